@@ -1,0 +1,37 @@
+#include "host/keyboard.h"
+
+#include "host/platform.h"
+
+// Every key starts out as if its last message had been a release. With an all-zero
+// record a key that was never touched would read as down whenever the tick count is
+// below 5000: in the first seconds after boot and again after every 49.7-day wrap.
+static constexpr KeyState KEY_NEVER_SEEN = {0, 0, 0, 1};
+
+static constexpr std::array<KeyState, KEY_STATE_COUNT> keyTableAtLoad() {
+    std::array<KeyState, KEY_STATE_COUNT> table{};
+    for (KeyState& state : table) state = KEY_NEVER_SEEN;
+    return table;
+}
+
+std::array<KeyState, KEY_STATE_COUNT> keyStates = keyTableAtLoad();
+
+void onKeyboardMessage(unsigned long key, unsigned short, unsigned char, int, int withAlt,
+                       int wasDownBefore, int isUpNow) {
+    if (key >= KEY_STATE_COUNT) return;
+    KeyState& state = keyStates[key];
+    state.tick = GetTickCount();
+    state.withAlt = withAlt;
+    state.wasDownBefore = wasDownBefore;
+    state.isUpNow = isUpNow;
+}
+
+bool isKeyDown(std::uint32_t key) {
+    if (key >= KEY_STATE_COUNT) return false;
+    // The message's tick is read before the clock, so the age below never goes negative
+    // when the handler writes in between; the unsigned difference stays right across
+    // the tick count's wrap.
+    const std::uint32_t tick = keyStates[key].tick;
+    const std::uint32_t age = GetTickCount() - tick;
+    if (age >= KEY_STATE_WINDOW_MS) return false;
+    return keyStates[key].isUpNow == 0;
+}

@@ -1,0 +1,22 @@
+// The keyboard state table: the last message seen for every virtual-key code below 255,
+// written by the host's keyboard handler and read by the script fiber.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr std::uint32_t KEY_STATE_COUNT = 255;
+constexpr std::uint32_t KEY_STATE_WINDOW_MS = 5000;
+
+struct KeyState {
+    std::uint32_t tick;
+    std::int32_t withAlt;
+    std::int32_t wasDownBefore;
+    std::int32_t isUpNow;
+};
+
+extern std::array<KeyState, KEY_STATE_COUNT> keyStates;
+
+void onKeyboardMessage(unsigned long key, unsigned short repeats, unsigned char scanCode,
+                       int isExtended, int withAlt, int wasDownBefore, int isUpNow);
+bool isKeyDown(std::uint32_t key);

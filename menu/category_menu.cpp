@@ -1,0 +1,51 @@
+#include "menu/buttons.h"
+#include "menu/menu_frame.h"
+#include "menu/menus.h"
+#include "vehicles/catalogue.h"
+#include "vehicles/spawn.h"
+
+static constexpr int BIKES_PAGE = 0;
+static constexpr int TRAILERS_PAGE = 9;  // a trailer has no driver's seat: into is ignored
+static constexpr int PAGE_CLOSED = -1;
+
+// Runs one page until back (PAGE_CLOSED) or until left or right asks for a neighbour,
+// whose index it returns.
+static int runCategoryPage(int page) {
+    const VehicleCategory& category = vehicleCatalogue[page];
+    MenuList list = {category.caption, category.names, category.count, 0};
+    std::uint32_t delay = page == BIKES_PAGE ? MENU_OPENING_DELAY_LONG_MS : MENU_INPUT_DELAY_MS;
+    for (;;) {
+        settleMenu(list, delay);
+        delay = 0;
+        const MenuButtons buttons = pollMenuButtons();
+        if (buttons.select) {
+            menuBeep();
+            spawnVehicle(list.entries[list.active], false);
+        } else if (buttons.into && page != TRAILERS_PAGE) {
+            menuBeep();
+            spawnVehicle(list.entries[list.active], true);
+        } else if (buttons.back) {
+            menuBeep();
+            return PAGE_CLOSED;
+        } else if (buttons.up) {
+            menuBeep();
+            list.active = previousMenuEntry(list.active, list.count);
+            delay = MENU_INPUT_DELAY_MS;
+        } else if (buttons.down) {
+            menuBeep();
+            list.active = nextMenuEntry(list.active, list.count);
+            delay = MENU_INPUT_DELAY_MS;
+        } else if (buttons.right) {
+            return (page + 1) % CATEGORY_PAGE_COUNT;
+        } else if (buttons.left) {
+            return (page + CATEGORY_PAGE_COUNT - 1) % CATEGORY_PAGE_COUNT;
+        }
+    }
+}
+
+// Left and right replace the page in this one loop rather than calling a page from a
+// page, so any number of switches costs no stack, and back from any of them ends here.
+void processCategoryMenu(int categoryIndex) {
+    if (categoryIndex < 0 || categoryIndex >= CATEGORY_PAGE_COUNT) return;
+    for (int page = categoryIndex; page != PAGE_CLOSED;) page = runCategoryPage(page);
+}

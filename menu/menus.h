@@ -1,0 +1,18 @@
+// The three menus. Each is open exactly as long as its function runs, drawing itself
+// every frame on the script fiber; opening a sub-menu is a call and back is the return.
+#pragma once
+
+#include <cstdint>
+
+// Every menu only draws for this long after opening and after each up or down, so a
+// held key moves the highlight one entry at a time.
+constexpr std::uint32_t MENU_INPUT_DELAY_MS = 150;
+// The bikes page and the favourites menu settle longer when they open, so the select
+// press that opened them is not taken as a spawn.
+constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
+
+constexpr int CATEGORY_PAGE_COUNT = 13;
+
+void processMainMenu();
+void processCategoryMenu(int categoryIndex);
+void processFavoritesMenu();

@@ -1,0 +1,195 @@
+#include "sim/host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sim/fail.h"
+#include "sim/fiber.h"
+#include "sim/natives_table.h"
+
+namespace sim {
+
+Host& host() {
+    static Host instance;
+    return instance;
+}
+
+void Host::reset(const HostOptions& options) {
+    if (fiber_ != nullptr) destroyFiber(fiber_);
+    fiber_ = nullptr;
+    options_ = options;
+    world_ = World();
+    tick_ = options.startTick - options.frameMs;  // the first step lands on startTick
+    elapsed_ = 0;
+    frame_ = 0;
+    module_ = nullptr;
+    script_ = nullptr;
+    keyboard_ = nullptr;
+    running_ = false;
+    waitStartTick_ = 0;
+    waitMs_ = 0;
+    waitFrame_ = 0;
+    pending_.clear();
+    held_.clear();
+    callOpen_ = false;
+    openArguments_.clear();
+    calls_.clear();
+    frames_.clear();
+    lastFrame_ = Frame();
+}
+
+void Host::setRecording(bool calls, bool frames) {
+    options_.recordCalls = calls;
+    options_.recordFrames = frames;
+}
+
+void Host::step() {
+    tick_ += options_.frameMs;
+    elapsed_ += options_.frameMs;
+    ++frame_;
+    deliverDueKeys();
+    world_.drawing = Frame();
+    world_.drawing.index = frame_;
+    world_.drawing.tick = tick_;
+    if (script_ != nullptr && frame_ > waitFrame_ && tick_ - waitStartTick_ >= waitMs_) {
+        resumeScript();
+    }
+    lastFrame_ = std::move(world_.drawing);
+    if (options_.recordFrames) frames_.push_back(lastFrame_);
+}
+
+void Host::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) step();
+}
+
+void Host::runFor(std::uint32_t milliseconds) {
+    const std::uint64_t until = elapsed_ + milliseconds;
+    do {
+        step();
+    } while (elapsed_ + options_.frameMs <= until);
+}
+
+bool Host::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
+    const std::uint64_t until = elapsed_ + limitMs;
+    while (elapsed_ < until) {
+        step();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void Host::resumeScript() {
+    if (fiber_ == nullptr) fiber_ = createFiber(options_.scriptStackSize, script_);
+    running_ = true;
+    switchToFiber(fiber_);
+    running_ = false;
+}
+
+// Press, auto-repeat and release carry the flags a Windows key message does.
+void Host::deliver(std::uint32_t key, KeyAction action) {
+    if (action == KeyAction::Press) held_[key] = elapsed_ + options_.repeatDelayMs;
+    if (action == KeyAction::Release) held_.erase(key);
+    const int wasDownBefore = action == KeyAction::Press ? 0 : 1;
+    const int isUpNow = action == KeyAction::Release ? 1 : 0;
+    sendRaw(key, 1, 0, 0, 0, wasDownBefore, isUpNow);
+}
+
+void Host::deliverDueKeys() {
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& a, const Pending& b) { return a.at < b.at; });
+    std::size_t due = 0;
+    while (due < pending_.size() && pending_[due].at <= elapsed_) {
+        deliver(pending_[due].key, pending_[due].action);
+        ++due;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
+    for (auto& [key, nextRepeat] : held_) {
+        if (nextRepeat > elapsed_) continue;
+        nextRepeat = elapsed_ + options_.repeatIntervalMs;
+        sendRaw(key, 1, 0, 0, 0, 1, 0);
+    }
+}
+
+void Host::press(std::uint32_t key) { deliver(key, KeyAction::Press); }
+
+void Host::release(std::uint32_t key) { deliver(key, KeyAction::Release); }
+
+void Host::schedule(std::uint32_t afterMs, std::uint32_t key, KeyAction action) {
+    pending_.push_back({elapsed_ + afterMs, key, action});
+}
+
+void Host::sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode,
+                   int isExtended, int withAlt, int wasDownBefore, int isUpNow) {
+    if (keyboard_ != nullptr) {
+        keyboard_(key, repeats, scanCode, isExtended, withAlt, wasDownBefore, isUpNow);
+    }
+}
+
+void Host::registerScript(HINSTANCE module, ScriptEntry script) {
+    if (script_ != nullptr) fail("scriptRegister called a second time");
+    module_ = module;
+    script_ = script;
+}
+
+void Host::unregisterScript(ScriptEntry script) {
+    if (script != script_) fail("scriptUnregister of a script that is not registered");
+    script_ = nullptr;
+}
+
+void Host::registerKeyboard(KeyboardHandler handler) {
+    if (keyboard_ != nullptr) fail("keyboardHandlerRegister called a second time");
+    keyboard_ = handler;
+}
+
+void Host::unregisterKeyboard(KeyboardHandler handler) {
+    if (handler != keyboard_) fail("keyboardHandlerUnregister of a handler that is not registered");
+    keyboard_ = nullptr;
+}
+
+void Host::wait(unsigned long milliseconds) {
+    if (!onScriptFiber()) fail("scriptWait called outside the script fiber");
+    if (callOpen_) fail("scriptWait inside an open native call");
+    record(0, "scriptWait", {milliseconds});
+    waitStartTick_ = tick_;
+    waitMs_ = static_cast<std::uint32_t>(milliseconds);
+    waitFrame_ = frame_;
+    switchToHost(fiber_);
+}
+
+void Host::nativeInit(unsigned long long hash) {
+    if (!onScriptFiber()) fail("nativeInit(0x%016llx) outside the script fiber", hash);
+    if (callOpen_) fail("nativeInit(0x%016llx) while 0x%016llx is still open", hash,
+                        (unsigned long long)openHash_);
+    callOpen_ = true;
+    openHash_ = hash;
+    openArguments_.clear();
+}
+
+void Host::nativePush(unsigned long long value) {
+    if (!callOpen_) fail("nativePush64 without nativeInit");
+    openArguments_.push_back(value);
+}
+
+unsigned long long* Host::nativeCall() {
+    if (!callOpen_) fail("nativeCall without nativeInit");
+    callOpen_ = false;
+    const NativeInfo* native = findNative(openHash_);
+    record(openHash_, native != nullptr ? native->name : "?", openArguments_);
+    return world_.call(openHash_, openArguments_, frame_, tick_);
+}
+
+void Host::record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments) {
+    if (!options_.recordCalls) return;
+    NativeCallRecord call{frame_, tick_, hash, name, arguments, {}};
+    if (const NativeInfo* native = hash != 0 ? findNative(hash) : nullptr) {
+        const std::size_t kinds = std::strlen(native->arguments);
+        for (std::size_t i = 0; i < arguments.size() && i < kinds; ++i) {
+            if (native->arguments[i] == 's' && arguments[i] != 0) {
+                call.texts.emplace_back(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(arguments[i])));
+            }
+        }
+    }
+    calls_.push_back(std::move(call));
+}
+
+}  // namespace sim

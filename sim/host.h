@@ -1,0 +1,129 @@
+// The simulated script host: a clock, a frame runner that resumes the plug-in's script
+// fiber when its wait has passed, a keyboard that delivers press, repeat and release
+// messages at simulated times, the world that answers natives, and a recorder of every
+// native call and of every frame's drawing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "host/hostlib.h"
+#include "sim/world.h"
+
+namespace sim {
+
+struct Fiber;
+
+struct HostOptions {
+    std::uint32_t startTick = 1000000;  // the tick count at the first frame
+    std::uint32_t frameMs = 16;
+    std::size_t scriptStackSize = 1 << 20;
+    std::uint32_t repeatDelayMs = 500;     // a held key's first auto-repeat
+    std::uint32_t repeatIntervalMs = 33;   // and the ones after it
+    bool recordCalls = true;
+    bool recordFrames = true;
+};
+
+enum class KeyAction { Press, Repeat, Release };
+
+class Host {
+public:
+    // Forgets everything: a new world, clock, keyboard and recorder, and no plug-in.
+    void reset(const HostOptions& options = {});
+
+    // The clock.
+    std::uint32_t tick() const { return tick_; }
+    std::uint64_t elapsedMs() const { return elapsed_; }
+    std::uint64_t frameIndex() const { return frame_; }
+
+    // Frames. Each advances the clock by one frame time, delivers the keyboard messages
+    // that are due, and resumes the script if its wait has passed.
+    void step();
+    void runFrames(int frames);
+    // Whole frames that fit in `milliseconds`, and at least one.
+    void runFor(std::uint32_t milliseconds);
+    // Steps until `done` holds or `limitMs` passes; true when `done` held.
+    bool runUntil(const std::function<bool()>& done, std::uint32_t limitMs = 60000);
+
+    // The keyboard. A held key auto-repeats like a Windows key until released.
+    void press(std::uint32_t key);
+    void release(std::uint32_t key);
+    void schedule(std::uint32_t afterMs, std::uint32_t key, KeyAction action);
+    void sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode, int isExtended,
+                 int withAlt, int wasDownBefore, int isUpNow);
+
+    World& world() { return world_; }
+    const std::vector<NativeCallRecord>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    const std::vector<Frame>& frames() const { return frames_; }
+    void clearFrames() { frames_.clear(); }
+    // The last frame in which the script ran, so something may have been drawn.
+    const Frame& lastFrame() const { return lastFrame_; }
+    void setRecording(bool calls, bool frames);
+
+    bool loaded() const { return module_ != nullptr; }
+    bool scriptRegistered() const { return script_ != nullptr; }
+    bool keyboardHandlerRegistered() const { return keyboard_ != nullptr; }
+    HINSTANCE module() const { return module_; }
+
+    // The host library's side of the eight functions.
+    void registerScript(HINSTANCE module, ScriptEntry script);
+    void unregisterScript(ScriptEntry script);
+    void registerKeyboard(KeyboardHandler handler);
+    void unregisterKeyboard(KeyboardHandler handler);
+    void wait(unsigned long milliseconds);
+    void nativeInit(unsigned long long hash);
+    void nativePush(unsigned long long value);
+    unsigned long long* nativeCall();
+
+private:
+    struct Pending {
+        std::uint64_t at;
+        std::uint32_t key;
+        KeyAction action;
+    };
+    void deliver(std::uint32_t key, KeyAction action);
+    void deliverDueKeys();
+    void resumeScript();
+    void record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments);
+    bool onScriptFiber() const { return running_; }
+
+    HostOptions options_;
+    World world_;
+    std::uint32_t tick_ = 0;
+    std::uint64_t elapsed_ = 0;
+    std::uint64_t frame_ = 0;
+
+    HINSTANCE module_ = nullptr;
+    ScriptEntry script_ = nullptr;
+    KeyboardHandler keyboard_ = nullptr;
+    Fiber* fiber_ = nullptr;
+    bool running_ = false;
+    std::uint32_t waitStartTick_ = 0;
+    std::uint32_t waitMs_ = 0;
+    std::uint64_t waitFrame_ = 0;
+
+    std::vector<Pending> pending_;
+    std::map<std::uint32_t, std::uint64_t> held_;  // key -> time of its next auto-repeat
+
+    bool callOpen_ = false;
+    std::uint64_t openHash_ = 0;
+    std::vector<std::uint64_t> openArguments_;
+
+    std::vector<NativeCallRecord> calls_;
+    std::vector<Frame> frames_;
+    Frame lastFrame_;
+};
+
+// The one host of this process, as the real host library is one per game.
+Host& host();
+
+// Loads the plug-in into the simulated host, as the game's loader does: the DLL entry
+// point with process attach. Unloading sends process detach.
+void loadPlugin();
+void unloadPlugin();
+
+}  // namespace sim

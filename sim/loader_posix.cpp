@@ -1,0 +1,15 @@
+// Loading the plug-in on Linux: it is linked into the same program, so "loading" is
+// what the Windows loader does after mapping the DLL, a call of its entry point.
+#include "host/entry.h"
+#include "sim/host.h"
+
+namespace sim {
+
+// Any non-null value will do: the plug-in only hands its module handle back to us.
+static HINSTANCE const SIMULATED_MODULE = reinterpret_cast<HINSTANCE>(0x180000000ull);
+
+void loadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_ATTACH, nullptr); }
+
+void unloadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_DETACH, nullptr); }
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "vehicles/catalogue.h"
+
+namespace {
+
+struct PageCase {
+    const char* caption;
+    int count;
+    const char* first;
+    const char* last;
+};
+
+const PageCase PAGES[VEHICLE_CATEGORY_COUNT] = {
+    {"     BIKES", 33, "AKUMA", "VADER"},
+    {"     Cars, Vans, Trucks A", 29, "ADDER", "BOXVILLE2"},
+    {"     Cars, Vans, Trucks A", 29, "BOXVILLE3", "CUTTER"},
+    {"     Cars, Vans, Trucks D", 31, "DILETTANTE", "FUGITIVE"},
+    {"     Cars, Vans, Trucks D", 32, "FUROREGT", "LGUARD"},
+    {"     Cars, Vans, Trucks M", 32, "MANANA", "POLICE3"},
+    {"     Cars, Vans, Trucks M", 32, "POLICE4", "RUMPO2"},
+    {"     Cars, Vans, Trucks S", 32, "SABREGT", "SURFER2"},
+    {"     Cars, Vans, Trucks S", 32, "SURGE", "ZTYPE"},
+    {"     Trailers", 18, "ARMYTANKER", "TVTRAILER"},
+    {"     Boats", 13, "SUBMERSIBLE2", "TROPIC"},
+    {"     Planes", 16, "CARGOPLANE", "VESTRA"},
+    {"     Helis", 14, "ANNIHILATOR", "VALKYRIE"},
+};
+
+constexpr int BOATS = 10;
+
+TEST(Catalogue, PagesHaveTheirCaptionsCountsAndEnds) {
+    for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {
+        const VehicleCategory& page = vehicleCatalogue[k];
+        SCOPED_TRACE(k);
+        EXPECT_STREQ(page.caption, PAGES[k].caption);
+        EXPECT_EQ(page.count, PAGES[k].count);
+        EXPECT_STREQ(page.names[0], PAGES[k].first);
+        EXPECT_STREQ(page.names[page.count - 1], PAGES[k].last);
+    }
+}
+
+TEST(Catalogue, NamesAreWellFormedSortedAndEachOnExactlyOnePage) {
+    std::set<std::string> seen;
+    int total = 0;
+    for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {
+        const VehicleCategory& page = vehicleCatalogue[k];
+        for (int i = 0; i < page.count; ++i) {
+            const std::string name = page.names[i];
+            ++total;
+            EXPECT_TRUE(seen.insert(name).second) << name << " appears twice";
+            EXPECT_GE(name.size(), 3u) << name;
+            EXPECT_LE(name.size(), 12u) << name;
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(),
+                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
+                << name;
+            if (k != BOATS && i > 0) {
+                EXPECT_LT(std::string(page.names[i - 1]), name) << "page " << k;
+            }
+        }
+    }
+    EXPECT_EQ(total, 343);
+    for (const char* shortName : {"BMX", "PCJ", "BUS", "FBI", "FQ2", "JET", "TR2", "TR3", "TR4"}) {
+        EXPECT_EQ(seen.count(shortName), 1u) << shortName;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Drives the plug-in as the game would: a fresh simulated host, a settings file in a
+// working directory of the test's own, key messages in, natives and drawing out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+
+namespace test {
+
+// Virtual-key codes of the bindings in STANDARD_INI.
+constexpr std::uint32_t VK_BACK = 8;
+constexpr std::uint32_t VK_RETURN = 13;
+constexpr std::uint32_t VK_LEFT = 37;
+constexpr std::uint32_t VK_UP = 38;
+constexpr std::uint32_t VK_RIGHT = 39;
+constexpr std::uint32_t VK_DOWN = 40;
+constexpr std::uint32_t VK_F = 70;
+constexpr std::uint32_t VK_F4 = 115;
+
+extern const char STANDARD_INI[];
+
+// What a menu shows in one frame, read back from its drawing.
+struct Screen {
+    std::string title;
+    std::vector<std::string> entries;  // top to bottom
+    int active = -1;
+    bool open() const { return !title.empty(); }
+};
+Screen screenOf(const sim::Frame& frame);
+
+class PluginTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    sim::Host& host = sim::host();
+    virtual sim::HostOptions options() const { return {}; }
+
+    void writeIni(const std::string& text);
+    // Writes the settings, loads the plug-in and lets its script start.
+    void start(const std::string& ini = STANDARD_INI);
+    Screen screen() const { return screenOf(host.lastFrame()); }
+    // Presses a key for 50 ms, then lets every menu settle for 600 ms.
+    void tap(std::uint32_t key);
+    void openMainMenu() { tap(VK_F4); }
+    // From the main menu, moves down `entries` times and selects.
+    void openMainMenuEntry(int entries);
+    int beeps() const { return static_cast<int>(host.world().sounds.size()); }
+    std::vector<std::string> callNames() const;
+    // Runs `body` on the script fiber, where natives may be called, within one frame.
+    void runOnScriptFiber(std::function<void()> body);
+
+private:
+    std::string previousDirectory_;
+    std::string directory_;
+};
+
+}  // namespace test

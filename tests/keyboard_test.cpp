@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "host/keyboard.h"
+#include "tests/fixture.h"
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    std::uint32_t startTick;
+    std::uint32_t afterPressMs;  // how long after the press the key is read
+    bool released;
+    bool down;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyTable : public test::PluginTest, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    sim::HostOptions options() const override {
+        sim::HostOptions options;
+        options.startTick = GetParam().startTick;
+        return options;
+    }
+};
+
+constexpr std::uint32_t KEY = 65;
+using KeyTableMessages = test::PluginTest;
+
+TEST_P(KeyTable, KeyIsDownFromPressUntilReleaseOrFiveSecondsOfSilence) {
+    host.step();
+    onKeyboardMessage(KEY, 1, 30, 0, 0, 0, 0);
+    if (GetParam().released) onKeyboardMessage(KEY, 1, 30, 0, 0, 1, 1);
+    host.runFor(GetParam().afterPressMs);
+    EXPECT_EQ(isKeyDown(KEY), GetParam().down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyTable,
+    ::testing::Values(KeyCase{"JustPressed", 1000000, 0, false, true},
+                      KeyCase{"HeldJustUnderTheWindow", 1000000, 4992, false, true},
+                      KeyCase{"SilentForTheWholeWindow", 1000000, 5008, false, false},
+                      KeyCase{"ReleasedAtOnce", 1000000, 0, true, false},
+                      KeyCase{"PressedInTheFirstSecondsOfUptime", 16, 16, false, true},
+                      KeyCase{"HeldAcrossTheTickWrap", 0xfffff000u, 4992, false, true},
+                      KeyCase{"ExpiredAcrossTheTickWrap", 0xfffff000u, 5008, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyTableMessages, KeyTableIgnoresCodesOutsideIt) {
+    host.step();
+    for (unsigned long key : {255ul, 256ul, 1000ul, 65535ul, 0xffffffffful}) {
+        onKeyboardMessage(key, 1, 0, 0, 0, 0, 0);
+        EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(key))) << key;
+    }
+    for (const KeyState& state : keyStates) EXPECT_EQ(state.tick, 0u);
+    EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(-1)));
+    EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(-115)));
+}
+
+TEST_F(KeyTableMessages, RepeatsKeepAHeldKeyDownAndAreStoredWithTheirFlags) {
+    host.step();
+    onKeyboardMessage(KEY, 1, 30, 0, 1, 0, 0);
+    host.runFor(4000);
+    onKeyboardMessage(KEY, 1, 30, 0, 0, 1, 0);
+    host.runFor(4000);
+    EXPECT_TRUE(isKeyDown(KEY));
+    EXPECT_EQ(keyStates[KEY].tick, host.tick() - 4000);
+    EXPECT_EQ(keyStates[KEY].withAlt, 0);
+    EXPECT_EQ(keyStates[KEY].wasDownBefore, 1);
+    EXPECT_EQ(keyStates[KEY].isUpNow, 0);
+}
+
+class EarlyUptime : public test::PluginTest {
+protected:
+    sim::HostOptions options() const override {
+        sim::HostOptions options;
+        options.startTick = 16;
+        return options;
+    }
+};
+
+// With an all-zero table every key would read as down for the first five seconds.
+TEST_F(EarlyUptime, KeysNeverSeenAreNotDownEvenBeforeFiveSecondsOfUptime) {
+    host.step();
+    for (std::uint32_t key = 0; key < KEY_STATE_COUNT; ++key) EXPECT_FALSE(isKeyDown(key)) << key;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+#include "settings/settings.h"
+#include "tests/fixture.h"
+
+namespace {
+
+using Slots = std::array<std::int32_t, KEY_BINDING_COUNT>;
+constexpr Slots ZEROS = {0, 0, 0, 0, 0, 0, 0, 0};
+
+struct SettingsCase {
+    const char* name;
+    const char* ini;  // nullptr: no settings file at all
+    Slots bindings;   // after one read into a record of zeros
+    std::map<int, std::string> favorites;  // favourite number -> value; the rest stay empty
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+// The example file from the settings documentation, line by line.
+const char EXAMPLE[] =
+    "[Keys]\n"
+    "bActivate: 115\n"
+    "bSelect:13\n"
+    "bBack=8\n"
+    "bUp:0x26\n"
+    "bDown : 40 ; arrow down\n"
+    "Model_1_FoV=ADDER\n"
+    "Model_2_FoV =  AKUMA  spare words\n"
+    "Model_3_FoV=\n"
+    "Model_6_FoV Model_1_FoV=BMX\n";
+
+const SettingsCase CASES[] = {
+    {"Example", EXAMPLE, {115, 13, 0, 0, 40, 0, 0, 0}, {{1, "BMX"}, {2, "AKUMA"}, {3, "-"}, {6, "BMX"}}},
+    {"CarriageReturns", "bActivate: 115\r\nModel_1_FoV=ADDER\r\nbInto:70\r\n", {115, 0, 0, 0, 0, 0, 0, 70}, {{1, "ADDER"}}},
+    {"ByteOrderMark", "\xEF\xBB\xBF" "bActivate: 115\nbSelect: 13\n", {115, 13, 0, 0, 0, 0, 0, 0}, {}},
+    {"NoFinalNewline", "bSelect: 13\nModel_15_FoV=DODO", {0, 13, 0, 0, 0, 0, 0, 0}, {{15, "DODO"}}},
+    {"MissingFile", nullptr, ZEROS, {}},
+    {"EmptyFile", "", ZEROS, {}},
+    {"KeyNameAnywhere", "xbActivatex:115\n", {115, 0, 0, 0, 0, 0, 0, 0}, {}},
+    {"LetterCaseMatters", "bactivate:115\nmodel_1_fov=ADDER\n", ZEROS, {}},
+    {"FirstSlotOrderWins", "bSelect bActivate:13\n", {13, 0, 0, 0, 0, 0, 0, 0}, {}},
+    {"KeyNameInsideAWord", "bUpper:38\n", {0, 0, 0, 38, 0, 0, 0, 0}, {}},
+    {"NoValue", "bActivate:\nbSelect: none\nbBack: 2147483648\nbUp: -2147483649\n", ZEROS, {}},
+    {"Extremes", "bActivate: -1\nbSelect: 2147483647\nbBack: -2147483648\nbUp: +7\nbDown:\t 9\n",
+     {-1, 2147483647, -2147483647 - 1, 7, 9, 0, 0, 0}, {}},
+    {"LastReadableValueWins", "bBack: 1\nbBack: 2\nbBack: junk\n", {0, 0, 2, 0, 0, 0, 0, 0}, {}},
+    {"SameChainFirstKeyWins", "Model_1_FoV=ADDER Model_2_FoV\n", ZEROS, {{1, "ADDER"}}},
+    {"TenIsNotOne", "Model_10_FoV=BMX\n", ZEROS, {{10, "BMX"}}},
+    {"FourChains", "Model_5_FoV Model_10_FoV Model_14_FoV Model_15_FoV=PCJ\n", ZEROS,
+     {{5, "PCJ"}, {10, "PCJ"}, {14, "PCJ"}, {15, "PCJ"}}},
+    {"NoEqualsTakesTheWholeLine", "Model_1_FoV: ADDER\n", ZEROS, {{1, "-"}}},
+    {"UnknownModelBecomesDash", "Model_4_FoV=NOSUCHCAR\n", ZEROS, {{4, "-"}}},
+    {"EitherCheckKeepsAName", "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\nModel_9_FoV=NEITHER\n",
+     ZEROS, {{7, "HALFVALID"}, {8, "HALFVEHICLE"}, {9, "-"}}},
+    {"CaseOfTheNameIsKept", "Model_1_FoV=adder\n", ZEROS, {{1, "adder"}}},
+    {"LateEmptyValueKeepsTheName", "Model_2_FoV=AKUMA\nModel_2_FoV=\n", ZEROS, {{2, "AKUMA"}}},
+};
+
+class SettingsFile : public test::PluginTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsFile, ReadsBindingsAndFavorites) {
+    const SettingsCase& c = GetParam();
+    if (c.ini != nullptr) writeIni(c.ini);
+    host.world().addModel("HALFVALID", sim::ModelKind::ValidOnly);
+    host.world().addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
+    KeyBindings bindings = {{0, 0, 0, 0, 0, 0, 0, 0}};
+    runOnScriptFiber([&] { readSettings(bindings); });
+    EXPECT_EQ(Slots(std::to_array(bindings.keys)), c.bindings);
+    for (int number = 1; number <= FAVORITE_COUNT; ++number) {
+        auto expected = c.favorites.find(number);
+        EXPECT_EQ(favoriteModels[number - 1], expected == c.favorites.end() ? "" : expected->second)
+            << "favourite " << number;
+    }
+}
+
+using SettingsReads = test::PluginTest;
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFile, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsReads, AFavoriteKeepsItsValueWhenItsLineLeavesTheFile) {
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    writeIni("bSelect: 13\nModel_1_FoV=ADDER\n");
+    runOnScriptFiber([&] {
+        readSettings(bindings);
+        EXPECT_EQ(favoriteModels[0], "ADDER");
+        std::remove("Rolvanta.ini");
+        readSettings(bindings);
+        EXPECT_EQ(favoriteModels[0], "ADDER");
+        EXPECT_EQ(bindings.keys[KEY_SELECT], 13);
+        EXPECT_EQ(bindings.keys[KEY_ACTIVATE], KEY_UNBOUND);
+    });
+}
+
+TEST_F(SettingsReads, EveryFavoriteLineIsValidatedWithTheGame) {
+    writeIni("Model_1_FoV=ADDER\nModel_2_FoV=\n");
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    runOnScriptFiber([&] { readSettings(bindings); });
+    const std::vector<std::string> expected = {"hashModelName", "isModelValid",  // ADDER passes
+                                               "hashModelName", "isModelValid", "isVehicleModel",
+                                               "scriptWait"};
+    EXPECT_EQ(callNames(), expected);
+    EXPECT_EQ(host.calls()[0].texts, std::vector<std::string>{"ADDER"});
+    EXPECT_EQ(host.calls()[2].texts, std::vector<std::string>{""});
+    EXPECT_EQ(favoriteModels[1], "-");
+}
+
+TEST_F(SettingsReads, LongLinesAcrossReadChunksAreWholeLines) {
+    std::string ini = std::string(10000, ' ') + "bActivate: 115\n" + std::string(5000, 'x') +
+                      " Model_1_FoV=" + std::string(100000, 'A') + "\nbBack: 8";
+    writeIni(ini);
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    runOnScriptFiber([&] { readSettings(bindings); });
+    EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
+    EXPECT_EQ(bindings.keys[KEY_BACK], 8);
+    EXPECT_EQ(favoriteModels[0], "-");
+    EXPECT_EQ(host.calls()[0].texts[0].size(), 100000u);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The built-in catalogue: thirteen constant pages of vehicle model names. The four
+// car categories span two neighbouring pages each, under one caption.
+#pragma once
+
+struct VehicleCategory {
+    const char* caption;  // five blanks, then the label
+    const char* const* names;
+    int count;
+};
+
+constexpr int VEHICLE_CATEGORY_COUNT = 13;
+
+extern const VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT];
