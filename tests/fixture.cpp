@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,26 +25,6 @@ const char STANDARD_INI[] =
     "Model_1_FoV=ADDER\n"
     "Model_2_FoV=DODO\n"
     "Model_3_FoV=NOSUCHCAR\n";
-
-Screen screenOf(const sim::Frame& frame) {
-    Screen screen;
-    std::vector<sim::DrawnText> entries;
-    for (const sim::DrawItem& item : frame.items) {
-        if (!item.isText) continue;
-        if (item.text.font == 1) {
-            screen.title = item.text.text;
-        } else {
-            entries.push_back(item.text);
-        }
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const sim::DrawnText& a, const sim::DrawnText& b) { return a.y < b.y; });
-    for (const sim::DrawnText& text : entries) {
-        if (text.scale > 0.375f) screen.active = static_cast<int>(screen.entries.size());
-        screen.entries.push_back(text.text);
-    }
-    return screen;
-}
 
 void PluginTest::SetUp() {
     previousDirectory_ = std::filesystem::current_path().string();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/host.h"
+#include "sim/menu_screen.h"
 
 namespace test {
 
@@ -25,14 +26,8 @@ constexpr std::uint32_t VK_F4 = 115;
 
 extern const char STANDARD_INI[];
 
-// What a menu shows in one frame, read back from its drawing.
-struct Screen {
-    std::string title;
-    std::vector<std::string> entries;  // top to bottom
-    int active = -1;
-    bool open() const { return !title.empty(); }
-};
-Screen screenOf(const sim::Frame& frame);
+using Screen = sim::MenuScreen;
+inline Screen screenOf(const sim::Frame& frame) { return sim::readMenu(frame); }
 
 class PluginTest : public ::testing::Test {
 protected:

@@ -1,0 +1,32 @@
+# Shared by the project's scripts: installing the Debian packages a script needs.
+# Sourced, not run.
+
+# need_packages PACKAGE...: installs the packages that are missing. As root it runs
+# apt-get (updating the package lists once per run); otherwise it prints the one
+# apt-get line to run and stops the script.
+need_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "These Debian packages are missing; install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    if [ -z "${ROLVANTA_APT_UPDATED:-}" ]; then
+        apt-get update -q
+        export ROLVANTA_APT_UPDATED=1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The packages every build needs.
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+
+# jobs: how many compile jobs this machine takes.
+jobs() { nproc 2>/dev/null || echo 2; }
