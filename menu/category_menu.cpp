@@ -24,21 +24,16 @@ static int runCategoryPage(int page) {
         } else if (buttons.into && page != TRAILERS_PAGE) {
             menuBeep();
             spawnVehicle(list.entries[list.active], true);
-        } else if (buttons.back) {
-            menuBeep();
-            return PAGE_CLOSED;
-        } else if (buttons.up) {
-            menuBeep();
-            list.active = previousMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
-        } else if (buttons.down) {
-            menuBeep();
-            list.active = nextMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
-        } else if (buttons.right) {
-            return (page + 1) % CATEGORY_PAGE_COUNT;
-        } else if (buttons.left) {
-            return (page + CATEGORY_PAGE_COUNT - 1) % CATEGORY_PAGE_COUNT;
+        } else {
+            // Left and right come last and make no sound.
+            const MenuNavigation navigation = navigateMenu(buttons, list, delay);
+            if (navigation == MenuNavigation::Back) return PAGE_CLOSED;
+            if (navigation == MenuNavigation::None && buttons.right) {
+                return (page + 1) % CATEGORY_PAGE_COUNT;
+            }
+            if (navigation == MenuNavigation::None && buttons.left) {
+                return (page + CATEGORY_PAGE_COUNT - 1) % CATEGORY_PAGE_COUNT;
+            }
         }
     }
 }

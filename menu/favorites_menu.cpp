@@ -24,17 +24,8 @@ void processFavoritesMenu() {
         } else if (buttons.into) {
             menuBeep();
             spawnVehicle(favoriteModels[list.active].c_str(), true);
-        } else if (buttons.back) {
-            menuBeep();
+        } else if (navigateMenu(buttons, list, delay) == MenuNavigation::Back) {
             return;
-        } else if (buttons.up) {
-            menuBeep();
-            list.active = previousMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
-        } else if (buttons.down) {
-            menuBeep();
-            list.active = nextMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
         }
     }
 }

@@ -41,17 +41,8 @@ void processMainMenu() {
             menuBeep();
             openMainMenuEntry(list.active);
             delay = MENU_INPUT_DELAY_MS;
-        } else if (buttons.back) {
-            menuBeep();
+        } else if (navigateMenu(buttons, list, delay) == MenuNavigation::Back) {
             return;
-        } else if (buttons.up) {
-            menuBeep();
-            list.active = previousMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
-        } else if (buttons.down) {
-            menuBeep();
-            list.active = nextMenuEntry(list.active, list.count);
-            delay = MENU_INPUT_DELAY_MS;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "host/hostlib.h"
 #include "menu/buttons.h"
 #include "menu/menu_line.h"
+#include "menu/menus.h"
 
 struct MenuLineGeometry {
     float width, height, textLeft;
@@ -48,6 +49,20 @@ MenuButtons pollMenuButtons() {
     return buttons;
 }
 
-int previousMenuEntry(int active, int count) { return active == 0 ? count - 1 : active - 1; }
-
-int nextMenuEntry(int active, int count) { return active + 1 == count ? 0 : active + 1; }
+MenuNavigation navigateMenu(const MenuButtons& buttons, MenuList& list, std::uint32_t& delay) {
+    if (buttons.back) {
+        menuBeep();
+        return MenuNavigation::Back;
+    }
+    if (buttons.up) {
+        menuBeep();
+        list.active = list.active == 0 ? list.count - 1 : list.active - 1;
+    } else if (buttons.down) {
+        menuBeep();
+        list.active = list.active + 1 == list.count ? 0 : list.active + 1;
+    } else {
+        return MenuNavigation::None;
+    }
+    delay = MENU_INPUT_DELAY_MS;
+    return MenuNavigation::Moved;
+}

@@ -1,5 +1,5 @@
 // What the three menus share: the way a list is drawn each frame, the settling wait
-// before buttons are read, the button poll, and the highlight's wrap.
+// before buttons are read, the button poll, and back, up and down.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,9 @@ void settleMenu(const MenuList& list, std::uint32_t delayMs);
 
 MenuButtons pollMenuButtons();
 
-int previousMenuEntry(int active, int count);
-int nextMenuEntry(int active, int count);
+enum class MenuNavigation { None, Back, Moved };
+
+// What every menu does after its own buttons: back (the caller closes), else up or
+// down, which move the highlight with wrap and settle for MENU_INPUT_DELAY_MS. Each
+// beeps; None when none of the three is down.
+MenuNavigation navigateMenu(const MenuButtons& buttons, MenuList& list, std::uint32_t& delay);
