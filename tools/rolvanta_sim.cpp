@@ -1,41 +1,28 @@
 // rolvanta-sim: the plug-in on the simulated host, for players and modders without
 // the game at hand.
-#include <cstdio>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tools/session.h"
-#include "tools/tour.h"
+#include "tools/commands.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_FAILED = 1;
 
 const char USAGE[] =
-    "usage: rolvanta-sim tour [--ini FILE]\n"
-    "  tour   drive the menu through one spawn (open, \"Planes\", \"DODO\", into, back,\n"
-    "         back) and print what a player would see at each step\n"
-    "  --ini FILE   the settings file to use (default ./Rolvanta.ini)\n";
-
-int tour(const std::vector<std::string>& arguments) {
-    std::string ini = "Rolvanta.ini";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--ini" && i + 1 < arguments.size()) {
-            ini = arguments[++i];
-        } else {
-            std::cerr << "rolvanta-sim tour: unexpected argument '" << arguments[i] << "'\n" << USAGE;
-            return EXIT_USAGE;
-        }
-    }
-    tool::useSettingsFile(ini);
-    if (!tool::runTour(std::cout)) {
-        std::cerr << "rolvanta-sim tour: the tour could not be completed with the bindings of " << ini << "\n";
-        return 1;
-    }
-    return 0;
-}
+    "usage: rolvanta-sim play [--ini FILE] [--size WxH]\n"
+    "       rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
+    "       rolvanta-sim check [FILE] [--json]\n"
+    "  play    the menu in a window, driven by your keyboard\n"
+    "  replay  a script of timed key actions, without a display: pictures of the frames\n"
+    "          it asks for, the trace of native calls and a summary, in DIR (./replay-out)\n"
+    "  check   what a settings file gives the plug-in, line by line, and what in it does\n"
+    "          not work; exit 0 when all is well, 1 on warnings or errors, 2 when the\n"
+    "          file cannot be read\n"
+    "  --ini FILE   the settings file (default ./Rolvanta.ini); edits show at once\n"
+    "  --size WxH   the game screen's resolution (default 1280x720)\n";
 
 }  // namespace
 
@@ -47,10 +34,19 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     try {
-        if (command == "tour") return tour(arguments);
+        if (command == "play") return tool::playCommand(arguments, std::cout, std::cerr);
+        if (command == "replay") return tool::replayCommand(arguments, std::cout, std::cerr);
+        if (command == "check") return tool::checkCommand(arguments, std::cout, std::cerr);
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::cout << USAGE;
+            return 0;
+        }
+    } catch (const tool::UsageError& error) {
+        std::cerr << "rolvanta-sim " << command << ": " << error.what() << "\n" << USAGE;
+        return EXIT_USAGE;
     } catch (const std::exception& error) {
         std::cerr << "rolvanta-sim " << command << ": " << error.what() << "\n";
-        return EXIT_USAGE;
+        return EXIT_FAILED;
     }
     std::cerr << "rolvanta-sim: unknown command '" << command << "'\n" << USAGE;
     return EXIT_USAGE;
