@@ -22,6 +22,21 @@ bool readDimension(std::string_view text, int& value) {
 }
 
 constexpr int EXIT_UNREADABLE = 2;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_FAILED = 1;
+
+const char USAGE[] =
+    "usage: rolvanta-sim play [--ini FILE] [--size WxH]\n"
+    "       rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
+    "       rolvanta-sim check [FILE] [--json]\n"
+    "  play    the menu in a window, driven by your keyboard; exit 3 without a display\n"
+    "  replay  a script of timed key actions, without a display: pictures of the frames\n"
+    "          it asks for, the trace of native calls and a summary, in DIR (./replay-out)\n"
+    "  check   what a settings file gives the plug-in, line by line, and what in it does\n"
+    "          not work; exit 0 when all is well, 1 on warnings or errors, 2 when the\n"
+    "          file cannot be read\n"
+    "  --ini FILE   the settings file (default ./Rolvanta.ini); edits show at once\n"
+    "  --size WxH   the game screen's resolution (default 1280x720)\n";
 
 }  // namespace
 
@@ -53,6 +68,32 @@ int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, s
     return report.exitCode();
 }
 
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        err << USAGE;
+        return EXIT_USAGE;
+    }
+    const std::string& command = words[0];
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    try {
+        if (command == "play") return playCommand(arguments, out, err);
+        if (command == "replay") return replayCommand(arguments, out, err);
+        if (command == "check") return checkCommand(arguments, out, err);
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << USAGE;
+            return 0;
+        }
+    } catch (const UsageError& error) {
+        err << "rolvanta-sim " << command << ": " << error.what() << "\n" << USAGE;
+        return EXIT_USAGE;
+    } catch (const std::exception& error) {
+        err << "rolvanta-sim " << command << ": " << error.what() << "\n";
+        return EXIT_FAILED;
+    }
+    err << "rolvanta-sim: unknown command '" << command << "'\n" << USAGE;
+    return EXIT_USAGE;
+}
+
 ScreenSize parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     ScreenSize size;
@@ -72,12 +113,12 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 PanelInfo currentPanel(const std::string& iniPath, const std::set<std::int32_t>& heldKeys) {
     std::ifstream in(iniPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const BindingRead read = readBindings(text);
+    const RulesRead read = readByRules(text);
     sim::Host& host = sim::host();
     PanelInfo panel;
     panel.settingsFile = std::filesystem::path(iniPath).filename().string();
     panel.bindings = read.bindings;
-    std::copy(std::begin(read.lines), std::end(read.lines), panel.bindingLines);
+    std::copy(std::begin(read.bindingLines), std::end(read.bindingLines), panel.bindingLines);
     panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
     panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
     panel.vehicles = &host.world().vehicles;

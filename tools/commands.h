@@ -19,6 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The whole program: `words` are its arguments, the command's name first. Returns the
+// exit status.
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

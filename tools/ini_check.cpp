@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -119,10 +120,22 @@ NumberRead readNumber(std::string_view text) {
 
 std::string favoriteName(int index) { return "favourite " + std::to_string(index + 1); }
 
-std::string joinNumbers(const std::vector<int>& lines) {
+// "3", "2 and 9", "1, 4 and 6", with runs of three or more as "8 to 15".
+std::string joinNumbers(const std::vector<int>& numbers) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t end = i + 1;
+        while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1) ++end;
+        if (end - i >= 3) {
+            parts.push_back(std::to_string(numbers[i]) + " to " + std::to_string(numbers[end - 1]));
+        } else {
+            for (std::size_t k = i; k < end; ++k) parts.push_back(std::to_string(numbers[k]));
+        }
+        i = end;
+    }
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     }
     return out;
 }
@@ -340,8 +353,9 @@ void checkButtons(const Reading& reading, CheckReport& report) {
         const std::int32_t code = report.buttons[slot].code;
         const std::vector<int>& lines = reading.bindingLines[slot];
         if (lines.empty()) {
-            report.findings.push_back({Severity::Error, 0, name + " is not bound: no line sets it, so the button (" +
-                                                               BUTTON_PURPOSES[slot] + ") is never down"});
+            report.findings.push_back({Severity::Error, 0, name + " is not bound (no line gives it a key that can be "
+                                                               "read), so the button (" + BUTTON_PURPOSES[slot] +
+                                                               ") is never down"});
             continue;
         }
         if (lines.size() > 1) {
@@ -414,7 +428,8 @@ void checkFavorites(const Reading& reading, sim::World& world, CheckReport& repo
     if (!unset.empty()) {
         report.findings.push_back({Severity::Note, 0, (unset.size() == 1 ? "favourite " : "favourites ") +
                                                           joinNumbers(unset) + (unset.size() == 1 ? " is" : " are") +
-                                                          " not set: the menu shows an empty line there"});
+                                                          " not set: the menu shows " +
+                                                          (unset.size() == 1 ? "an empty line" : "empty lines") + " there"});
     }
 }
 
@@ -450,14 +465,17 @@ int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : I
 
 }  // namespace
 
-BindingRead readBindings(const std::string& text) {
-    static sim::World catalogueOnly;
-    const Reading reading = readByLines(text, catalogueOnly);
-    BindingRead read;
+RulesRead readByRules(const std::string& text, const WorldSetup& setup) {
+    static sim::World catalogueOnly;  // the panel of `play` reads the file every frame
+    std::optional<sim::World> withSetup;
+    if (setup) setup(withSetup.emplace());
+    const Reading reading = readByLines(text, withSetup ? *withSetup : catalogueOnly);
+    RulesRead read;
     read.bindings = reading.bindings;
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        read.lines[slot] = reading.bindingLines[slot].empty() ? 0 : reading.bindingLines[slot].back();
+        read.bindingLines[slot] = reading.bindingLines[slot].empty() ? 0 : reading.bindingLines[slot].back();
     }
+    std::copy(std::begin(reading.favorites), std::end(reading.favorites), read.favorites);
     return read;
 }
 
@@ -518,9 +536,9 @@ void printReport(const CheckReport& report, std::ostream& out) {
         char row[160];
         const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
         const std::string from = button.line == 0 ? "" : "line " + std::to_string(button.line);
-        std::snprintf(row, sizeof row, "  %-10s %-16s %-9s %s\n", KEY_BINDING_NAMES[slot], key.c_str(),
+        std::snprintf(row, sizeof row, "  %-10s %-16s %-9s %s", KEY_BINDING_NAMES[slot], key.c_str(),
                       from.c_str(), BUTTON_PURPOSES[slot]);
-        out << row;
+        out << row << "\n";
     }
 
     out << "\nFavourites\n";
@@ -529,8 +547,10 @@ void printReport(const CheckReport& report, std::ostream& out) {
         char row[160];
         const std::string shown = favorite.shown.empty() ? "(empty)" : printable(favorite.shown);
         const std::string from = favorite.line == 0 ? "" : "line " + std::to_string(favorite.line);
-        std::snprintf(row, sizeof row, "  %2d  %-16s %s\n", index + 1, shown.c_str(), from.c_str());
-        out << row;
+        std::snprintf(row, sizeof row, "  %2d  %-16s %s", index + 1, shown.c_str(), from.c_str());
+        std::string text = row;
+        text.erase(text.find_last_not_of(' ') + 1);
+        out << text << "\n";
     }
 
     int errors = 0, warnings = 0;

@@ -51,13 +51,15 @@ struct CheckReport {
 // plug-in's rules. Throws std::runtime_error when the file cannot be read.
 CheckReport checkSettings(const std::string& path, const WorldSetup& setup = {});
 
-// What the line binds, as plain values: the reading rules shared by the report and by
-// the panel of `play`.
-struct BindingRead {
+// The settings that the file's text gives, worked out line by line with the plug-in's
+// rules (the report's line notes come from the same reading), and the line that set
+// each value, 0 when none did. The panel of `play` shows its bindings.
+struct RulesRead {
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    int lines[KEY_BINDING_COUNT] = {};  // the line that set each slot, 0 when none
+    int bindingLines[KEY_BINDING_COUNT] = {};
+    std::string favorites[FAVORITE_COUNT];
 };
-BindingRead readBindings(const std::string& text);
+RulesRead readByRules(const std::string& text, const WorldSetup& setup = {});
 
 void printReport(const CheckReport& report, std::ostream& out);
 void printReportJson(const CheckReport& report, std::ostream& out);

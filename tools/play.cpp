@@ -2,6 +2,7 @@
 // simulated frame per real frame, driven by the real keyboard.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +38,9 @@ constexpr KeyMapping KEY_MAPPINGS[] = {
     {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
     {SDLK_QUOTE, 222},
 };
+
+// Tells scripts to fall back to `replay`.
+constexpr int EXIT_NO_DISPLAY = 3;
 
 constexpr std::int32_t VK_0 = 48, VK_A = 65, VK_F1 = 112, VK_F13 = 124;
 
@@ -108,11 +112,18 @@ SDL_Window* openWindow(const std::string& title, int width, int height) {
                             SDL_WINDOW_RESIZABLE);
 }
 
-// SDL's stand-in drivers open "windows" that nobody can see.
-bool hasDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+// Empty when a window can be opened, else why not. SDL's stand-in drivers open
+// "windows" that nobody can see, so they do not count.
+std::string whyNoDisplay() {
+    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    // Only the display systems named in the environment: probing the others prints
+    // their complaints on the terminal.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver();
-    return driver != "dummy" && driver != "offscreen";
+    if (driver == "dummy" || driver == "offscreen") return "only SDL's " + driver + " video driver is available";
+    return "";
 }
 
 }  // namespace
@@ -131,10 +142,11 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
     }
     ini = std::filesystem::absolute(ini).string();
     const SettingsLink link(ini);
-    if (!hasDisplay()) {
-        err << "rolvanta-sim play: no display to open a window on (" << SDL_GetError()
+    const std::string noDisplay = whyNoDisplay();
+    if (!noDisplay.empty()) {
+        err << "rolvanta-sim play: no display to open a window on (" << noDisplay
             << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
-        return 1;
+        return EXIT_NO_DISPLAY;
     }
     const std::unique_ptr<SDL_Window, WindowDeleter> window(
         openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),

@@ -189,6 +189,16 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int height) {
     }
     next();
 
+    line("Keys held", PANEL_BOLD, PANEL_HEADING);
+    next();
+    std::string held;
+    for (std::int32_t code : panel.heldKeys) {
+        const char* name = keyName(code);
+        held += (held.empty() ? "" : " ") + (name != nullptr ? std::string(name) : std::to_string(code));
+    }
+    line(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
+    next(2);
+
     const std::vector<sim::Vehicle>& vehicles = *panel.vehicles;
     line(formatted("Vehicles created (%zu)", vehicles.size()), PANEL_BOLD, PANEL_HEADING);
     next();
@@ -210,16 +220,7 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int height) {
         line(formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str()), PANEL_REGULAR, PANEL_TEXT);
         next();
     }
-    next();
 
-    line("Keys held", PANEL_BOLD, PANEL_HEADING);
-    next();
-    std::string held;
-    for (std::int32_t code : panel.heldKeys) {
-        const char* name = keyName(code);
-        held += (held.empty() ? "" : " ") + (name != nullptr ? std::string(name) : std::to_string(code));
-    }
-    line(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
