@@ -93,6 +93,12 @@ private:
     std::map<SDL_Scancode, std::int32_t> physical_;
 };
 
+// Closes the connection to the display when play ends, after the window and its
+// renderer.
+struct VideoSubsystem {
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
@@ -142,6 +148,7 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
     }
     ini = std::filesystem::absolute(ini).string();
     const SettingsLink link(ini);
+    const VideoSubsystem video;
     const std::string noDisplay = whyNoDisplay();
     if (!noDisplay.empty()) {
         err << "rolvanta-sim play: no display to open a window on (" << noDisplay
