@@ -30,3 +30,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
 
 # jobs: how many compile jobs this machine takes.
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# rolvanta-sim draws with SDL2, its font and PNG libraries, and the DejaVu fonts.
+BUILD_PACKAGES+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)

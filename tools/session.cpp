@@ -5,21 +5,34 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "host/hostlib.h"
+#include "host/keyboard.h"
 #include "host/settings_file.h"
 
 namespace tool {
 
 namespace fs = std::filesystem;
 
-void useSettingsFile(const std::string& iniPath) {
-    if (!std::ifstream(iniPath)) throw std::runtime_error("cannot read settings file " + iniPath);
+SettingsLink::SettingsLink(const std::string& iniPath) {
+    std::error_code error;
+    if (fs::is_directory(iniPath, error) || !std::ifstream(iniPath)) {
+        throw std::runtime_error("cannot read settings file " + iniPath);
+    }
     const fs::path target = fs::absolute(iniPath);
     char pattern[] = "/tmp/rolvanta-sim-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a working directory in /tmp");
-    fs::create_symlink(target, fs::path(pattern) / SETTINGS_FILE_NAME);
-    fs::current_path(pattern);
+    directory_ = pattern;
+    fs::create_symlink(target, fs::path(directory_) / SETTINGS_FILE_NAME);
+    previousDirectory_ = fs::current_path().string();
+    fs::current_path(directory_);
+}
+
+SettingsLink::~SettingsLink() {
+    std::error_code ignored;
+    fs::current_path(previousDirectory_, ignored);
+    fs::remove_all(directory_, ignored);
 }
 
 static SettingsSnapshot* snapshotTarget;
@@ -31,10 +44,12 @@ static void snapshotScript() {
     for (;;) scriptWait(0);
 }
 
-SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options) {
+SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options, const WorldSetup& setup) {
     SettingsSnapshot snapshot;
     snapshotTarget = &snapshot;
+    for (std::string& favorite : favoriteModels) favorite.clear();
     sim::host().reset(options);
+    if (setup) setup(sim::host().world());
     sim::host().registerScript(nullptr, snapshotScript);
     sim::host().step();
     sim::host().reset(options);
@@ -43,6 +58,8 @@ SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options) {
 }
 
 void startPlugin(const sim::HostOptions& options) {
+    for (KeyState& state : keyStates) state = KeyState{};
+    for (std::string& favorite : favoriteModels) favorite.clear();
     sim::host().reset(options);
     sim::loadPlugin();
 }

@@ -1,8 +1,9 @@
 // What every rolvanta-sim command needs: the simulated host with the plug-in loaded
-// over a given settings file, and the bindings that file gives, read exactly as the
+// over a given settings file, and the settings that file gives, read exactly as the
 // plug-in reads them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "settings/settings.h"
@@ -10,19 +11,37 @@
 
 namespace tool {
 
-// Makes `iniPath` the Rolvanta.ini of the plug-in's working directory (a private
-// directory with a link to the file, so that edits of the file show at once). Throws
-// std::runtime_error when the file cannot be read.
-void useSettingsFile(const std::string& iniPath);
+// Makes a settings file the Rolvanta.ini of the plug-in's working directory: a private
+// directory with a link to the file, so that edits of the file show at once, as they do
+// in the game's folder. The process works in that directory while the object lives.
+class SettingsLink {
+public:
+    // Throws std::runtime_error when the file cannot be read.
+    explicit SettingsLink(const std::string& iniPath);
+    ~SettingsLink();
+    SettingsLink(const SettingsLink&) = delete;
+    SettingsLink& operator=(const SettingsLink&) = delete;
 
-// The settings as the plug-in reads them, validated against the simulated world.
+private:
+    std::string previousDirectory_;
+    std::string directory_;
+};
+
+// Adds models to the simulated world before the plug-in runs; the default world knows
+// the built-in catalogue only.
+using WorldSetup = std::function<void(sim::World&)>;
+
+// The settings as the plug-in reads them from the working directory's Rolvanta.ini,
+// validated against the simulated world.
 struct SettingsSnapshot {
     KeyBindings bindings;
     std::string favorites[FAVORITE_COUNT];
 };
-SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options = {});
+SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options = {},
+                                           const WorldSetup& setup = {});
 
-// Resets the host with `options` and loads the plug-in.
+// Resets the host with `options` and loads the plug-in, with its globals as a fresh
+// load leaves them.
 void startPlugin(const sim::HostOptions& options = {});
 
 }  // namespace tool

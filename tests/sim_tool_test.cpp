@@ -1,0 +1,400 @@
+// rolvanta-sim's commands, run in-process as the program runs them: check on broken
+// settings files, replay scripts with their pictures looked at pixel by pixel, bad
+// scripts, and play without a display.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/world.h"
+#include "tools/commands.h"
+#include "tools/ini_check.h"
+#include "tools/keys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SOURCE_DIR = ROLVANTA_SOURCE_DIR;
+const std::string SAMPLE_INI = SOURCE_DIR + "/examples/Rolvanta.ini";
+const std::string TOUR_SCRIPT = SOURCE_DIR + "/examples/tour.replay";
+
+const char KEYS[] =
+    "bActivate: 115\n"
+    "bSelect: 13\n"
+    "bBack: 8\n"
+    "bUp: 38\n"
+    "bDown: 40\n"
+    "bLeft: 37\n"
+    "bRight: 39\n"
+    "bInto: 45\n";
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/rolvanta-sim-test-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string& name, const std::string& text) const {
+        const std::string path = (path_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+struct Result {
+    int exit;
+    std::string out, err;
+};
+
+Result rolvantaSim(const std::vector<std::string>& words) {
+    std::ostringstream out, err;
+    const int exit = tool::runRolvantaSim(words, out, err);
+    return {exit, out.str(), err.str()};
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- check -------------------------------------------------------------------------
+
+// The simulated world of these cases also knows two models that pass one check each.
+void halfModels(sim::World& world) {
+    world.addModel("HALFVALID", sim::ModelKind::ValidOnly);
+    world.addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
+}
+
+struct CheckCase {
+    const char* name;
+    std::string ini;
+    int exit;
+    std::vector<std::string> phrases;  // each must appear in the report
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string FAVOURITES_ALL =
+    "Model_1_FoV=ADDER\nModel_2_FoV=ZENTORNO\nModel_3_FoV=BATI\nModel_4_FoV=AKUMA\nModel_5_FoV=DODO\n"
+    "Model_6_FoV=LUXOR\nModel_7_FoV=BUZZARD\nModel_8_FoV=FROGGER\nModel_9_FoV=JETMAX\nModel_10_FoV=SANCHEZ\n"
+    "Model_11_FoV=CHEETAH\nModel_12_FoV=INFERNUS\nModel_13_FoV=HYDRA\nModel_14_FoV=TITAN\nModel_15_FoV=BMX\n";
+
+const CheckCase CHECK_CASES[] = {
+    {"AllGood", "[Rolvanta]\n" + std::string(KEYS) + FAVOURITES_ALL, 0,
+     {"1  [Rolvanta]", "ignored: no key name", "2  bActivate: 115", "bActivate: 115 (F4)",
+      "bInto      45 (Insert)      line 9", "favourite 15: BMX", "OK: all eight buttons are bound"}},
+    {"CarriageReturnsAndByteOrderMark", "\xEF\xBB\xBF" + std::string("bActivate: 115\r\nbSelect: 13\r\nbBack: 8\r\n"
+     "bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\nbRight: 39\r\nbInto: 45"), 0,
+     {"\\xEF\\xBB\\xBFbActivate: 115", "bInto: 45 (Insert)", "favourites 1 to 15 are not set"}},
+    {"EmptyFile", "", 1,
+     {"(the file is empty)", "error: bActivate is not bound (no line gives it a key that can be read)", "error: bInto is not bound"}},
+    {"EqualsInsteadOfColon", std::string(KEYS) + "bBack=9\n", 1,
+     {"line 9: error: cannot read bBack: no ':' in the line", "bBack keeps 8 (Backspace) from line 3",
+      "bBack      8 (Backspace)    line 3"}},
+    {"NoNumber", "bActivate:\n", 1, {"cannot read bActivate: no number after ':' ('')", "bActivate stays unbound"}},
+    {"OutOfRange", "bActivate: 2147483648\n", 1, {"the number after ':' is outside the 32-bit range"}},
+    {"HexValue", std::string(KEYS) + "bUp:0x26\n", 1,
+     {"line 9: warning: reading the number of bUp stops at 'x26': bUp is 0",
+      "bUp is set on lines 4 and 9: line 9 wins"}},
+    {"NeverDown", "bActivate: -1\nbSelect: 255\nbBack: 0\nbUp: 1\n", 1,
+     {"line 1: error: bActivate is -1, which is never down", "line 2: error: bSelect is 255, which is never down",
+      "line 3: error: bBack is 0, which is never down",
+      "line 4: error: bUp is 1 (MouseLeft), a mouse button"}},
+    {"SharedKey", std::string(KEYS) + "bInto: 13\n", 1,
+     {"bSelect and bInto share the key 13 (Enter)", "bInto is set on lines 8 and 9: line 9 wins"}},
+    {"TwoButtonsInALine", "bSelect bActivate: 13\n", 1,
+     {"bActivate: 13 (Enter)", "the line also names bSelect, which it does not set", "bSelect is not bound"}},
+    {"LetterCase", std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n", 1,
+     {"line 9: warning: ignored, though it looks like the line of bActivate",
+      "line 10: warning: ignored, though it looks like a favourite"}},
+    {"KeyNameInsideAWord", "bUpper: 38\n", 1, {"bUp: 38 (Up)", "read as the line of bUp because it contains 'bUp'"}},
+    {"SixteenthFavourite", std::string(KEYS) + "Model_16_FoV=ADDER\n", 1, {"there are fifteen favourites"}},
+    {"FavouriteWithoutEquals", std::string(KEYS) + "Model_1_FoV: ADDER\n", 1,
+     {"no '=' in the line, so the name is the line's first word, 'Model_1_FoV:'",
+      "favourite 1 shows as \"-\": 'Model_1_FoV:' is not a model name"}},
+    {"FavouriteWithoutName", std::string(KEYS) + "Model_3_FoV=\n", 1,
+     {"note: no name after '=': favourite 3 keeps nothing", "favourite 3 shows as \"-\": no line gives it a name"}},
+    {"FavouritesOfTwoGroups", std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n", 1,
+     {"favourite 1: BMX; favourite 6: BMX", "the line sets favourites 1 and 6 to the same name"}},
+    {"FavouritesOfOneGroup", std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n", 1,
+     {"favourite 1: BMX", "the line also names Model_2_FoV, which it does not set"}},
+    {"FavouriteTwice", std::string(KEYS) + "Model_2_FoV=BMX\nModel_2_FoV=DODO\n", 1,
+     {"favourite 2 is named on lines 9 and 10: line 10 wins", " 2  DODO             line 10"}},
+    {"OneModelCheckOnly", std::string(KEYS) + "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\n", 1,
+     {"favourite 7: 'HALFVALID' passes only one of the two model checks",
+      "favourite 8: 'HALFVEHICLE' passes only one of the two model checks"}},
+    {"OutsideTheCatalogue", std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n", 0,
+     {"favourite 4: 'MYADDONCAR', shows -", "note: favourite 4: 'MYADDONCAR' is not in the built-in catalogue"}},
+    {"ButtonAndFavouriteInALine", std::string(KEYS) + "Model_1_FoV=bUp: 40\n", 1,
+     {"this line sets both bUp and favourite 1"}},
+};
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckTest, ReportsWhatTheFileDoes) {
+    const CheckCase& c = GetParam();
+    const TempDir dir;
+    const std::string path = dir.file("Rolvanta.ini", c.ini);
+    const tool::CheckReport report = tool::checkSettings(path, halfModels);
+    std::ostringstream text;
+    tool::printReport(report, text);
+    EXPECT_EQ(report.exitCode(), c.exit) << text.str();
+    for (const std::string& phrase : c.phrases) EXPECT_NE(text.str().find(phrase), std::string::npos) << phrase << "\n" << text.str();
+}
+
+// The report's line notes come from the checker's own reading of the rules; what the
+// plug-in's reader made of the file must be the same.
+TEST_P(CheckTest, LineByLineReadingAgreesWithThePlugin) {
+    const CheckCase& c = GetParam();
+    const TempDir dir;
+    const tool::CheckReport report = tool::checkSettings(dir.file("Rolvanta.ini", c.ini), halfModels);
+    const tool::RulesRead rules = tool::readByRules(c.ini, halfModels);
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        EXPECT_EQ(rules.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
+    }
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        EXPECT_EQ(rules.favorites[index], report.favorites[index].shown) << FAVORITE_KEY_NAMES[index];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenFiles, CheckTest, ::testing::ValuesIn(CHECK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckCommand, ExitCodesAndJson) {
+    const TempDir dir;
+    EXPECT_EQ(rolvantaSim({"check", SAMPLE_INI}).exit, 0);
+
+    const Result missing = rolvantaSim({"check", dir / "nowhere.ini"});
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_NE(missing.err.find("cannot read " + (dir / "nowhere.ini") + ": No such file or directory"), std::string::npos);
+    EXPECT_EQ(rolvantaSim({"check", dir / ""}).exit, 2);
+
+    const Result json = rolvantaSim({"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n"), "--json"});
+    EXPECT_EQ(json.exit, 1);
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_NE(json.out.find("{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not changed\"]}"),
+              std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"severity\": \"error\", \"line\": 2"), std::string::npos);
+}
+
+// ---- replay ------------------------------------------------------------------------
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+constexpr Rgb BLACK = {0, 0, 0};
+constexpr Rgb WHITE = {255, 255, 255};
+constexpr Rgb ENTRY = {195, 100, 90};      // a plain line's rectangle, the highlighted line's text
+constexpr Rgb BACKDROP = {84, 104, 122};
+
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded == nullptr) throw std::runtime_error("cannot load " + path);
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb at(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels of the box from (x0, y0) to (x1, y1), ends excluded, are not `colour`.
+    int countOther(int x0, int y0, int x1, int y1, Rgb colour) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += !(at(x, y) == colour);
+        }
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_;
+};
+
+// The demo tour on a 1280x720 screen. Lines stand 20 pixels apart from y = 22 (the top
+// offset is 0.00278 of the height); the highlighted line is 20 pixels high, a plain one
+// 22, and rectangles run from x = 10 to 260.
+class TourReplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        out_ = new TempDir;
+        result_ = new Result(rolvantaSim({"replay", TOUR_SCRIPT, "--ini", SAMPLE_INI, "--out", *out_ / "tour",
+                                          "--size", "1280x720"}));
+    }
+    static void TearDownTestSuite() {
+        delete out_;
+        delete result_;
+    }
+    static std::string file(const std::string& name) { return *out_ / ("tour/" + name); }
+    static TempDir* out_;
+    static Result* result_;
+};
+TempDir* TourReplay::out_;
+Result* TourReplay::result_;
+
+struct PixelCase {
+    const char* picture;
+    const char* what;
+    int x, y;
+    Rgb colour;
+};
+
+constexpr PixelCase TOUR_PIXELS[] = {
+    {"1-main-menu.png", "the title bar", 200, 16, BLACK},
+    {"1-main-menu.png", "the highlighted line, Bikes", 200, 32, WHITE},
+    {"1-main-menu.png", "a plain line, Cars, Vans, Trucks A", 240, 54, ENTRY},
+    {"1-main-menu.png", "the last line, Favorites", 240, 214, ENTRY},
+    {"1-main-menu.png", "below the menu", 200, 240, BACKDROP},
+    {"3-dodo-highlighted.png", "the title bar", 200, 16, BLACK},
+    {"3-dodo-highlighted.png", "a plain line, CARGOPLANE", 240, 32, ENTRY},
+    {"3-dodo-highlighted.png", "the highlighted line, DODO", 200, 72, WHITE},
+    {"3-dodo-highlighted.png", "a plain line, DUSTER", 240, 94, ENTRY},
+    {"6-closed.png", "where the title bar was", 200, 16, BACKDROP},
+    {"6-closed.png", "where Bikes was", 200, 32, BACKDROP},
+};
+
+TEST_F(TourReplay, WritesPicturesTraceAndSummary) {
+    ASSERT_EQ(result_->exit, 0) << result_->err;
+    for (const char* name : {"1-main-menu.png", "2-planes-highlighted.png", "3-dodo-highlighted.png",
+                             "4-after-into.png", "5-main-menu-again.png", "6-closed.png", "trace.txt", "summary.txt"}) {
+        EXPECT_TRUE(fs::exists(file(name))) << name;
+    }
+    const Picture picture(file("1-main-menu.png"));
+    EXPECT_EQ(picture.width(), 1280 + tool::PANEL_WIDTH);
+    EXPECT_EQ(picture.height(), 720);
+}
+
+TEST_F(TourReplay, PicturesShowTheMenuAsDrawn) {
+    for (const PixelCase& c : TOUR_PIXELS) {
+        const Picture picture(file(c.picture));
+        EXPECT_EQ(picture.at(c.x, c.y), c.colour) << c.picture << ": " << c.what;
+    }
+}
+
+// Texts are drawn after every rectangle: the captions show on their lines, the
+// highlighted one included, which is drawn last.
+TEST_F(TourReplay, TextsAreOverTheRectangles) {
+    const Picture picture(file("1-main-menu.png"));
+    EXPECT_GT(picture.countOther(10, 0, 130, 20, BLACK), 50) << "MIRKOVA on the title bar";
+    EXPECT_GT(picture.countOther(10, 23, 70, 41, WHITE), 50) << "Bikes on the highlighted line";
+    EXPECT_GT(picture.countOther(10, 44, 150, 60, ENTRY), 50) << "Cars, Vans, Trucks A on its line";
+    const Picture closed(file("6-closed.png"));
+    EXPECT_EQ(closed.countOther(0, 0, 300, 300, BACKDROP), 0) << "nothing once the menu is closed";
+}
+
+TEST_F(TourReplay, SummaryAndTrace) {
+    const std::string summary = contents(file("summary.txt"));
+    EXPECT_NE(summary.find("MIRKOVA\n") , std::string::npos) << summary;
+    EXPECT_LT(summary.find("MIRKOVA\n"), summary.find("Planes\n")) << summary;
+    EXPECT_NE(summary.find("DODO at (100.0, 205.0, 30.0), heading 90.0, player at the wheel"), std::string::npos)
+        << summary;
+    EXPECT_EQ(result_->out.rfind(summary, 0), 0u) << "the summary is printed too";
+
+    const std::string trace = contents(file("trace.txt"));
+    EXPECT_NE(trace.find(" playFrontendSound(-1, \"NAV_UP_DOWN\", \"HUD_FRONTEND_DEFAULT_SOUNDSET\", 0)\n"),
+              std::string::npos);
+    EXPECT_NE(trace.find(" selectTextScale(0, 0.35)\n"), std::string::npos);
+    EXPECT_NE(trace.find(" hashModelName(\"DODO\")\n"), std::string::npos);
+    EXPECT_NE(trace.find(" scriptWait(0)\n"), std::string::npos);
+    EXPECT_NE(trace.find("\n1 1000000 "), std::string::npos) << "frame 1 at the host's first tick";
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    const char* message;  // after "tour.replay:"
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+const ScriptCase BAD_SCRIPTS[] = {
+    {"UnknownAction", "tap F4\njump F4\n", "2: unknown action 'jump'"},
+    {"UnknownKey", "# open\n\ntap F44   # no such key\n", "3: unknown key 'F44'"},
+    {"CodeOutOfRange", "tap 255\n", "1: unknown key '255'"},
+    {"MissingKey", "press\n", "1: press needs one argument"},
+    {"ExtraWord", "wait 100 200\n", "1: wait takes one argument"},
+    {"WaitNotANumber", "wait soon\n", "1: wait needs milliseconds from 1 to 60000, not 'soon'"},
+    {"WaitZero", "wait 0ms\n", "1: wait needs milliseconds"},
+    {"WaitTooLong", "wait 60001\n", "1: wait needs milliseconds"},
+    {"SnapshotPath", "snapshot ../up\n", "1: snapshot name '../up' is not a plain file name"},
+    {"SnapshotTwice", "snapshot a\nwait 10\nsnapshot a.png\n", "3: a second snapshot named 'a'"},
+    {"ReleaseNotHeld", "release Down\n", "1: release of 'Down', which is not held"},
+    {"PressedTwice", "press 40\nwait 100\npress down\n", "3: 'down' is still held from line 1"},
+    {"TapWhileHeld", "press bSelect\ntap Enter\n", "2: 'Enter' is still held from line 1"},
+    {"UnboundButton", "tap bActivate\ntap bRight\n", "2: bRight has no usable key in the settings file"},
+};
+
+class BadScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(BadScriptTest, IsReportedWithItsLineAndNothingIsWritten) {
+    const ScriptCase& c = GetParam();
+    const TempDir dir;
+    const std::string ini = dir.file("Rolvanta.ini", "bActivate: 115\nbSelect: 13\nbRight: 300\n");
+    const Result result = rolvantaSim({"replay", dir.file("tour.replay", c.script), "--ini", ini, "--out", dir / "out"});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err.rfind("rolvanta-sim replay: " + (dir / "tour.replay") + ":" + c.message, 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest, ::testing::ValuesIn(BAD_SCRIPTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayScript, KeysByNameAnyCaseOrCode) {
+    const struct {
+        const char* written;
+        std::optional<std::int32_t> code;
+    } cases[] = {
+        {"F4", 115}, {"f4", 115}, {"Return", 13}, {"PgDn", 34}, {"Numpad8", 104}, {"Digit5", 53},
+        {"A", 65},   {"13", 13},  {"254", 254},   {"0", {}},    {"5x", {}},       {"F25", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tool::keyCode(c.written), c.code) << c.written;
+}
+
+TEST(ReplayCommand, BadUsage) {
+    const Result noScript = rolvantaSim({"replay", "--ini", SAMPLE_INI});
+    EXPECT_EQ(noScript.exit, 2);
+    EXPECT_EQ(noScript.err.rfind("rolvanta-sim replay: which script?", 0), 0u) << noScript.err;
+    const Result badSize = rolvantaSim({"replay", TOUR_SCRIPT, "--size", "1280"});
+    EXPECT_EQ(badSize.exit, 2);
+    EXPECT_NE(badSize.err.find("--size needs WIDTHxHEIGHT"), std::string::npos);
+    const Result noIni = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", "/nowhere/Rolvanta.ini"});
+    EXPECT_EQ(noIni.exit, 1);
+    EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini\n");
+}
+
+// ---- play --------------------------------------------------------------------------
+
+TEST(PlayCommand, WithoutADisplaySaysSoAndPointsToReplay) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const Result result = rolvantaSim({"play", "--ini", SAMPLE_INI});
+    EXPECT_EQ(result.exit, 3);
+    EXPECT_EQ(result.err,
+              "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "'rolvanta-sim replay SCRIPT' makes pictures without one\n");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "tools/commands.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "sim/host.h"
+#include "tools/ini_check.h"
+
+namespace tool {
+
+namespace {
+
+constexpr int SMALLEST_SCREEN = 64;
+constexpr int LARGEST_SCREEN = 8192;
+
+bool readDimension(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= SMALLEST_SCREEN &&
+           value <= LARGEST_SCREEN;
+}
+
+constexpr int EXIT_UNREADABLE = 2;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_FAILED = 1;
+
+const char USAGE[] =
+    "usage: rolvanta-sim play [--ini FILE] [--size WxH]\n"
+    "       rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
+    "       rolvanta-sim check [FILE] [--json]\n"
+    "  play    the menu in a window, driven by your keyboard; exit 3 without a display\n"
+    "  replay  a script of timed key actions, without a display: pictures of the frames\n"
+    "          it asks for, the trace of native calls and a summary, in DIR (./replay-out)\n"
+    "  check   what a settings file gives the plug-in, line by line, and what in it does\n"
+    "          not work; exit 0 when all is well, 1 on warnings or errors, 2 when the\n"
+    "          file cannot be read\n"
+    "  --ini FILE   the settings file (default ./Rolvanta.ini); edits show at once\n"
+    "  --size WxH   the game screen's resolution (default 1280x720)\n";
+
+}  // namespace
+
+int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::string file = "Rolvanta.ini";
+    bool json = false, named = false;
+    for (const std::string& argument : arguments) {
+        if (argument == "--json") {
+            json = true;
+        } else if (!named && argument.rfind("--", 0) != 0) {
+            file = argument;
+            named = true;
+        } else {
+            throw UsageError("unexpected argument '" + argument + "'");
+        }
+    }
+    CheckReport report;
+    try {
+        report = checkSettings(file);
+    } catch (const std::runtime_error& error) {
+        err << "rolvanta-sim check: " << error.what() << "\n";
+        return EXIT_UNREADABLE;
+    }
+    if (json) {
+        printReportJson(report, out);
+    } else {
+        printReport(report, out);
+    }
+    return report.exitCode();
+}
+
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        err << USAGE;
+        return EXIT_USAGE;
+    }
+    const std::string& command = words[0];
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    try {
+        if (command == "play") return playCommand(arguments, out, err);
+        if (command == "replay") return replayCommand(arguments, out, err);
+        if (command == "check") return checkCommand(arguments, out, err);
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << USAGE;
+            return 0;
+        }
+    } catch (const UsageError& error) {
+        err << "rolvanta-sim " << command << ": " << error.what() << "\n" << USAGE;
+        return EXIT_USAGE;
+    } catch (const std::exception& error) {
+        err << "rolvanta-sim " << command << ": " << error.what() << "\n";
+        return EXIT_FAILED;
+    }
+    err << "rolvanta-sim: unknown command '" << command << "'\n" << USAGE;
+    return EXIT_USAGE;
+}
+
+ScreenSize parseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    ScreenSize size;
+    if (x == std::string::npos || !readDimension(std::string_view(text).substr(0, x), size.width) ||
+        !readDimension(std::string_view(text).substr(x + 1), size.height)) {
+        throw UsageError("--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(SMALLEST_SCREEN) + " to " +
+                         std::to_string(LARGEST_SCREEN) + ", e.g. 1280x720, not '" + text + "'");
+    }
+    return size;
+}
+
+std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) throw UsageError(arguments[i] + " needs a value");
+    return arguments[++i];
+}
+
+PanelInfo currentPanel(const std::string& iniPath, const std::set<std::int32_t>& heldKeys) {
+    std::ifstream in(iniPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const RulesRead read = readByRules(text);
+    sim::Host& host = sim::host();
+    PanelInfo panel;
+    panel.settingsFile = std::filesystem::path(iniPath).filename().string();
+    panel.bindings = read.bindings;
+    std::copy(std::begin(read.bindingLines), std::end(read.bindingLines), panel.bindingLines);
+    panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
+    panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
+    panel.vehicles = &host.world().vehicles;
+    panel.sounds = &host.world().sounds;
+    panel.heldKeys.assign(heldKeys.begin(), heldKeys.end());
+    return panel;
+}
+
+}  // namespace tool

@@ -1,0 +1,30 @@
+// Names of Windows virtual-key codes, for what rolvanta-sim prints and reads: the
+// bindings in `check` and the panel of `play`, and the keys of a `replay` script.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// The keyboard table holds codes 0 to 254; anything else is never down.
+constexpr std::int32_t KEY_CODE_LIMIT = 255;
+
+// The name of a key code ("F4", "Enter", "Numpad5", "A", "Digit5"), or null when it has
+// none.
+const char* keyName(std::int32_t code);
+
+// "115 (F4)", or "7" for a code without a name.
+std::string describeKey(std::int32_t code);
+
+// True for the mouse buttons' codes: keyboard messages never carry them.
+bool isMouseButton(std::int32_t code);
+
+// A key by name (any letter case, a few common aliases such as "Return" or "PgUp") or
+// by decimal code 1 to 254; nothing when neither. The digit keys are "Digit0" to
+// "Digit9", so a bare number is always a code.
+std::optional<std::int32_t> keyCode(std::string_view nameOrCode);
+
+}  // namespace tool

@@ -1,0 +1,197 @@
+// `rolvanta-sim play`: the plug-in on the simulated host in a desktop window, one
+// simulated frame per real frame, driven by the real keyboard.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "sim/host.h"
+#include "tools/commands.h"
+#include "tools/session.h"
+
+namespace tool {
+
+namespace {
+
+struct KeyMapping {
+    SDL_Keycode key;
+    std::int32_t virtualKey;
+};
+
+// Windows virtual-key codes of the keys that have no computed code below.
+constexpr KeyMapping KEY_MAPPINGS[] = {
+    {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},        {SDLK_CLEAR, 12},      {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},   {SDLK_LSHIFT, 16},    {SDLK_RSHIFT, 16},     {SDLK_LCTRL, 17},
+    {SDLK_RCTRL, 17},      {SDLK_LALT, 18},      {SDLK_RALT, 18},       {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},   {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},      {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34},   {SDLK_END, 35},       {SDLK_HOME, 36},       {SDLK_LEFT, 37},
+    {SDLK_UP, 38},         {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},       {SDLK_PRINTSCREEN, 44},
+    {SDLK_INSERT, 45},     {SDLK_DELETE, 46},    {SDLK_LGUI, 91},       {SDLK_RGUI, 92},
+    {SDLK_APPLICATION, 93}, {SDLK_KP_0, 96},     {SDLK_KP_1, 97},       {SDLK_KP_2, 98},
+    {SDLK_KP_3, 99},       {SDLK_KP_4, 100},     {SDLK_KP_5, 101},      {SDLK_KP_6, 102},
+    {SDLK_KP_7, 103},      {SDLK_KP_8, 104},     {SDLK_KP_9, 105},      {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
+    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},     {SDLK_MINUS, 189},    {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
+    {SDLK_QUOTE, 222},
+};
+
+// Tells scripts to fall back to `replay`.
+constexpr int EXIT_NO_DISPLAY = 3;
+
+constexpr std::int32_t VK_0 = 48, VK_A = 65, VK_F1 = 112, VK_F13 = 124;
+
+// The virtual-key code Windows gives the key, or 0 for a key it has none for here.
+std::int32_t virtualKeyOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return VK_A + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return VK_0 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F24) return VK_F13 + (key - SDLK_F13);
+    for (const KeyMapping& mapping : KEY_MAPPINGS) {
+        if (mapping.key == key) return mapping.virtualKey;
+    }
+    return 0;
+}
+
+// Physical keys held, by scancode, and the virtual key each stands for: a virtual key
+// goes down with the first of its keys (both Shift keys are one) and up with the last.
+class HeldKeys {
+public:
+    void press(const SDL_Keysym& key) {
+        const std::int32_t virtualKey = virtualKeyOf(key.sym);
+        if (virtualKey == 0 || physical_.count(key.scancode) != 0) return;
+        physical_[key.scancode] = virtualKey;
+        if (count(virtualKey) == 1) sim::host().press(static_cast<std::uint32_t>(virtualKey));
+    }
+    void release(const SDL_Keysym& key) {
+        const auto found = physical_.find(key.scancode);
+        if (found == physical_.end()) return;
+        const std::int32_t virtualKey = found->second;
+        physical_.erase(found);
+        if (count(virtualKey) == 0) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+    }
+    // The window lost the keyboard: it sees no more releases, so everything comes up.
+    void releaseAll() {
+        for (const std::int32_t virtualKey : virtualKeys()) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+        physical_.clear();
+    }
+    std::set<std::int32_t> virtualKeys() const {
+        std::set<std::int32_t> keys;
+        for (const auto& [scancode, virtualKey] : physical_) keys.insert(virtualKey);
+        return keys;
+    }
+
+private:
+    int count(std::int32_t virtualKey) const {
+        int n = 0;
+        for (const auto& [scancode, held] : physical_) n += held == virtualKey;
+        return n;
+    }
+    std::map<SDL_Scancode, std::int32_t> physical_;
+};
+
+// Closes the connection to the display when play ends, after the window and its
+// renderer.
+struct VideoSubsystem {
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+// A window that fits on the display, shrunk with its proportions kept when it is larger.
+SDL_Window* openWindow(const std::string& title, int width, int height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (width > usable.w || height > usable.h)) {
+        const double shrink = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = static_cast<int>(width * shrink);
+        height = static_cast<int>(height * shrink);
+    }
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE);
+}
+
+// Empty when a window can be opened, else why not. SDL's stand-in drivers open
+// "windows" that nobody can see, so they do not count.
+std::string whyNoDisplay() {
+    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    // Only the display systems named in the environment: probing the others prints
+    // their complaints on the terminal.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "dummy" || driver == "offscreen") return "only SDL's " + driver + " video driver is available";
+    return "";
+}
+
+}  // namespace
+
+int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err) {
+    std::string ini = "Rolvanta.ini";
+    ScreenSize screen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--ini") {
+            ini = optionValue(arguments, i);
+        } else if (arguments[i] == "--size") {
+            screen = parseSize(optionValue(arguments, i));
+        } else {
+            throw UsageError("unexpected argument '" + arguments[i] + "'");
+        }
+    }
+    ini = std::filesystem::absolute(ini).string();
+    const SettingsLink link(ini);
+    const VideoSubsystem video;
+    const std::string noDisplay = whyNoDisplay();
+    if (!noDisplay.empty()) {
+        err << "rolvanta-sim play: no display to open a window on (" << noDisplay
+            << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
+        return EXIT_NO_DISPLAY;
+    }
+    const std::unique_ptr<SDL_Window, WindowDeleter> window(
+        openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),
+                   screen.width + PANEL_WIDTH, screen.height));
+    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const std::unique_ptr<SDL_Renderer, RendererDeleter> target(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!target) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    Renderer renderer(target.get());
+
+    sim::HostOptions options;
+    options.recordCalls = false;
+    options.recordFrames = false;
+    startPlugin(options);
+    sim::Host& host = sim::host();
+    host.world().screenWidth = screen.width;
+    host.world().screenHeight = screen.height;
+
+    HeldKeys held;
+    for (Uint64 next = SDL_GetTicks64();; next += options.frameMs) {
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            if (event.type == SDL_QUIT) return 0;
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) held.press(event.key.keysym);
+            if (event.type == SDL_KEYUP) held.release(event.key.keysym);
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held.releaseAll();
+        }
+        host.step();
+        int width, height;
+        SDL_GetRendererOutputSize(target.get(), &width, &height);
+        renderer.draw(host.lastFrame(), screen.width, screen.height, currentPanel(ini, held.virtualKeys()), width,
+                      height);
+        SDL_RenderPresent(target.get());
+        const Uint64 now = SDL_GetTicks64();
+        if (next + options.frameMs > now) {
+            SDL_Delay(static_cast<Uint32>(next + options.frameMs - now));
+        } else {
+            next = now - options.frameMs;  // a slow frame: go on from now rather than rush
+        }
+    }
+}
+
+}  // namespace tool
