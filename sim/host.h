@@ -60,7 +60,7 @@ public:
     void clearCalls() { calls_.clear(); }
     const std::vector<Frame>& frames() const { return frames_; }
     void clearFrames() { frames_.clear(); }
-    // The last frame in which the script ran, so something may have been drawn.
+    // What the frame just run drew; empty while the script waits past a frame (a spawn).
     const Frame& lastFrame() const { return lastFrame_; }
     void setRecording(bool calls, bool frames);
 
