@@ -30,3 +30,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
 
 # jobs: how many compile jobs this machine takes.
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# The packages the Windows build needs: the MinGW-w64 cross compiler, and Wine to run
+# its tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
