@@ -17,11 +17,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian installs the 64-bit loader outside PATH; /usr/bin/wine picks it only when the
-# 32-bit one is missing, and nags about that.
+# Debian's wine64 package installs the 64-bit loader and the server outside PATH; the
+# wrappers in /usr/bin come with the wine package, and /usr/bin/wine nags when the
+# 32-bit loader is missing.
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(WINE64 NAMES wine64 wine)
-find_program(WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine)
+find_program(WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(WINESERVER NAMES wineserver)
 if(WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE64})
 endif()

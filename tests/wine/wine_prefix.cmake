@@ -15,6 +15,9 @@ function(run)
 endfunction()
 
 if(ACTION STREQUAL "start")
+  # A server left behind by a run that was stopped early would make the wait below
+  # last as long as its persistence.
+  execute_process(COMMAND ${WINESERVER} --kill ERROR_QUIET)
   # The first start creates the prefix, which takes seconds; later starts update it.
   # Waiting for the server to quit makes sure all of it is on disk.
   run(${WINE} wineboot --init)
@@ -26,7 +29,7 @@ if(ACTION STREQUAL "start")
   run(${WINE} wineboot OUTPUT_FILE ${LOG} ERROR_FILE ${LOG})
 elseif(ACTION STREQUAL "stop")
   # Fails only when the server has quit already, which is the state wanted.
-  execute_process(COMMAND ${WINESERVER} --kill)
+  execute_process(COMMAND ${WINESERVER} --kill ERROR_QUIET)
 else()
   message(FATAL_ERROR "ACTION must be start or stop, not '${ACTION}'")
 endif()
