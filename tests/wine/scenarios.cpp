@@ -6,6 +6,7 @@
 // Every scenario runs the script on a small fiber stack and on the simulated clock.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
