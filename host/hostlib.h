@@ -1,7 +1,10 @@
 // Our declarations of the eight functions the game's script host library exports.
-// The host library is built with MSVC and exports them under their C++ names, so the
-// parameter types below are exactly the host's; on Windows each declaration is bound
-// to the MSVC-decorated export name, since MinGW would otherwise mangle it its own way.
+// The host library is built with MSVC and exports them under their MSVC-decorated C++
+// names, so the parameter types below are exactly the host's. GCC cannot bind a
+// declaration to such a name itself: it hands an asm label to the assembler unquoted,
+// and '?' is no symbol character there. So on Windows the functions are imported under
+// plain C names, and the import library made from host/ScriptHookV.def maps each one to
+// its decorated name in the host library's export table.
 #pragma once
 
 #include "host/platform.h"
@@ -11,19 +14,16 @@ using KeyboardHandler = void (*)(unsigned long key, unsigned short repeats, unsi
                                  int isExtended, int withAlt, int wasDownBefore, int isUpNow);
 
 #if defined(_WIN32)
-#define HOST_EXPORT(decorated) __declspec(dllimport) __asm__(decorated)
+#define HOST_IMPORT extern "C" __declspec(dllimport)
 #else
-#define HOST_EXPORT(decorated)
+#define HOST_IMPORT
 #endif
 
-void scriptRegister(HINSTANCE module, ScriptEntry script)
-    HOST_EXPORT("?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z");
-void scriptUnregister(ScriptEntry script) HOST_EXPORT("?scriptUnregister@@YAXP6AXXZ@Z");
-void keyboardHandlerRegister(KeyboardHandler handler)
-    HOST_EXPORT("?keyboardHandlerRegister@@YAXP6AXKGEHHHH@Z@Z");
-void keyboardHandlerUnregister(KeyboardHandler handler)
-    HOST_EXPORT("?keyboardHandlerUnregister@@YAXP6AXKGEHHHH@Z@Z");
-void scriptWait(unsigned long milliseconds) HOST_EXPORT("?scriptWait@@YAXK@Z");
-void nativeInit(unsigned long long hash) HOST_EXPORT("?nativeInit@@YAX_K@Z");
-void nativePush64(unsigned long long value) HOST_EXPORT("?nativePush64@@YAX_K@Z");
-unsigned long long* nativeCall() HOST_EXPORT("?nativeCall@@YAPEA_KXZ");
+HOST_IMPORT void scriptRegister(HINSTANCE module, ScriptEntry script);
+HOST_IMPORT void scriptUnregister(ScriptEntry script);
+HOST_IMPORT void keyboardHandlerRegister(KeyboardHandler handler);
+HOST_IMPORT void keyboardHandlerUnregister(KeyboardHandler handler);
+HOST_IMPORT void scriptWait(unsigned long milliseconds);
+HOST_IMPORT void nativeInit(unsigned long long hash);
+HOST_IMPORT void nativePush64(unsigned long long value);
+HOST_IMPORT unsigned long long* nativeCall();

@@ -7,7 +7,10 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
+// MinGW's C++ runtime headers define it already.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 struct HINSTANCE__;
