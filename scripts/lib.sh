@@ -30,3 +30,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
 
 # jobs: how many compile jobs this machine takes.
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# The sanitizer build and the settings fuzzer (clang 14 with its runtime libraries),
+# and the benchmarks.
+SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev)
