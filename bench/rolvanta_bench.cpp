@@ -1,10 +1,10 @@
 // rolvanta-bench: what the plug-in costs the game per frame. The plug-in runs on a host
 // that answers every native as cheaply as it can, so the times are the plug-in's own:
 // - frame/MENU: one frame of a menu, its title and every entry drawn (the whole of a
-//   settling frame);
-// - baseline/MENU: the same frame's native calls, recorded once and replayed from flat
-//   arrays, the least code that makes those calls; frame / baseline is the plug-in's
-//   overhead over the natives it must call anyway;
+//   settling frame). Each iteration also replays the same frame's native calls,
+//   recorded once, from flat arrays: the least code that makes those calls. The two
+//   are timed in turn, so that both see the same machine, and frame/baseline is the
+//   plug-in's overhead over the natives it must call anyway;
 // - readSettings/FILE: one read of the settings file, as every idle frame makes;
 // - idleFrame/page0: one frame of the heaviest page waiting for input, drawing and
 //   reading the settings.
@@ -13,11 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <new>
@@ -113,29 +115,40 @@ void readFavorites(const std::string& ini) {
     for (int slot = 0; slot < FAVORITE_COUNT; ++slot) favoriteNames[slot] = favoriteModels[slot].c_str();
 }
 
-// Per iteration of a benchmark: the heap allocations counted over the timed loop, and
-// the host calls of one more run of its body, counted apart from the timing. Under
-// callgrind (valgrind --tool=callgrind --collect-atstart=no) one further run is the
-// only code measured, and its count is dumped under the benchmark's name.
-template <typename Body>
-void timeAndCount(benchmark::State& state, const std::string& name, Body body) {
-    const std::uint64_t allocationsBefore = heapAllocations;
-    for (auto _ : state) body();
-    const std::uint64_t allocations = heapAllocations - allocationsBefore;
-    bench::HostCounts counts;
-    bench::startCounting(&counts);
-    body();
-    bench::stopCounting();
+// What a benchmark reports per iteration beside its time: heap allocations counted over
+// the timed loop, and host calls of one more run of its body, counted apart from the
+// timing. Under callgrind (valgrind --tool=callgrind --collect-atstart=no) one further
+// run of each body is the only code measured, its count dumped under the body's name.
+void countInstructions(const std::string& name, const std::function<void()>& body) {
 #if ROLVANTA_BENCH_CALLGRIND
     CALLGRIND_TOGGLE_COLLECT;
     body();
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT(name.c_str());
+#else
+    (void)name;
+    (void)body;
 #endif
+}
+
+void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
+                  const std::function<void()>& body) {
+    const std::uint64_t allocations = heapAllocations - allocationsBefore;
+    bench::HostCounts counts;
+    bench::startCounting(&counts);
+    body();
+    bench::stopCounting();
     using benchmark::Counter;
     state.counters["allocs"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
     state.counters["natives"] = static_cast<double>(counts.natives);
     state.counters["hostCalls"] = static_cast<double>(counts.hostCalls);
+}
+
+void timeAndCount(benchmark::State& state, const std::string& name, const std::function<void()>& body) {
+    const std::uint64_t allocationsBefore = heapAllocations;
+    for (auto _ : state) body();
+    reportCounts(state, allocationsBefore, body);
+    countInstructions(name, body);
 }
 
 // A frame's native calls in flat arrays: hashes, the slot count of each, all slots.
@@ -166,20 +179,45 @@ NativeReplay recordFrame(const MenuList& list) {
     return replay;
 }
 
-void pluginFrame(benchmark::State& state, const std::string& name, const MenuList& list) {
-    timeAndCount(state, name, [&] { settleMenu(list, 0); });
+void replayFrame(const NativeReplay& replay) {
+    const std::uint64_t* slot = replay.slots.data();
+    for (std::size_t call = 0; call < replay.hashes.size(); ++call) {
+        nativeInit(replay.hashes[call]);
+        for (std::uint32_t n = replay.slotCounts[call]; n > 0; --n) nativePush64(*slot++);
+        nativeCall();
+    }
+    scriptWait(0);
 }
 
-void baselineFrame(benchmark::State& state, const std::string& name, const NativeReplay& replay) {
-    timeAndCount(state, name, [&] {
-        const std::uint64_t* slot = replay.slots.data();
-        for (std::size_t call = 0; call < replay.hashes.size(); ++call) {
-            nativeInit(replay.hashes[call]);
-            for (std::uint32_t n = replay.slotCounts[call]; n > 0; --n) nativePush64(*slot++);
-            nativeCall();
-        }
-        scriptWait(0);
-    });
+// The reported time is the plug-in's frame; the baseline's comes as a counter. Which of
+// the two goes first changes every iteration, so neither always finds the other's
+// traces in the caches.
+void menuFrame(benchmark::State& state, const std::string& menu, const MenuList& list,
+               const NativeReplay& replay) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frameTime{};
+    Clock::duration baselineTime{};
+    bool frameFirst = true;
+    const std::uint64_t allocationsBefore = heapAllocations;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (frameFirst) settleMenu(list, 0); else replayFrame(replay);
+        const Clock::time_point middle = Clock::now();
+        if (frameFirst) replayFrame(replay); else settleMenu(list, 0);
+        const Clock::time_point end = Clock::now();
+        const Clock::duration frame = frameFirst ? middle - start : end - middle;
+        frameTime += frame;
+        baselineTime += frameFirst ? end - middle : middle - start;
+        state.SetIterationTime(std::chrono::duration<double>(frame).count());
+        frameFirst = !frameFirst;
+    }
+    const auto draw = [&] { settleMenu(list, 0); };
+    reportCounts(state, allocationsBefore, draw);
+    const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count();
+    state.counters["baselineNs"] = benchmark::Counter(baselineNs, benchmark::Counter::kAvgIterations);
+    state.counters["frame/baseline"] = static_cast<double>(frameTime.count()) / static_cast<double>(baselineTime.count());
+    countInstructions("frame/" + menu, draw);
+    countInstructions("baseline/" + menu, [&] { replayFrame(replay); });
 }
 
 void settingsRead(benchmark::State& state, const std::string& name, const std::string& ini) {
@@ -207,8 +245,8 @@ std::string thousandLinesOf(const std::string& ini) {
 }
 
 // The usual table, then per menu the plug-in's frame against the baseline, and the
-// cost of an idle frame of the heaviest page against a 60 Hz frame. Times are CPU
-// times; where the runs are repeated, the medians are taken.
+// cost of an idle frame of the heaviest page against a 60 Hz frame. Where the runs are
+// repeated, the medians are taken.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
@@ -223,7 +261,7 @@ public:
             const std::string& name = run.run_name.function_name;
             if (results_.find(name) == results_.end()) order_.push_back(name);
             Result& result = results_[name];
-            result.nanoseconds = run.GetAdjustedCPUTime() / nanosecondsPer(run.time_unit);
+            result.nanoseconds = run.GetAdjustedRealTime() / unitsPerNanosecond(run.time_unit);
             for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
         }
     }
@@ -234,14 +272,12 @@ public:
         for (const std::string& name : order_) {
             if (name.rfind("frame/", 0) != 0) continue;
             const Result& frame = results_.at(name);
-            const std::string menu = name.substr(std::string("frame/").size());
-            const auto baseline = results_.find("baseline/" + menu);
-            if (baseline == results_.end()) continue;
             char line[160];
-            std::snprintf(line, sizeof line, "%-10s %9.0f %12.0f %15.2f %8.0f %11.0f %7.0f\n", menu.c_str(),
-                          frame.nanoseconds, baseline->second.nanoseconds,
-                          frame.nanoseconds / baseline->second.nanoseconds, frame.counters.at("natives"),
-                          frame.counters.at("hostCalls"), frame.counters.at("allocs"));
+            std::snprintf(line, sizeof line, "%-10s %9.0f %12.0f %15.2f %8.0f %11.0f %7.0f\n",
+                          name.substr(std::string("frame/").size()).c_str(), frame.nanoseconds,
+                          frame.counters.at("baselineNs"), frame.counters.at("frame/baseline"),
+                          frame.counters.at("natives"), frame.counters.at("hostCalls"),
+                          frame.counters.at("allocs"));
             out << line;
         }
         const auto idle = results_.find("idleFrame/page0");
@@ -261,7 +297,7 @@ private:
         std::map<std::string, double> counters;
     };
 
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
+    static double unitsPerNanosecond(benchmark::TimeUnit unit) {
         switch (unit) {
             case benchmark::kSecond: return 1e-9;
             case benchmark::kMillisecond: return 1e-6;
@@ -308,10 +344,8 @@ int main(int argc, char** argv) {
     replays.reserve(menus.size());
     for (const BenchMenu& menu : menus) {
         replays.push_back(recordFrame(menu.list));
-        const std::string frame = "frame/" + menu.name;
-        const std::string baseline = "baseline/" + menu.name;
-        benchmark::RegisterBenchmark(frame.c_str(), pluginFrame, frame, menu.list);
-        benchmark::RegisterBenchmark(baseline.c_str(), baselineFrame, baseline, replays.back());
+        benchmark::RegisterBenchmark(("frame/" + menu.name).c_str(), menuFrame, menu.name, menu.list, replays.back())
+            ->UseManualTime();
     }
     const std::string readSample = "readSettings/sample";
     const std::string readThousand = "readSettings/1000lines";
