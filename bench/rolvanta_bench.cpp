@@ -25,6 +25,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -77,6 +78,9 @@ constexpr int THOUSAND_LINES = 1000;
 constexpr double MICROSECONDS_PER_NANOSECOND = 1e-3;
 constexpr double FRAME_60HZ_MICROSECONDS = 1e6 / 60.0;
 constexpr double PERCENT = 100.0;
+constexpr std::size_t SUMMARY_LINE_SIZE = 160;
+constexpr std::string_view FRAME_PREFIX = "frame/";
+constexpr int HEAVIEST_PAGE = 0;
 
 // The main menu's title and labels as it draws them (the table is private to the menu).
 const char MAIN_MENU_TITLE[] = "     MIRKOVA";
@@ -92,12 +96,16 @@ struct BenchMenu {
     MenuList list;
 };
 
+MenuList pageList(int page) {
+    const VehicleCategory& category = vehicleCatalogue[page];
+    return {category.caption, category.names, category.count, 0};
+}
+
 std::vector<BenchMenu> benchMenus() {
     std::vector<BenchMenu> menus;
     menus.push_back({"main", {MAIN_MENU_TITLE, MAIN_MENU_LABELS, std::size(MAIN_MENU_LABELS), 0}});
     for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
-        const VehicleCategory& category = vehicleCatalogue[page];
-        menus.push_back({"page" + std::to_string(page), {category.caption, category.names, category.count, 0}});
+        menus.push_back({"page" + std::to_string(page), pageList(page)});
     }
     menus.push_back({"favorites", {FAVORITES_TITLE, favoriteNames, FAVORITE_COUNT, 0}});
     return menus;
@@ -216,7 +224,7 @@ void menuFrame(benchmark::State& state, const std::string& menu, const MenuList&
     const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count();
     state.counters["baselineNs"] = benchmark::Counter(baselineNs, benchmark::Counter::kAvgIterations);
     state.counters["frame/baseline"] = static_cast<double>(frameTime.count()) / static_cast<double>(baselineTime.count());
-    countInstructions("frame/" + menu, draw);
+    countInstructions(std::string(FRAME_PREFIX) + menu, draw);
     countInstructions("baseline/" + menu, [&] { replayFrame(replay); });
 }
 
@@ -262,7 +270,7 @@ public:
             if (results_.find(name) == results_.end()) order_.push_back(name);
             Result& result = results_[name];
             result.nanoseconds = run.GetAdjustedRealTime() / unitsPerNanosecond(run.time_unit);
-            for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
+            for (const auto& [counterName, counter] : run.counters) result.counters[counterName] = counter.value;
         }
     }
 
@@ -270,11 +278,11 @@ public:
         std::ostream& out = GetOutputStream();
         out << "\nmenu        frame ns  baseline ns  frame/baseline  natives  host calls  allocs\n";
         for (const std::string& name : order_) {
-            if (name.rfind("frame/", 0) != 0) continue;
+            if (name.rfind(FRAME_PREFIX, 0) != 0) continue;
             const Result& frame = results_.at(name);
-            char line[160];
+            char line[SUMMARY_LINE_SIZE];
             std::snprintf(line, sizeof line, "%-10s %9.0f %12.0f %15.2f %8.0f %11.0f %7.0f\n",
-                          name.substr(std::string("frame/").size()).c_str(), frame.nanoseconds,
+                          name.substr(FRAME_PREFIX.size()).c_str(), frame.nanoseconds,
                           frame.counters.at("baselineNs"), frame.counters.at("frame/baseline"),
                           frame.counters.at("natives"), frame.counters.at("hostCalls"),
                           frame.counters.at("allocs"));
@@ -283,7 +291,7 @@ public:
         const auto idle = results_.find("idleFrame/page0");
         if (idle != results_.end()) {
             const double microseconds = idle->second.nanoseconds * MICROSECONDS_PER_NANOSECOND;
-            char line[160];
+            char line[SUMMARY_LINE_SIZE];
             std::snprintf(line, sizeof line,
                           "\nidle frame of page 0 (draw and settings read): %.1f us, %.3f%% of a 60 Hz frame\n",
                           microseconds, microseconds / FRAME_60HZ_MICROSECONDS * PERCENT);
@@ -340,11 +348,9 @@ int main(int argc, char** argv) {
     readFavorites(sampleIni);
 
     const std::vector<BenchMenu> menus = benchMenus();
-    std::vector<NativeReplay> replays;
-    replays.reserve(menus.size());
     for (const BenchMenu& menu : menus) {
-        replays.push_back(recordFrame(menu.list));
-        benchmark::RegisterBenchmark(("frame/" + menu.name).c_str(), menuFrame, menu.name, menu.list, replays.back())
+        benchmark::RegisterBenchmark((std::string(FRAME_PREFIX) + menu.name).c_str(), menuFrame, menu.name,
+                                     menu.list, recordFrame(menu.list))
             ->UseManualTime();
     }
     const std::string readSample = "readSettings/sample";
@@ -352,7 +358,7 @@ int main(int argc, char** argv) {
     const std::string idlePage0 = "idleFrame/page0";
     benchmark::RegisterBenchmark(readSample.c_str(), settingsRead, readSample, sampleIni);
     benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand, thousandLineIni);
-    benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, menus[1].list, sampleIni);
+    benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE), sampleIni);
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
