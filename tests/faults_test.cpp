@@ -71,6 +71,7 @@ using namespace test;
 using Faults = PluginTest;
 namespace fs = std::filesystem;
 
+constexpr int PLANES_ENTRY = 7;
 constexpr int FAVORITES_ENTRY = 9;
 constexpr const char MAIN_TITLE[] = "     MIRKOVA";
 constexpr const char FAVORITES_TITLE[] = "     Favorites";
@@ -236,7 +237,7 @@ constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
 // cut down to a byte.
 TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
     start();
-    openMainMenuEntry(7);
+    openMainMenuEntry(PLANES_ENTRY);
     tap(VK_DOWN);
     const auto keysBefore = keyStates;
     const int beepsBefore = beeps();
