@@ -138,6 +138,11 @@ void checkFavorites(const std::vector<std::string_view>& lines) {
     }
 }
 
+void removeWorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(workDirectory, ignored);
+}
+
 }  // namespace
 
 // Each input is written to a working directory of the fuzzer's own, which the reader
@@ -147,6 +152,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/rolvanta-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) breach("cannot make a working directory in /tmp");
     workDirectory = pattern;
+    std::atexit(removeWorkDirectory);
     return 0;
 }
 
