@@ -37,3 +37,8 @@ BUILD_PACKAGES+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
 # The packages the Windows build needs: the MinGW-w64 cross compiler, and Wine to run
 # its tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+
+# The sanitizer build and the settings fuzzer (clang 14 with its runtime libraries),
+# and the benchmarks.
+SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev)

@@ -139,6 +139,27 @@ TEST_F(Spawning, AModelThatNeverLoadsIsGivenUpAfterTenSeconds) {
     EXPECT_EQ(screen().active, 1);
 }
 
+// Held on a model that never loads, select tries again after each give-up: every
+// request is released, and the page is drawn only for the one frame between tries.
+TEST_F(Spawning, SelectHeldOnAModelThatNeverLoadsReleasesEveryTry) {
+    host.world().setLoadFrames("CARGOPLANE", sim::LOADS_NEVER);
+    start();
+    openMainMenuEntry(PLANES_ENTRY);
+    host.clearFrames();
+    host.press(VK_RETURN);
+    host.runFor(25000);
+    host.release(VK_RETURN);
+    std::size_t drawnFrames = 0;
+    for (const sim::Frame& frame : host.frames()) drawnFrames += frame.items.empty() ? 0 : 1;
+    EXPECT_EQ(drawnFrames, 2u);  // one after each give-up
+    host.runFor(10000);
+    const sim::Model& model = *host.world().findModel("CARGOPLANE");
+    EXPECT_EQ(model.requests, 3);
+    EXPECT_EQ(model.releases, 3);
+    EXPECT_TRUE(host.world().vehicles.empty());
+    EXPECT_EQ(screen().title, "     Planes");
+}
+
 struct CheckCase {
     const char* name;
     sim::ModelKind kind;

@@ -1,0 +1,103 @@
+#include "bench/bench_host.h"
+
+#include <cstring>
+
+#include "host/hostlib.h"
+
+namespace bench {
+
+
+static constexpr std::uint64_t HASH_MODEL_NAME = 0xd24d37cc275948cc;
+static constexpr std::uint64_t IS_MODEL_VALID = 0x35b9e0803292b641;
+static constexpr std::uint64_t IS_VEHICLE_MODEL = 0x19aac8f07bfec53e;
+static constexpr std::uint64_t END_LINE_COUNT = 0x9040dfb09be75706;
+static constexpr std::uint64_t GET_TEXT_LINE_HEIGHT = 0xdb88a37483346780;
+
+static constexpr std::uint32_t FIXED_MODEL_HASH = 0x0b5e11a5;
+static constexpr std::int32_t FIXED_LINE_COUNT = 1;
+static constexpr float FIXED_TEXT_LINE_HEIGHT = 0.02f;
+static constexpr DWORD FIXED_TICK = 1000000;
+static constexpr int MAX_ARGUMENTS = 8;  // the most any native of the plug-in takes
+
+static std::uint64_t openHash;
+static int argumentCount;
+static std::uint64_t arguments[MAX_ARGUMENTS];
+static unsigned long long result[3];
+static std::vector<RecordedNative>* recording;
+static HostCounts* counting;
+
+void startRecording(std::vector<RecordedNative>* into) { recording = into; }
+void stopRecording() { recording = nullptr; }
+void startCounting(HostCounts* counts) { counting = counts; }
+void stopCounting() { counting = nullptr; }
+
+static void countHostCall() {
+    if (counting != nullptr) ++counting->hostCalls;
+}
+
+static std::uint64_t floatSlot(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+static std::int32_t* intPointer(std::uint64_t slot) {
+    return reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(slot));
+}
+
+static void answer() {
+    switch (openHash) {
+        case QUERY_SCREEN_SIZE:
+            *intPointer(arguments[0]) = BENCH_SCREEN_WIDTH;
+            *intPointer(arguments[1]) = BENCH_SCREEN_HEIGHT;
+            break;
+        case END_LINE_COUNT:
+            result[0] = FIXED_LINE_COUNT;
+            break;
+        case GET_TEXT_LINE_HEIGHT:
+            result[0] = floatSlot(FIXED_TEXT_LINE_HEIGHT);
+            break;
+        case HASH_MODEL_NAME:
+            result[0] = FIXED_MODEL_HASH;
+            break;
+        case IS_MODEL_VALID:
+        case IS_VEHICLE_MODEL:
+            result[0] = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace bench
+
+using namespace bench;
+
+void scriptRegister(HINSTANCE, ScriptEntry) { countHostCall(); }
+void scriptUnregister(ScriptEntry) { countHostCall(); }
+void keyboardHandlerRegister(KeyboardHandler) { countHostCall(); }
+void keyboardHandlerUnregister(KeyboardHandler) { countHostCall(); }
+void scriptWait(unsigned long) { countHostCall(); }
+
+void nativeInit(unsigned long long hash) {
+    countHostCall();
+    openHash = hash;
+    argumentCount = 0;
+}
+
+void nativePush64(unsigned long long value) {
+    countHostCall();
+    if (argumentCount < MAX_ARGUMENTS) arguments[argumentCount++] = value;
+}
+
+unsigned long long* nativeCall() {
+    countHostCall();
+    if (counting != nullptr) ++counting->natives;
+    if (recording != nullptr) {
+        recording->push_back({openHash, std::vector<std::uint64_t>(arguments, arguments + argumentCount)});
+    }
+    answer();
+    return result;
+}
+
+DWORD GetTickCount() { return FIXED_TICK; }

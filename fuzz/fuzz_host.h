@@ -1,0 +1,14 @@
+// A minimal host for the settings fuzzer: the host library's eight functions and the
+// tick count, answering only the three model natives the settings reader calls, and
+// aborting on anything else the reader has no business doing.
+#pragma once
+
+#include <string_view>
+
+namespace fuzz {
+
+// Whether the game keeps a favourite of this name: the model checks answer from a
+// small fixed list and from the name's hash, so random words are kept or refused.
+bool gameAcceptsName(std::string_view name);
+
+}  // namespace fuzz

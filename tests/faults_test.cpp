@@ -1,0 +1,399 @@
+// What the game, the player or the disk may do to the plug-in in a long session: the
+// settings file vanishing or changing under an open menu, absurd sizes, keyboard codes
+// past the key table, the tick count's wrap, a key held for a minute. Nothing may
+// break, and nothing may be lost or pile up. This program counts its live heap
+// allocations, so that memory growth shows as a number.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "host/keyboard.h"
+#include "host/settings_file.h"
+#include "settings/settings.h"
+#include "tests/fixture.h"
+
+namespace {
+
+std::atomic<long long> liveAllocations{0};
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+}  // namespace
+
+// Every allocation of this program passes here. All the replaceable forms but the
+// aligned ones are replaced, so that no block is freed by another allocator than the one
+// that made it (under AddressSanitizer, its own forms would otherwise pair with ours).
+static void* allocateCounted(std::size_t size) noexcept {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) return nullptr;
+    ++liveAllocations;
+    const long long bytes = liveBytes += static_cast<long long>(malloc_usable_size(block));
+    long long peak = peakBytes.load();
+    while (bytes > peak && !peakBytes.compare_exchange_weak(peak, bytes)) {
+    }
+    return block;
+}
+
+static void freeCounted(void* block) noexcept {
+    if (block == nullptr) return;
+    --liveAllocations;
+    liveBytes -= static_cast<long long>(malloc_usable_size(block));
+    std::free(block);
+}
+
+void* operator new(std::size_t size) {
+    void* block = allocateCounted(size);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
+void operator delete(void* block) noexcept { freeCounted(block); }
+void operator delete[](void* block) noexcept { freeCounted(block); }
+void operator delete(void* block, std::size_t) noexcept { freeCounted(block); }
+void operator delete[](void* block, std::size_t) noexcept { freeCounted(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
+
+namespace {
+
+using namespace test;
+using Faults = PluginTest;
+namespace fs = std::filesystem;
+
+constexpr int PLANES_ENTRY = 7;
+constexpr int FAVORITES_ENTRY = 9;
+constexpr const char MAIN_TITLE[] = "     MIRKOVA";
+constexpr const char FAVORITES_TITLE[] = "     Favorites";
+const std::vector<std::string> STANDARD_FAVORITES = {"ADDER", "DODO", "-"};
+
+std::vector<std::string> firstThree(const Screen& screen) {
+    std::vector<std::string> entries = screen.entries;
+    entries.resize(3);
+    return entries;
+}
+
+void writeFile(const char* path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// What happens to Rolvanta.ini while the favourites menu is open.
+struct FileFault {
+    const char* name;
+    void (*apply)();
+    std::vector<std::string> favoritesDuring;  // the first three lines while it lasts
+    bool backClosesDuring;
+};
+
+void PrintTo(const FileFault& fault, std::ostream* os) { *os << fault.name; }
+
+const FileFault FILE_FAULTS[] = {
+    {"Deleted", [] { fs::remove(SETTINGS_FILE_NAME); }, STANDARD_FAVORITES, false},
+    {"Emptied", [] { writeFile(SETTINGS_FILE_NAME, ""); }, STANDARD_FAVORITES, false},
+    // An editor that saves a new file and renames it over the old one.
+    {"ReplacedByAnotherFile",
+     [] {
+         writeFile("Rolvanta.ini.new", "bBack: 9\nModel_2_FoV=PCJ\n");
+         fs::rename("Rolvanta.ini.new", SETTINGS_FILE_NAME);
+     },
+     {"ADDER", "PCJ", "-"}, false},
+    // Caught half-written: the lines so far are applied, the cut one as it stands.
+    {"TruncatedMidLine",
+     [] {
+         const std::string standard = STANDARD_INI;
+         writeFile(SETTINGS_FILE_NAME, standard.substr(0, standard.find("DODO") + 2));
+     },
+     {"ADDER", "-", "-"}, true},
+    // Opening a directory succeeds on Linux and only the read fails; a root process
+    // reads any file whatever its mode, so this is the unreadable file here.
+    {"ReplacedByADirectory",
+     [] {
+         fs::remove(SETTINGS_FILE_NAME);
+         fs::create_directory(SETTINGS_FILE_NAME);
+     },
+     STANDARD_FAVORITES, false},
+};
+
+class SettingsFileFaults : public PluginTest, public ::testing::WithParamInterface<FileFault> {};
+
+TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns) {
+    const FileFault& fault = GetParam();
+    start();
+    openMainMenuEntry(FAVORITES_ENTRY);
+    ASSERT_EQ(firstThree(screen()), STANDARD_FAVORITES);
+
+    fault.apply();
+    host.runFor(100);
+    EXPECT_EQ(screen().title, FAVORITES_TITLE);
+    EXPECT_EQ(firstThree(screen()), fault.favoritesDuring);
+    EXPECT_EQ(host.lastFrame().items.size(), 32u);  // sixteen lines, text and rectangle each
+    tap(VK_BACK);
+    EXPECT_EQ(screen().title, fault.backClosesDuring ? MAIN_TITLE : FAVORITES_TITLE);
+
+    fs::remove_all(SETTINGS_FILE_NAME);
+    writeIni(STANDARD_INI);
+    host.runFor(100);
+    if (screen().title == MAIN_TITLE) tap(VK_RETURN);  // "Favorites" is still highlighted
+    EXPECT_EQ(screen().title, FAVORITES_TITLE);
+    EXPECT_EQ(firstThree(screen()), STANDARD_FAVORITES);
+    tap(VK_BACK);
+    EXPECT_EQ(screen().title, MAIN_TITLE);
+    tap(VK_BACK);
+    EXPECT_FALSE(screen().open());
+    EXPECT_TRUE(host.world().vehicles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileOpen, SettingsFileFaults, ::testing::ValuesIn(FILE_FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+constexpr std::size_t TEN_MEGABYTES = 10u << 20;
+constexpr std::size_t FILLER_LINE_LENGTH = 80;
+// The reader needs a line at a time, not the file: far below the file's size.
+constexpr long long READ_PEAK_LIMIT_BYTES = 64 << 10;
+
+// Ten megabytes of comment lines, then the settings: the whole file must be read, a
+// line at a time.
+TEST_F(Faults, ATenMegabyteFileIsReadToItsEndALineAtATime) {
+    std::string ini;
+    ini.reserve(TEN_MEGABYTES + std::strlen(STANDARD_INI));
+    const std::string filler = "; " + std::string(FILLER_LINE_LENGTH - 3, '.') + "\n";
+    while (ini.size() < TEN_MEGABYTES) ini += filler;
+    ini += STANDARD_INI;
+    writeIni(ini);
+    ini = std::string();
+
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    long long peakDuringRead = 0;
+    runOnScriptFiber([&] {
+        const long long before = liveBytes;
+        peakBytes = before;
+        readSettings(bindings);
+        peakDuringRead = peakBytes - before;
+    });
+    EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
+    EXPECT_EQ(bindings.keys[KEY_INTO], 70);
+    EXPECT_EQ(favoriteModels[2], "-");
+    EXPECT_LT(peakDuringRead, READ_PEAK_LIMIT_BYTES);
+}
+
+// Ten megabytes in one line with no line feed, holding a key name at its far end.
+TEST_F(Faults, ATenMegabyteLineIsOneLine) {
+    writeIni("bSelect: 13 " + std::string(TEN_MEGABYTES, 'x') + " bActivate");
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    runOnScriptFiber([&] { readSettings(bindings); });
+    EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 13);
+    EXPECT_EQ(bindings.keys[KEY_SELECT], KEY_UNBOUND);
+}
+
+// The settings reader takes a line of any length (see the settings tests); here such a
+// name goes all the way through the menu to the game and back.
+TEST_F(Faults, AFavoriteOfAHundredThousandCharactersIsShownAndCreated) {
+    const std::string name(100000, 'Q');
+    host.world().addModel(name, sim::ModelKind::Vehicle);
+    start(std::string(STANDARD_INI) + "Model_1_FoV=" + name + "\n");
+    openMainMenuEntry(FAVORITES_ENTRY);
+    ASSERT_EQ(screen().title, FAVORITES_TITLE);
+    EXPECT_EQ(screen().entries[0], name);
+    tap(VK_RETURN);
+    ASSERT_EQ(host.world().vehicles.size(), 1u);
+    EXPECT_EQ(host.world().vehicles[0].model, name);
+    EXPECT_TRUE(host.world().vehicles[0].released);
+}
+
+// A zero screen size makes every position infinite or not a number; the menu still
+// draws every line and answers every key, and looks right again once the size is back.
+TEST_F(Faults, AZeroScreenSizeBreaksNothing) {
+    host.world().screenWidth = 0;
+    host.world().screenHeight = 0;
+    start();
+    openMainMenu();
+    tap(VK_DOWN);
+    tap(VK_DOWN);
+    const std::vector<sim::DrawnText> texts = host.lastFrame().texts();
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts.back().text, "Cars, Vans, Trucks D");  // the highlighted line comes last
+    EXPECT_FALSE(std::isfinite(texts.back().y));
+    host.world().screenWidth = 1920;
+    host.world().screenHeight = 1080;
+    host.runFor(50);
+    EXPECT_EQ(screen().active, 2);
+    for (const sim::DrawnText& text : host.lastFrame().texts()) EXPECT_TRUE(std::isfinite(text.x));
+}
+
+constexpr unsigned long FIRST_CODE_PAST_THE_TABLE = 255;
+constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
+
+// Among them are 256 + 13 and 256 + 8, which would be select and back if a code were
+// cut down to a byte.
+TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
+    start();
+    openMainMenuEntry(PLANES_ENTRY);
+    tap(VK_DOWN);
+    const auto keysBefore = keyStates;
+    const int beepsBefore = beeps();
+    for (unsigned long code = FIRST_CODE_PAST_THE_TABLE; code <= LAST_SIXTEEN_BIT_CODE; ++code) {
+        host.sendRaw(code, 1, 0, 0, 0, 0, 0);
+    }
+    host.runFor(600);
+    EXPECT_EQ(std::memcmp(&keysBefore, &keyStates, sizeof keyStates), 0);
+    EXPECT_EQ(beeps(), beepsBefore);
+    EXPECT_TRUE(host.world().vehicles.empty());
+    EXPECT_EQ(screen().title, "     Planes");
+    EXPECT_EQ(screen().active, 1);
+}
+
+// Select held for a minute: every completed spawn makes one vehicle, handed back to
+// the game, and after the first seconds the heap holds no more than before. The
+// world's list of sounds is emptied every frame; its list of vehicles grows in place,
+// one block however long. Between frames the count goes up and down by the frame's
+// drawing, so each second's highest count is compared.
+class LongHold : public PluginTest {
+protected:
+    sim::HostOptions options() const override {
+        sim::HostOptions options;
+        options.recordCalls = false;
+        options.recordFrames = false;
+        return options;
+    }
+    int takeBeeps() {
+        const int heard = beeps();
+        host.world().sounds.clear();
+        host.world().sounds.shrink_to_fit();
+        return heard;
+    }
+};
+
+constexpr int HOLD_SECONDS = 60;
+constexpr int WARM_UP_SECONDS = 5;
+constexpr int FRAMES_PER_SECOND = 1000 / 16;
+// A spawn waits 50 ms and 100 ms, each ended by a frame, and the menu polls once
+// between spawns: from 150 ms to 150 ms plus three frames.
+constexpr std::size_t FEWEST_SPAWNS = HOLD_SECONDS * 1000 / (150 + 3 * 16);
+constexpr std::size_t MOST_SPAWNS = HOLD_SECONDS * 1000 / 150 + 1;
+
+TEST_F(LongHold, SelectHeldForAMinuteMakesOneVehiclePerSpawnAndMemoryStaysFlat) {
+    start();
+    openMainMenuEntry(FAVORITES_ENTRY);
+    takeBeeps();
+    int selectBeeps = 0;
+    // The most blocks and bytes seen between two frames, by second, the vehicle list's
+    // block left out; kept without allocating.
+    std::array<long long, HOLD_SECONDS + 1> blocks{};
+    std::array<long long, HOLD_SECONDS + 1> bytes{};
+    host.press(VK_RETURN);
+    for (int second = 1; second <= HOLD_SECONDS; ++second) {
+        for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame) {
+            host.step();
+            selectBeeps += takeBeeps();
+            const long long vehicleList =
+                static_cast<long long>(malloc_usable_size(host.world().vehicles.data()));
+            blocks[second] = std::max<long long>(blocks[second], liveAllocations);
+            bytes[second] = std::max<long long>(bytes[second], liveBytes - vehicleList);
+        }
+    }
+    for (int second = WARM_UP_SECONDS + 1; second <= HOLD_SECONDS; ++second) {
+        EXPECT_EQ(blocks[second], blocks[WARM_UP_SECONDS]) << "after " << second << " s";
+        EXPECT_EQ(bytes[second], bytes[WARM_UP_SECONDS]) << "after " << second << " s";
+    }
+    host.release(VK_RETURN);
+    host.runFor(600);
+    selectBeeps += takeBeeps();
+
+    const std::vector<sim::Vehicle>& vehicles = host.world().vehicles;
+    EXPECT_EQ(vehicles.size(), static_cast<std::size_t>(selectBeeps));
+    EXPECT_GE(vehicles.size(), FEWEST_SPAWNS);
+    EXPECT_LE(vehicles.size(), MOST_SPAWNS);
+    for (const sim::Vehicle& vehicle : vehicles) {
+        EXPECT_EQ(vehicle.model, "ADDER");
+        EXPECT_TRUE(vehicle.released);
+    }
+    const sim::Model& adder = *host.world().findModel("ADDER");
+    EXPECT_EQ(adder.requests, selectBeeps);
+    EXPECT_EQ(adder.releases, selectBeeps);
+    EXPECT_EQ(screen().title, FAVORITES_TITLE);
+}
+
+// One session of menus, keys and spawns, reduced to what a player notices: when each
+// beep came (in ms from the first frame), the vehicles made and the last screen.
+struct SessionTrace {
+    std::vector<std::uint32_t> beepTimes;
+    std::vector<std::string> vehicles;
+    std::string title;
+    int active;
+    bool operator==(const SessionTrace&) const = default;
+};
+
+void PrintTo(const SessionTrace& trace, std::ostream* os) {
+    *os << "beeps at";
+    for (std::uint32_t time : trace.beepTimes) *os << " " << time;
+    *os << "; " << trace.vehicles.size() << " vehicles; " << trace.title << " at " << trace.active;
+}
+
+constexpr std::uint32_t FAR_FROM_THE_WRAP = 1000000;
+
+class TickWrap : public PluginTest, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    sim::HostOptions options() const override { return optionsStartingAt(GetParam()); }
+
+    static sim::HostOptions optionsStartingAt(std::uint32_t startTick) {
+        sim::HostOptions options;
+        options.startTick = startTick;
+        options.recordCalls = false;
+        return options;
+    }
+
+    // About 6.2 s: the main menu opens at 50 ms and settles, down is held from 1.3 s to
+    // 2.3 s, a page opens at 3.6 s and select is held on it from 4.2 s to 4.9 s.
+    SessionTrace runSession(std::uint32_t startTick) {
+        start();
+        tap(VK_F4);
+        tap(VK_DOWN);
+        host.press(VK_DOWN);
+        host.runFor(1000);
+        host.release(VK_DOWN);
+        host.runFor(600);
+        tap(VK_UP);
+        tap(VK_RETURN);
+        host.press(VK_RETURN);
+        host.runFor(700);
+        host.release(VK_RETURN);
+        host.runFor(600);
+        tap(VK_BACK);
+        SessionTrace trace;
+        for (const sim::Sound& sound : host.world().sounds) trace.beepTimes.push_back(sound.tick - startTick);
+        for (const sim::Vehicle& vehicle : host.world().vehicles) trace.vehicles.push_back(vehicle.model);
+        trace.title = screen().title;
+        trace.active = screen().active;
+        return trace;
+    }
+};
+
+// The same session far from the wrap and with the wrap at each of its stages.
+TEST_P(TickWrap, ASessionAcrossTheWrapIsTheSameAsAnyOther) {
+    const SessionTrace acrossTheWrap = runSession(GetParam());
+    host.reset(optionsStartingAt(FAR_FROM_THE_WRAP));
+    for (KeyState& state : keyStates) state = {0, 0, 0, 1};
+    const SessionTrace farFromIt = runSession(FAR_FROM_THE_WRAP);
+    EXPECT_EQ(acrossTheWrap, farFromIt);
+    EXPECT_EQ(farFromIt.title, MAIN_TITLE);
+    EXPECT_GE(farFromIt.vehicles.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartTicks, TickWrap,
+                         ::testing::Values(0u - 100u,    // the main menu settles across it
+                                           0u - 1870u,   // down is held, mid-settle
+                                           0u - 3650u,   // the page settles across it
+                                           0u - 4470u),  // select is held, mid-spawn
+                         [](const auto& info) { return "WrapAt" + std::to_string(0u - info.param) + "ms"; });
+
+}  // namespace
