@@ -38,37 +38,8 @@
 #include "host/settings_file.h"
 #include "menu/menu_frame.h"
 #include "settings/settings.h"
+#include "tests/heap_counter.h"
 #include "vehicles/catalogue.h"
-
-namespace {
-
-std::uint64_t heapAllocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the program. All the replaceable forms but the aligned
-// ones are replaced, so that every block goes back to the allocator that made it.
-static void* allocateCounted(std::size_t size) noexcept {
-    ++heapAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-static void freeCounted(void* block) noexcept { std::free(block); }
-
-void* operator new(std::size_t size) {
-    void* block = allocateCounted(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
-void operator delete(void* block) noexcept { freeCounted(block); }
-void operator delete[](void* block) noexcept { freeCounted(block); }
-void operator delete(void* block, std::size_t) noexcept { freeCounted(block); }
-void operator delete[](void* block, std::size_t) noexcept { freeCounted(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
 
 namespace {
 
@@ -141,7 +112,7 @@ void countInstructions(const std::string& name, const std::function<void()>& bod
 
 void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
                   const std::function<void()>& body) {
-    const std::uint64_t allocations = heapAllocations - allocationsBefore;
+    const std::uint64_t allocations = static_cast<std::uint64_t>(heap::allocations) - allocationsBefore;
     bench::HostCounts counts;
     bench::startCounting(&counts);
     body();
@@ -153,7 +124,7 @@ void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
 }
 
 void timeAndCount(benchmark::State& state, const std::string& name, const std::function<void()>& body) {
-    const std::uint64_t allocationsBefore = heapAllocations;
+    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
     for (auto _ : state) body();
     reportCounts(state, allocationsBefore, body);
     countInstructions(name, body);
@@ -206,7 +177,7 @@ void menuFrame(benchmark::State& state, const std::string& menu, const MenuList&
     Clock::duration frameTime{};
     Clock::duration baselineTime{};
     bool frameFirst = true;
-    const std::uint64_t allocationsBefore = heapAllocations;
+    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         if (frameFirst) settleMenu(list, 0); else replayFrame(replay);

@@ -20,50 +20,7 @@
 #include "host/settings_file.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
-
-namespace {
-
-std::atomic<long long> liveAllocations{0};
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-}  // namespace
-
-// Every allocation of this program passes here. All the replaceable forms but the
-// aligned ones are replaced, so that no block is freed by another allocator than the one
-// that made it (under AddressSanitizer, its own forms would otherwise pair with ours).
-static void* allocateCounted(std::size_t size) noexcept {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) return nullptr;
-    ++liveAllocations;
-    const long long bytes = liveBytes += static_cast<long long>(malloc_usable_size(block));
-    long long peak = peakBytes.load();
-    while (bytes > peak && !peakBytes.compare_exchange_weak(peak, bytes)) {
-    }
-    return block;
-}
-
-static void freeCounted(void* block) noexcept {
-    if (block == nullptr) return;
-    --liveAllocations;
-    liveBytes -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
-}
-
-void* operator new(std::size_t size) {
-    void* block = allocateCounted(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
-void operator delete(void* block) noexcept { freeCounted(block); }
-void operator delete[](void* block) noexcept { freeCounted(block); }
-void operator delete(void* block, std::size_t) noexcept { freeCounted(block); }
-void operator delete[](void* block, std::size_t) noexcept { freeCounted(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { freeCounted(block); }
+#include "tests/heap_counter.h"
 
 namespace {
 
@@ -175,10 +132,10 @@ TEST_F(Faults, ATenMegabyteFileIsReadToItsEndALineAtATime) {
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     long long peakDuringRead = 0;
     runOnScriptFiber([&] {
-        const long long before = liveBytes;
-        peakBytes = before;
+        const long long before = heap::liveBytes;
+        heap::peakBytes = before;
         readSettings(bindings);
-        peakDuringRead = peakBytes - before;
+        peakDuringRead = heap::peakBytes - before;
     });
     EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
     EXPECT_EQ(bindings.keys[KEY_INTO], 70);
@@ -297,8 +254,8 @@ TEST_F(LongHold, SelectHeldForAMinuteMakesOneVehiclePerSpawnAndMemoryStaysFlat) 
             selectBeeps += takeBeeps();
             const long long vehicleList =
                 static_cast<long long>(malloc_usable_size(host.world().vehicles.data()));
-            blocks[second] = std::max<long long>(blocks[second], liveAllocations);
-            bytes[second] = std::max<long long>(bytes[second], liveBytes - vehicleList);
+            blocks[second] = std::max<long long>(blocks[second], heap::liveBlocks);
+            bytes[second] = std::max<long long>(bytes[second], heap::liveBytes - vehicleList);
         }
     }
     for (int second = WARM_UP_SECONDS + 1; second <= HOLD_SECONDS; ++second) {
