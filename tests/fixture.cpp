@@ -13,19 +13,6 @@
 
 namespace test {
 
-const char STANDARD_INI[] =
-    "bActivate: 115\n"
-    "bSelect: 13\n"
-    "bBack: 8\n"
-    "bUp: 38\n"
-    "bDown: 40\n"
-    "bLeft: 37\n"
-    "bRight: 39\n"
-    "bInto: 70\n"
-    "Model_1_FoV=ADDER\n"
-    "Model_2_FoV=DODO\n"
-    "Model_3_FoV=NOSUCHCAR\n";
-
 void PluginTest::SetUp() {
     previousDirectory_ = std::filesystem::current_path().string();
     char pattern[] = "/tmp/rolvanta-test-XXXXXX";

@@ -11,6 +11,7 @@
 
 #include "sim/host.h"
 #include "sim/menu_screen.h"
+#include "tests/standard_ini.h"
 
 namespace test {
 
@@ -23,8 +24,6 @@ constexpr std::uint32_t VK_RIGHT = 39;
 constexpr std::uint32_t VK_DOWN = 40;
 constexpr std::uint32_t VK_F = 70;
 constexpr std::uint32_t VK_F4 = 115;
-
-extern const char STANDARD_INI[];
 
 using Screen = sim::MenuScreen;
 inline Screen screenOf(const sim::Frame& frame) { return sim::readMenu(frame); }

@@ -8,19 +8,6 @@
 
 namespace wine {
 
-const char STANDARD_INI[] =
-    "bActivate: 115\n"
-    "bSelect: 13\n"
-    "bBack: 8\n"
-    "bUp: 38\n"
-    "bDown: 40\n"
-    "bLeft: 37\n"
-    "bRight: 39\n"
-    "bInto: 70\n"
-    "Model_1_FoV=ADDER\n"
-    "Model_2_FoV=DODO\n"
-    "Model_3_FoV=NOSUCHCAR\n";
-
 constexpr char CLOCK_EXPORT[] = "simulatedTickCount";
 constexpr char HOST_LIBRARY[] = "ScriptHookV.dll";
 constexpr std::uint32_t TAP_HOLD_MS = 50;

@@ -12,6 +12,7 @@
 
 #include "sim/host.h"
 #include "sim/menu_screen.h"
+#include "tests/standard_ini.h"
 
 namespace wine {
 
@@ -24,8 +25,6 @@ constexpr std::uint32_t VK_RIGHT_ARROW = 39;
 constexpr std::uint32_t VK_DOWN_ARROW = 40;
 constexpr std::uint32_t VK_INTO = 70;  // F
 constexpr std::uint32_t VK_ACTIVATE = 115;  // F4
-
-extern const char STANDARD_INI[];
 
 // The script runs on a fiber this small in every scenario.
 constexpr std::size_t SCRIPT_STACK_SIZE = 128 * 1024;
