@@ -2,14 +2,9 @@
 
 #include "host/platform.h"
 
-// Every key starts out as if its last message had been a release. With an all-zero
-// record a key that was never touched would read as down whenever the tick count is
-// below 5000: in the first seconds after boot and again after every 49.7-day wrap.
-static constexpr KeyState KEY_NEVER_SEEN = {0, 0, 0, 1};
-
 static constexpr std::array<KeyState, KEY_STATE_COUNT> keyTableAtLoad() {
     std::array<KeyState, KEY_STATE_COUNT> table{};
-    for (KeyState& state : table) state = KEY_NEVER_SEEN;
+    for (KeyState& state : table) state = KEY_STATE_AT_LOAD;
     return table;
 }
 

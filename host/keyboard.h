@@ -15,6 +15,11 @@ struct KeyState {
     std::int32_t isUpNow;
 };
 
+// Every key starts out as if its last message had been a release. With an all-zero
+// record a key that was never touched would read as down whenever the tick count is
+// below 5000: in the first seconds after boot and again after every 49.7-day wrap.
+constexpr KeyState KEY_STATE_AT_LOAD = {0, 0, 0, 1};
+
 extern std::array<KeyState, KEY_STATE_COUNT> keyStates;
 
 void onKeyboardMessage(unsigned long key, unsigned short repeats, unsigned char scanCode,

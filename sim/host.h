@@ -125,5 +125,9 @@ Host& host();
 // point with process attach. Unloading sends process detach.
 void loadPlugin();
 void unloadPlugin();
+// Puts the plug-in's globals (key table, favourites) back as a load leaves them. On
+// Linux the plug-in is linked into the program rather than mapped afresh, so a test or
+// tool command that starts another session calls this first.
+void resetPluginGlobals();
 
 }  // namespace sim

@@ -1,6 +1,8 @@
 // Loading the plug-in on Linux: it is linked into the same program, so "loading" is
 // what the Windows loader does after mapping the DLL, a call of its entry point.
 #include "host/entry.h"
+#include "host/keyboard.h"
+#include "settings/settings.h"
 #include "sim/host.h"
 
 namespace sim {
@@ -11,5 +13,10 @@ static HINSTANCE const SIMULATED_MODULE = reinterpret_cast<HINSTANCE>(0x18000000
 void loadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_ATTACH, nullptr); }
 
 void unloadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_DETACH, nullptr); }
+
+void resetPluginGlobals() {
+    keyStates.fill(KEY_STATE_AT_LOAD);
+    for (std::string& favorite : favoriteModels) favorite.clear();
+}
 
 }  // namespace sim

@@ -339,7 +339,7 @@ protected:
 TEST_P(TickWrap, ASessionAcrossTheWrapIsTheSameAsAnyOther) {
     const SessionTrace acrossTheWrap = runSession(GetParam());
     host.reset(optionsStartingAt(FAR_FROM_THE_WRAP));
-    for (KeyState& state : keyStates) state = {0, 0, 0, 1};
+    sim::resetPluginGlobals();
     const SessionTrace farFromIt = runSession(FAR_FROM_THE_WRAP);
     EXPECT_EQ(acrossTheWrap, farFromIt);
     EXPECT_EQ(farFromIt.title, MAIN_TITLE);

@@ -7,9 +7,7 @@
 #include <fstream>
 
 #include "host/hostlib.h"
-#include "host/keyboard.h"
 #include "host/settings_file.h"
-#include "settings/settings.h"
 
 namespace test {
 
@@ -20,8 +18,7 @@ void PluginTest::SetUp() {
     directory_ = pattern;
     std::filesystem::current_path(directory_);
     // The plug-in's globals live as long as the process; each test starts from a load.
-    for (KeyState& state : keyStates) state = {0, 0, 0, 1};
-    for (std::string& favorite : favoriteModels) favorite.clear();
+    sim::resetPluginGlobals();
     host.reset(options());
 }
 

@@ -11,7 +11,7 @@
 
 #include "sim/host.h"
 #include "sim/menu_screen.h"
-#include "tests/standard_ini.h"
+#include "tests/scenario_data.h"
 
 namespace test {
 

@@ -58,12 +58,7 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
     const int beepsBefore = beeps();
     tap(VK_F);
     EXPECT_EQ(beeps(), beepsBefore + 1);
-    const std::vector<std::string> expected = {
-        "hashModelName", "isModelValid", "isVehicleModel", "requestModelLoad", "isModelLoaded",
-        "getPlayerCharacter", "getPointAtOffset", "clearSpawnArea", "scriptWait(50)",
-        "createVehicleAt", "postCreateVehicle", "getPlayerCharacter", "getCharacterHeading",
-        "setVehicleHeading", "getPlayerCharacter", "seatCharacterInVehicle", "scriptWait(100)",
-        "releaseModel", "releaseVehicle"};
+    const std::vector<std::string>& expected = SEATED_SPAWN_CALLS;
     EXPECT_EQ(prefix(callsAfterLastBeep(host), expected.size()), expected);
 
     EXPECT_EQ(lastCall(host, "getPointAtOffset").arguments,

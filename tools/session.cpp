@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "host/hostlib.h"
-#include "host/keyboard.h"
 #include "host/settings_file.h"
 
 namespace tool {
@@ -47,19 +46,18 @@ static void snapshotScript() {
 SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options, const WorldSetup& setup) {
     SettingsSnapshot snapshot;
     snapshotTarget = &snapshot;
-    for (std::string& favorite : favoriteModels) favorite.clear();
+    sim::resetPluginGlobals();
     sim::host().reset(options);
     if (setup) setup(sim::host().world());
     sim::host().registerScript(nullptr, snapshotScript);
     sim::host().step();
     sim::host().reset(options);
-    for (std::string& favorite : favoriteModels) favorite.clear();
+    sim::resetPluginGlobals();
     return snapshot;
 }
 
 void startPlugin(const sim::HostOptions& options) {
-    for (KeyState& state : keyStates) state = KeyState{};
-    for (std::string& favorite : favoriteModels) favorite.clear();
+    sim::resetPluginGlobals();
     sim::host().reset(options);
     sim::loadPlugin();
 }

@@ -100,12 +100,7 @@ void roadOfOneSpawn(const std::filesystem::path& plugin) {
     const int beepsBefore = game.beeps();
     game.tap(VK_INTO);
     CHECK_EQ(game.beeps(), beepsBefore + 1);
-    const std::vector<std::string> expected = {
-        "hashModelName", "isModelValid", "isVehicleModel", "requestModelLoad", "isModelLoaded",
-        "getPlayerCharacter", "getPointAtOffset", "clearSpawnArea", "scriptWait(50)",
-        "createVehicleAt", "postCreateVehicle", "getPlayerCharacter", "getCharacterHeading",
-        "setVehicleHeading", "getPlayerCharacter", "seatCharacterInVehicle", "scriptWait(100)",
-        "releaseModel", "releaseVehicle"};
+    const std::vector<std::string>& expected = SEATED_SPAWN_CALLS;
     CHECK_EQ(prefix(game.callsAfterLastBeep(), expected.size()), expected);
     CHECK_EQ(game.lastCall("getPointAtOffset").arguments, (std::vector<std::uint64_t>{0x42, 0, 0x40a00000, 0}));
     CHECK_EQ(slotFloat(game.lastCall("setVehicleHeading").arguments[1]), 390.0f);
