@@ -1,7 +1,8 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string_view>
+#include <cstring>
 
 #include "host/natives.h"
 #include "host/settings_file.h"
@@ -16,20 +17,16 @@ const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT] = {
     "Model_11_FoV", "Model_12_FoV", "Model_13_FoV", "Model_14_FoV", "Model_15_FoV",
 };
 
-std::string favoriteModels[FAVORITE_COUNT];
-
-// The favourite keys are tested in four chains, each against the whole line: within a
-// chain the first key found wins, so one line sets at most one favourite per chain.
-struct FavoriteChain {
-    int first;  // index into FAVORITE_KEY_NAMES
-    int last;
-};
-static constexpr FavoriteChain FAVORITE_CHAINS[] = {
+// Within a chain the first key found wins, so one line sets at most one favourite per
+// chain.
+const FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT] = {
     {0, 4},    // Model_1_FoV to Model_5_FoV
     {5, 9},    // Model_6_FoV to Model_10_FoV
     {10, 13},  // Model_11_FoV to Model_14_FoV
     {14, 14},  // Model_15_FoV
 };
+
+std::string favoriteModels[FAVORITE_COUNT];
 
 static constexpr std::size_t SETTINGS_READ_CHUNK = 4096;
 
@@ -43,16 +40,9 @@ static std::string_view skipBlanks(std::string_view text) {
     return text.substr(i);
 }
 
-// The text after the first `separator`, or all of it when there is none.
-static std::string_view valueAfter(std::string_view line, char separator) {
-    const std::size_t at = line.find(separator);
-    return at == std::string_view::npos ? line : line.substr(at + 1);
-}
-
 // A signed decimal number at the start of `text`, after blanks: an optional sign, then
-// digits up to the first other character. False when there is no digit or the number
-// does not fit in 32 bits.
-static bool readInteger(std::string_view text, std::int32_t& value) {
+// digits up to the first other character.
+static void readNumber(std::string_view text, SettingsLine& read) {
     text = skipBlanks(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -65,9 +55,15 @@ static bool readInteger(std::string_view text, std::int32_t& value) {
     for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
         if (magnitude <= LIMIT) magnitude = magnitude * 10 + (text[digits] - '0');
     }
-    if (digits == 0 || magnitude > (negative ? LIMIT : LIMIT - 1)) return false;
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return true;
+    read.afterNumber = text.substr(digits);
+    if (digits == 0) {
+        read.value = ValueRead::NoNumber;
+    } else if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
+        read.value = ValueRead::OutOfRange;
+    } else {
+        read.value = ValueRead::Number;
+        read.number = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    }
 }
 
 static std::string_view firstWord(std::string_view text) {
@@ -77,66 +73,187 @@ static std::string_view firstWord(std::string_view text) {
     return text.substr(0, length);
 }
 
-static bool lineHas(std::string_view line, const char* keyName) {
-    return line.find(keyName) != std::string_view::npos;
+// Every key name starts with 'b' and every favourite key with "Model_". A line is
+// searched once for each of those starts, rather than once for each of 23 names, so that
+// a file of many short lines costs little.
+static constexpr char BINDING_NAME_START = 'b';
+static constexpr std::string_view FAVORITE_NAME_START = "Model_";
+
+static bool startsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
 }
 
-// Either model check is enough to keep a name in the list; spawning needs both.
-static void validateFavorite(std::string& favorite) {
-    const std::uint32_t model = hashModelName(favorite.c_str());
-    if (isModelValid(model)) return;
-    if (isVehicleModel(model)) return;
-    favorite = FAVORITE_REJECTED;
-}
-
-static void applyBindingLine(std::string_view line, KeyBindings& bindings) {
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        if (!lineHas(line, KEY_BINDING_NAMES[slot])) continue;
-        readInteger(valueAfter(line, ':'), bindings.keys[slot]);
-        return;
+// Whether `text` starts with `name`, whose first `known` bytes it is known to start
+// with; the first byte that differs ends the comparison.
+static bool startsWithName(std::string_view text, const char* name, std::size_t known) {
+    for (std::size_t i = known; name[i] != '\0'; ++i) {
+        if (i >= text.size() || text[i] != name[i]) return false;
     }
+    return true;
 }
 
-static void applyFavoriteLine(std::string_view line) {
-    const std::string_view word = firstWord(valueAfter(line, '='));
+// The slot of the key name that `text` starts with, or -1.
+static int bindingNameAt(std::string_view text) {
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        if (startsWithName(text, KEY_BINDING_NAMES[slot], 1)) return slot;
+    }
+    return -1;
+}
+
+// The index of the favourite key that `text` starts with, or -1.
+static int favoriteNameAt(std::string_view text) {
+    if (!startsWith(text, FAVORITE_NAME_START)) return -1;
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        if (startsWithName(text, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_START.size())) return index;
+    }
+    return -1;
+}
+
+// One bit for each name the line contains, whatever its position, found by `nameAt`
+// at each place where `start` stands.
+static std::uint32_t namesIn(std::string_view line, char start, int (*nameAt)(std::string_view)) {
+    std::uint32_t found = 0;
+    for (std::size_t at = line.find(start); at != std::string_view::npos; at = line.find(start, at + 1)) {
+        const int name = nameAt(line.substr(at));
+        if (name >= 0) found |= 1u << name;
+    }
+    return found;
+}
+
+static void readBinding(std::string_view line, SettingsLine& read) {
+    const std::uint32_t named = namesIn(line, BINDING_NAME_START, bindingNameAt);
+    if (named == 0) return;
+    // The first in slot order wins, wherever it stands in the line.
+    int slot = 0;
+    while ((named & (1u << slot)) == 0) ++slot;
+    read.slot = slot;
+    const std::size_t colon = line.find(':');
+    read.hasColon = colon != std::string_view::npos;
+    readNumber(read.hasColon ? line.substr(colon + 1) : line, read);
+}
+
+static void readFavorites(std::string_view line, SettingsLine& read) {
+    const std::uint32_t named = namesIn(line, FAVORITE_NAME_START[0], favoriteNameAt);
+    if (named == 0) return;
     for (const FavoriteChain& chain : FAVORITE_CHAINS) {
         for (int index = chain.first; index <= chain.last; ++index) {
-            if (!lineHas(line, FAVORITE_KEY_NAMES[index])) continue;
-            if (!word.empty()) favoriteModels[index].assign(word);
-            validateFavorite(favoriteModels[index]);
+            if ((named & (1u << index)) == 0) continue;
+            read.favorites[read.favoriteCount++] = index;
             break;
         }
     }
+    const std::size_t equals = line.find('=');
+    read.hasEquals = equals != std::string_view::npos;
+    read.word = firstWord(read.hasEquals ? line.substr(equals + 1) : line);
 }
 
-static void applySettingsLine(std::string_view line, KeyBindings& bindings) {
+static std::size_t shortestKeyName() {
+    std::size_t shortest = std::strlen(KEY_BINDING_NAMES[0]);
+    for (const char* name : KEY_BINDING_NAMES) shortest = std::min(shortest, std::strlen(name));
+    for (const char* name : FAVORITE_KEY_NAMES) shortest = std::min(shortest, std::strlen(name));
+    return shortest;
+}
+
+// Lines shorter than every key name, blank lines above all, are passed over at once.
+static const std::size_t SHORTEST_KEY_NAME = shortestKeyName();
+
+SettingsLine readSettingsLine(std::string_view line) {
+    SettingsLine read;
+    if (line.size() < SHORTEST_KEY_NAME) return read;
+    readBinding(line, read);
+    readFavorites(line, read);
+    return read;
+}
+
+void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
+                       std::string (&favorites)[FAVORITE_COUNT], ModelCheck isModel) {
+    if (line.slot >= 0 && line.value == ValueRead::Number) bindings.keys[line.slot] = line.number;
+    for (int i = 0; i < line.favoriteCount; ++i) {
+        std::string& favorite = favorites[line.favorites[i]];
+        if (!line.word.empty()) favorite.assign(line.word);
+        if (!isModel(favorite.c_str())) favorite = FAVORITE_REJECTED;
+    }
+}
+
+// The line as read: without the carriage return before its line feed, and cut to the
+// line limit.
+static std::string_view keptPart(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    applyBindingLine(line, bindings);
-    applyFavoriteLine(line);
+    return line.substr(0, SETTINGS_LINE_LIMIT);
 }
 
-void readSettings(KeyBindings& bindings) {
-    std::FILE* file = openSettingsFile();
-    if (file == nullptr) return;
+// Keeps what fits of a line's start; past that, the bytes up to the line feed are
+// dropped.
+static void hold(SettingsLineSplitter& splitter, std::string_view bytes) {
+    const std::size_t kept = std::min(bytes.size(), sizeof splitter.held - splitter.heldSize);
+    std::memcpy(splitter.held + splitter.heldSize, bytes.data(), kept);
+    splitter.heldSize += kept;
+}
+
+bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
+                      std::string_view& line) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+        hold(splitter, bytes);
+        bytes = {};
+        return false;
+    }
+    if (splitter.heldSize == 0) {
+        line = keptPart(bytes.substr(0, end));
+    } else {
+        hold(splitter, bytes.substr(0, end));
+        line = keptPart({splitter.held, splitter.heldSize});
+        splitter.heldSize = 0;
+    }
+    bytes.remove_prefix(end + 1);
+    return true;
+}
+
+bool lastSettingsLine(SettingsLineSplitter& splitter, std::string_view& line) {
+    if (splitter.heldSize == 0) return false;
+    line = keptPart({splitter.held, splitter.heldSize});
+    splitter.heldSize = 0;
+    return true;
+}
+
+// Either model check is enough to keep a name in the list; spawning needs both.
+static bool isGameModel(const char* name) {
+    const std::uint32_t model = hashModelName(name);
+    return isModelValid(model) || isVehicleModel(model);
+}
+
+static void applyLine(std::string_view text, KeyBindings& bindings) {
+    applySettingsLine(readSettingsLine(text), bindings, favoriteModels, isGameModel);
+}
+
+// Static rather than on the script fiber's stack, which the host may make small; the
+// reader runs on that one fiber only.
+static SettingsLineSplitter fileLines;
+
+static void readLines(std::FILE* file, KeyBindings& bindings) {
+    fileLines.heldSize = 0;
     char chunk[SETTINGS_READ_CHUNK];
-    std::string longLine;  // the start of a line that runs past the end of a chunk
+    std::size_t left = SETTINGS_FILE_LIMIT;
     std::size_t got;
     // A short read is the end of the file or a read error; either way what was read
     // so far is applied and the rest is not.
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        std::string_view rest(chunk, got);
-        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;
-             rest.remove_prefix(end + 1)) {
-            if (longLine.empty()) {
-                applySettingsLine(rest.substr(0, end), bindings);
-            } else {
-                longLine.append(rest.substr(0, end));
-                applySettingsLine(longLine, bindings);
-                longLine.clear();
-            }
-        }
-        longLine.append(rest);
+    while (left > 0 && (got = std::fread(chunk, 1, std::min(sizeof chunk, left), file)) > 0) {
+        left -= got;
+        std::string_view bytes(chunk, got);
+        for (std::string_view line; nextSettingsLine(fileLines, bytes, line);) applyLine(line, bindings);
     }
-    if (!longLine.empty()) applySettingsLine(longLine, bindings);
+    std::string_view line;
+    if (lastSettingsLine(fileLines, line)) applyLine(line, bindings);
+}
+
+void readSettings(KeyBindings& bindings) noexcept {
+    std::FILE* file = openSettingsFile();
+    if (file == nullptr) return;
+    // Storing a name is the one step that allocates; should it fail, the read ends
+    // there, as at a read error, rather than take the game down.
+    try {
+        readLines(file, bindings);
+    } catch (...) {
+    }
     std::fclose(file);
 }

@@ -2,8 +2,10 @@
 // from Rolvanta.ini on every call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int KEY_BINDING_COUNT = 8;
 constexpr int FAVORITE_COUNT = 15;
@@ -37,9 +39,76 @@ constexpr const char FAVORITE_REJECTED[] = "-";
 extern const char* const KEY_BINDING_NAMES[KEY_BINDING_COUNT];
 extern const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT];
 
+// How much of the file one read takes, so that a file which is not settings at all (a
+// binary, a device that never ends) costs the game neither memory nor time. A file a
+// person writes is far below both.
+constexpr std::size_t SETTINGS_LINE_LIMIT = 16 << 10;  // a line's first bytes are read, the rest skipped
+constexpr std::size_t SETTINGS_FILE_LIMIT = 64 << 10;   // the read ends after this many bytes
+
+// The favourite keys are tested in four chains, each against the whole line.
+constexpr int FAVORITE_CHAIN_COUNT = 4;
+struct FavoriteChain {
+    int first;  // index into FAVORITE_KEY_NAMES
+    int last;
+};
+extern const FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT];
+
+// How the value of a key line reads.
+enum class ValueRead {
+    Number,      // a decimal number, stored into the slot
+    NoNumber,    // no digit where the number should start: the slot keeps its value
+    OutOfRange,  // digits beyond 32 bits: the slot keeps its value
+};
+
+// What one line of the file means, by the reader's rules.
+struct SettingsLine {
+    // The key the line is read for: the first of KEY_BINDING_NAMES, in slot order, that
+    // the line contains anywhere; -1 when it contains none.
+    int slot = -1;
+    bool hasColon = false;         // the value is what follows the first ':', else the whole line
+    ValueRead value = ValueRead::NoNumber;
+    std::int32_t number = 0;       // when value is Number
+    std::string_view afterNumber;  // what follows the number's digits
+
+    // The favourites the line names: the first key of each chain found in the line.
+    int favoriteCount = 0;
+    int favorites[FAVORITE_CHAIN_COUNT] = {};  // indexes into FAVORITE_KEY_NAMES
+    bool hasEquals = false;  // the word is the first after the first '=', else the line's first
+    std::string_view word;   // empty: the favourites named keep their names
+};
+
+// Reads one line of the file, without its line end and within SETTINGS_LINE_LIMIT.
+SettingsLine readSettingsLine(std::string_view line);
+
+// Whether the game knows a model name: the plug-in asks the game's model natives.
+using ModelCheck = bool (*)(const char* name);
+
+// Applies one line as readSettings does: the number into the slot, the word into each
+// favourite named (a line without a word leaves them as they were), and each of those
+// favourites checked again with `isModel`, becoming FAVORITE_REJECTED when it fails.
+void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
+                       std::string (&favorites)[FAVORITE_COUNT], ModelCheck isModel);
+
+// The file's bytes made into lines, as they arrive: a line ends at a line feed, a
+// carriage return before it is dropped, and only its first SETTINGS_LINE_LIMIT bytes
+// are kept. The caller feeds at most SETTINGS_FILE_LIMIT bytes in all.
+struct SettingsLineSplitter {
+    char held[SETTINGS_LINE_LIMIT + 1];  // a line begun in earlier bytes; +1 for a carriage return
+    std::size_t heldSize = 0;
+    bool holding = false;
+};
+
+// The next whole line in `bytes`, which it then leaves behind the line's end. False
+// when `bytes` ends within a line, which the splitter then holds for the next bytes.
+bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
+                      std::string_view& line);
+
+// The last line, when the file ends (or its read stops) without a line feed after it.
+bool lastSettingsLine(SettingsLineSplitter& splitter, std::string_view& line);
+
 extern std::string favoriteModels[FAVORITE_COUNT];
 
 // Reads Rolvanta.ini into the caller's bindings and into favoriteModels. Whatever the
 // file does not set, or sets to a value that cannot be read, keeps its value. Runs on
 // the script fiber only: each favourite read is checked with the game's model natives.
-void readSettings(KeyBindings& bindings);
+void readSettings(KeyBindings& bindings) noexcept;
