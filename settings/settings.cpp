@@ -30,13 +30,13 @@ std::string favoriteModels[FAVORITE_COUNT];
 
 static constexpr std::size_t SETTINGS_READ_CHUNK = 4096;
 
-static bool isBlank(char c) {
+bool isSettingsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 static std::string_view skipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isSettingsBlank(text[i])) ++i;
     return text.substr(i);
 }
 
@@ -69,7 +69,7 @@ static void readNumber(std::string_view text, SettingsLine& read) {
 static std::string_view firstWord(std::string_view text) {
     text = skipBlanks(text);
     std::size_t length = 0;
-    while (length < text.size() && !isBlank(text[length])) ++length;
+    while (length < text.size() && !isSettingsBlank(text[length])) ++length;
     return text.substr(0, length);
 }
 
@@ -165,20 +165,13 @@ SettingsLine readSettingsLine(std::string_view line) {
     return read;
 }
 
-void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
-                       std::string (&favorites)[FAVORITE_COUNT], ModelCheck isModel) {
-    if (line.slot >= 0 && line.value == ValueRead::Number) bindings.keys[line.slot] = line.number;
-    for (int i = 0; i < line.favoriteCount; ++i) {
-        std::string& favorite = favorites[line.favorites[i]];
-        if (!line.word.empty()) favorite.assign(line.word);
-        if (!isModel(favorite.c_str())) favorite = FAVORITE_REJECTED;
-    }
-}
-
 // The line as read: without the carriage return before its line feed, and cut to the
 // line limit.
-static std::string_view keptPart(std::string_view line) {
+static std::string_view keptPart(SettingsLineSplitter& splitter, std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    splitter.lineCut = splitter.dropping || line.size() > SETTINGS_LINE_LIMIT;
+    splitter.dropping = false;
+    splitter.heldSize = 0;
     return line.substr(0, SETTINGS_LINE_LIMIT);
 }
 
@@ -188,6 +181,7 @@ static void hold(SettingsLineSplitter& splitter, std::string_view bytes) {
     const std::size_t kept = std::min(bytes.size(), sizeof splitter.held - splitter.heldSize);
     std::memcpy(splitter.held + splitter.heldSize, bytes.data(), kept);
     splitter.heldSize += kept;
+    splitter.dropping = splitter.dropping || kept < bytes.size();
 }
 
 bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
@@ -199,11 +193,10 @@ bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
         return false;
     }
     if (splitter.heldSize == 0) {
-        line = keptPart(bytes.substr(0, end));
+        line = keptPart(splitter, bytes.substr(0, end));
     } else {
         hold(splitter, bytes.substr(0, end));
-        line = keptPart({splitter.held, splitter.heldSize});
-        splitter.heldSize = 0;
+        line = keptPart(splitter, {splitter.held, splitter.heldSize});
     }
     bytes.remove_prefix(end + 1);
     return true;
@@ -211,8 +204,7 @@ bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
 
 bool lastSettingsLine(SettingsLineSplitter& splitter, std::string_view& line) {
     if (splitter.heldSize == 0) return false;
-    line = keptPart({splitter.held, splitter.heldSize});
-    splitter.heldSize = 0;
+    line = keptPart(splitter, {splitter.held, splitter.heldSize});
     return true;
 }
 
@@ -231,7 +223,8 @@ static void applyLine(std::string_view text, KeyBindings& bindings) {
 static SettingsLineSplitter fileLines;
 
 static void readLines(std::FILE* file, KeyBindings& bindings) {
-    fileLines.heldSize = 0;
+    fileLines.heldSize = 0;  // a read that ended early may have left a line begun
+    fileLines.dropping = false;
     char chunk[SETTINGS_READ_CHUNK];
     std::size_t left = SETTINGS_FILE_LIMIT;
     std::size_t got;

@@ -53,6 +53,10 @@ struct FavoriteChain {
 };
 extern const FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT];
 
+// The blanks that a number's and a word's reading skip, and that end a word: space,
+// tab, line feed, vertical tab, form feed and carriage return.
+bool isSettingsBlank(char c);
+
 // How the value of a key line reads.
 enum class ValueRead {
     Number,      // a decimal number, stored into the slot
@@ -80,14 +84,20 @@ struct SettingsLine {
 // Reads one line of the file, without its line end and within SETTINGS_LINE_LIMIT.
 SettingsLine readSettingsLine(std::string_view line);
 
-// Whether the game knows a model name: the plug-in asks the game's model natives.
-using ModelCheck = bool (*)(const char* name);
-
 // Applies one line as readSettings does: the number into the slot, the word into each
 // favourite named (a line without a word leaves them as they were), and each of those
-// favourites checked again with `isModel`, becoming FAVORITE_REJECTED when it fails.
+// favourites checked again with `isModel(const char* name)`, which asks whether the game
+// knows a model name; a favourite that fails becomes FAVORITE_REJECTED.
+template <class IsModel>
 void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
-                       std::string (&favorites)[FAVORITE_COUNT], ModelCheck isModel);
+                       std::string (&favorites)[FAVORITE_COUNT], IsModel&& isModel) {
+    if (line.slot >= 0 && line.value == ValueRead::Number) bindings.keys[line.slot] = line.number;
+    for (int i = 0; i < line.favoriteCount; ++i) {
+        std::string& favorite = favorites[line.favorites[i]];
+        if (!line.word.empty()) favorite.assign(line.word);
+        if (!isModel(favorite.c_str())) favorite = FAVORITE_REJECTED;
+    }
+}
 
 // The file's bytes made into lines, as they arrive: a line ends at a line feed, a
 // carriage return before it is dropped, and only its first SETTINGS_LINE_LIMIT bytes
@@ -95,7 +105,8 @@ void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
 struct SettingsLineSplitter {
     char held[SETTINGS_LINE_LIMIT + 1];  // a line begun in earlier bytes; +1 for a carriage return
     std::size_t heldSize = 0;
-    bool holding = false;
+    bool dropping = false;  // bytes of the line being held have been dropped
+    bool lineCut = false;   // the line last returned was longer than SETTINGS_LINE_LIMIT
 };
 
 // The next whole line in `bytes`, which it then leaves behind the line's end. False

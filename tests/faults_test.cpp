@@ -193,6 +193,22 @@ TEST_P(HugeFiles, OneReadTakesABoundedPartAndClosesTheFile) {
 INSTANTIATE_TEST_SUITE_P(Files, HugeFiles, ::testing::ValuesIn(HUGE_FILES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Memory that runs out while a name is stored ends that read, as a read error would:
+// nothing is thrown into the game, and the file is closed.
+TEST_F(Faults, MemoryRunningOutEndsTheReadQuietly) {
+    writeIni("bSelect: 13\nModel_1_FoV=" + std::string(100, 'Q') + "\nbBack: 8\n");
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    const std::size_t filesBefore = openFileCount();
+    runOnScriptFiber([&] {
+        heap::refuse = true;
+        readSettings(bindings);
+        heap::refuse = false;
+    });
+    EXPECT_EQ(bindings.keys[KEY_SELECT], 13);
+    EXPECT_EQ(bindings.keys[KEY_BACK], KEY_UNBOUND);
+    EXPECT_EQ(openFileCount(), filesBefore);
+}
+
 // The longest name a line can hold goes all the way through the menu to the game and
 // back.
 TEST_F(Faults, AFavoriteAsLongAsALineCanHoldIsShownAndCreated) {

@@ -44,6 +44,8 @@ const SettingsCase CASES[] = {
     {"LetterCaseMatters", "bactivate:115\nmodel_1_fov=ADDER\n", ZEROS, {}},
     {"FirstSlotOrderWins", "bSelect bActivate:13\n", {13, 0, 0, 0, 0, 0, 0, 0}, {}},
     {"KeyNameInsideAWord", "bUpper:38\n", {0, 0, 0, 38, 0, 0, 0, 0}, {}},
+    {"NamesAmongTheirOwnFirstLetters", "bbUp:5\nMModel_1_FoV=ADDER\nModel_1Model_2_FoV=DODO\nModel_1_FoModel_4_FoV=BMX\n",
+     {0, 0, 0, 5, 0, 0, 0, 0}, {{1, "ADDER"}, {2, "DODO"}, {4, "BMX"}}},
     {"NoValue", "bActivate:\nbSelect: none\nbBack: 2147483648\nbUp: -2147483649\n", ZEROS, {}},
     {"Extremes", "bActivate: -1\nbSelect: 2147483647\nbBack: -2147483648\nbUp: +7\nbDown:\t 9\n",
      {-1, 2147483647, -2147483647 - 1, 7, 9, 0, 0, 0}, {}},
