@@ -34,9 +34,9 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # rolvanta-sim draws with SDL2, its font and PNG libraries, and the DejaVu fonts.
 BUILD_PACKAGES+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
 
-# The packages the Windows build needs: the MinGW-w64 cross compiler, and Wine to run
-# its tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+# The packages the Windows build needs: the MinGW-w64 cross compiler, Wine to run its
+# tests, and Info-ZIP's zip to pack the players' zip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip)
 
 # The sanitizer build and the settings fuzzer (clang 14 with its runtime libraries),
 # and the benchmarks.

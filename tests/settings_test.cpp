@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "settings/settings.h"
@@ -172,5 +175,47 @@ TEST_P(SettingsLimits, ReadUpToTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, SettingsLimits, ::testing::ValuesIn(LIMIT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct SettingsRead {
+    Slots bindings;
+    std::array<std::string, FAVORITE_COUNT> favorites;
+};
+
+// The players' zip ships the sample settings with CRLF line ends, as Windows editors
+// write them; they must give the same bindings and favourites as the sample itself.
+TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
+    const std::string sample = fileText(SAMPLE_INI);
+    const std::string shipped = fileText(SHIPPED_SAMPLE_INI);
+    // The same lines, each ending in CRLF.
+    std::string shippedAsLf = shipped;
+    std::erase(shippedAsLf, '\r');
+    ASSERT_EQ(shippedAsLf, sample);
+    ASSERT_EQ(shipped.size() - sample.size(), static_cast<std::size_t>(std::ranges::count(sample, '\n')));
+
+    auto read = [&](const std::string& text) {
+        writeIni(text);
+        std::ranges::fill(favoriteModels, "");
+        KeyBindings bindings = KEY_BINDINGS_UNSET;
+        runOnScriptFiber([&] { readSettings(bindings); });
+        SettingsRead result{std::to_array(bindings.keys), {}};
+        std::ranges::copy(favoriteModels, result.favorites.begin());
+        return result;
+    };
+    const SettingsRead fromSample = read(sample);
+    const SettingsRead fromShipped = read(shipped);
+    // The sample binds every button and names fifteen models the game knows, so that
+    // an equal read of the shipped file is a full one.
+    EXPECT_TRUE(std::ranges::none_of(fromSample.bindings,
+                                     [](std::int32_t key) { return key == KEY_UNBOUND; }));
+    EXPECT_TRUE(std::ranges::none_of(fromSample.favorites,
+                                     [](const std::string& name) { return name.empty() || name == "-"; }));
+    EXPECT_EQ(fromShipped.bindings, fromSample.bindings);
+    EXPECT_EQ(fromShipped.favorites, fromSample.favorites);
+}
 
 }  // namespace

@@ -50,6 +50,12 @@ std::string versionString(const std::vector<char>& info, const char* name) {
     return std::string(value);
 }
 
+// A version of the resource's fixed part, as "major.minor.patch.build".
+std::string fixedVersion(DWORD high, DWORD low) {
+    return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." +
+           std::to_string(HIWORD(low)) + "." + std::to_string(LOWORD(low));
+}
+
 void entryPoint(const std::filesystem::path& plugin) {
     Game game(plugin, smallStack());
     sim::Host& host = game.host;
@@ -80,10 +86,18 @@ void entryPoint(const std::filesystem::path& plugin) {
 
     std::vector<char> info(GetFileVersionInfoSizeW(plugin.c_str(), nullptr));
     REQUIRE(!info.empty() && GetFileVersionInfoW(plugin.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    CHECK_EQ(versionString(info, "FileDescription"), PLUGIN_FILE_DESCRIPTION);
     CHECK_EQ(versionString(info, "ProductName"), "Rolvanta");
     CHECK_EQ(versionString(info, "FileVersion"), ROLVANTA_VERSION);
+    CHECK_EQ(versionString(info, "ProductVersion"), ROLVANTA_VERSION);
     CHECK_EQ(versionString(info, "OriginalFilename"), "Rolvanta.asi");
-    CHECK(!versionString(info, "FileDescription").empty());
+    CHECK_EQ(versionString(info, "CompanyName"), "");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    REQUIRE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr);
+    CHECK_EQ(fixedVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS), ROLVANTA_VERSION ".0");
+    CHECK_EQ(fixedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS), ROLVANTA_VERSION ".0");
+    CHECK_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
 // Open, "Planes", "DODO", into: the whole road from a key press to a seated player.
