@@ -456,6 +456,30 @@ TEST(ReplayCommand, BadUsage) {
     EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini\n");
 }
 
+// Settings files past the read's limits: the plug-in reads as far as its limits go, and
+// the replay runs as the game would with what it read.
+TEST(ReplayCommand, SettingsFilesPastTheLimits) {
+    const TempDir dir;
+    const std::string huge = dir.file("huge.ini", contents(SAMPLE_INI));
+    fs::resize_file(huge, 100u << 20);  // the sample, then a hundred megabytes of NUL bytes
+    const std::string endless = dir / "endless.ini";
+    fs::create_symlink("/dev/zero", endless);
+    const struct {
+        std::string ini;
+        int exit;
+        std::string err;
+    } cases[] = {
+        {huge, 0, ""},
+        {endless, 1, "rolvanta-sim replay: " + TOUR_SCRIPT + ":7: bActivate has no usable key in the settings file\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", c.ini, "--out", dir / "out"});
+        EXPECT_EQ(result.exit, c.exit) << c.ini;
+        EXPECT_EQ(result.err, c.err) << c.ini;
+    }
+    EXPECT_TRUE(fs::exists(dir / "out/6-closed.png"));
+}
+
 // ---- play --------------------------------------------------------------------------
 
 TEST(PlayCommand, WithoutADisplaySaysSoAndPointsToReplay) {
