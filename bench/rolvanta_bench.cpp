@@ -5,7 +5,8 @@
 //   recorded once, from flat arrays: the least code that makes those calls. The two
 //   are timed in turn, so that both see the same machine, and frame/baseline is the
 //   plug-in's overhead over the natives it must call anyway;
-// - readSettings/FILE: one read of the settings file, as every idle frame makes;
+// - readSettings/FILE: one read of the settings file, as every idle frame makes; the
+//   worst- files are the costliest shapes a read can meet, each up to the read's limit;
 // - idleFrame/page0: one frame of the heaviest page waiting for input, drawing and
 //   reading the settings.
 // Each reports native calls, host library calls and heap allocations per iteration,
@@ -214,6 +215,45 @@ void idleFrame(benchmark::State& state, const std::string& name, const MenuList&
     });
 }
 
+// The costliest files one read can meet: a line repeated up to the read's file limit.
+constexpr std::string_view WORST_READ_PREFIX = "readSettings/worst-";
+
+struct WorstFile {
+    std::string name;
+    std::string line;
+};
+
+std::string repeated(const std::string& text, std::size_t length) {
+    std::string out;
+    while (out.size() + text.size() <= length) out += text;
+    return out;
+}
+
+std::vector<WorstFile> worstFiles() {
+    return {
+        // Every line names a favourite of each chain: four names checked with the game.
+        {"fourFavoritesPerLine", "Model_1_FoVModel_6_FoVModel_11_FoVModel_15_FoV\n"},
+        // The shortest line that names a favourite.
+        {"oneFavoritePerLine", "Model_1_FoV\n"},
+        // The shortest line of the key tested last.
+        {"keyLines", "bInto\n"},
+        // The shortest lines that are searched for key names, each holding one.
+        {"shortestKeyLines", "bUp\n"},
+        // Lines as long as a line is read, with no key name.
+        {"longestLines", std::string(SETTINGS_LINE_LIMIT, 'x') + "\n"},
+        // Lines of the first letter of every key name, and of the start of a favourite's.
+        {"bLines", std::string(SETTINGS_LINE_LIMIT, 'b') + "\n"},
+        {"bULines", repeated("bU", SETTINGS_LINE_LIMIT) + "\n"},
+        {"modelLines", repeated("Model_1", SETTINGS_LINE_LIMIT) + "\n"},
+    };
+}
+
+std::string fileOfLines(const std::string& line) {
+    std::string file;
+    while (file.size() < SETTINGS_FILE_LIMIT) file += line;
+    return file;
+}
+
 std::string thousandLinesOf(const std::string& ini) {
     std::vector<std::string> lines;
     std::istringstream in(ini);
@@ -259,6 +299,7 @@ public:
                           frame.counters.at("allocs"));
             out << line;
         }
+        reportWorstRead(out);
         const auto idle = results_.find("idleFrame/page0");
         if (idle != results_.end()) {
             const double microseconds = idle->second.nanoseconds * MICROSECONDS_PER_NANOSECOND;
@@ -275,6 +316,22 @@ private:
         double nanoseconds = 0;
         std::map<std::string, double> counters;
     };
+
+    // The slowest of the costliest files a read can meet, against a 60 Hz frame.
+    void reportWorstRead(std::ostream& out) const {
+        const std::string* worst = nullptr;
+        for (const std::string& name : order_) {
+            if (name.rfind(WORST_READ_PREFIX, 0) != 0) continue;
+            if (worst == nullptr || results_.at(name).nanoseconds > results_.at(*worst).nanoseconds) worst = &name;
+        }
+        if (worst == nullptr) return;
+        const double microseconds = results_.at(*worst).nanoseconds * MICROSECONDS_PER_NANOSECOND;
+        char line[SUMMARY_LINE_SIZE];
+        std::snprintf(line, sizeof line, "\nworst settings read (%s): %.1f us, %.3f%% of a 60 Hz frame\n",
+                      worst->substr(WORST_READ_PREFIX.size()).c_str(), microseconds,
+                      microseconds / FRAME_60HZ_MICROSECONDS * PERCENT);
+        out << line;
+    }
 
     static double unitsPerNanosecond(benchmark::TimeUnit unit) {
         switch (unit) {
@@ -329,6 +386,11 @@ int main(int argc, char** argv) {
     const std::string idlePage0 = "idleFrame/page0";
     benchmark::RegisterBenchmark(readSample.c_str(), settingsRead, readSample, sampleIni);
     benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand, thousandLineIni);
+    const std::vector<WorstFile> worst = worstFiles();
+    for (const WorstFile& file : worst) {
+        const std::string name = std::string(WORST_READ_PREFIX) + file.name;
+        benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line));
+    }
     benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE), sampleIni);
 
     SummaryReporter reporter;

@@ -52,15 +52,17 @@ std::string callerDirectory;
     std::abort();
 }
 
-// The lines as the reader sees them: split at line feeds, one carriage return before a
-// line feed dropped, a last line without a line feed kept.
+// The lines as the reader sees them: the file's first SETTINGS_FILE_LIMIT bytes split at
+// line feeds, one carriage return before a line feed dropped, each line cut to
+// SETTINGS_LINE_LIMIT bytes, a last line without a line feed kept.
 std::vector<std::string_view> linesOf(std::string_view file) {
+    file = file.substr(0, SETTINGS_FILE_LIMIT);
     std::vector<std::string_view> lines;
     while (!file.empty()) {
         const std::size_t end = file.find('\n');
         std::string_view line = file.substr(0, end);
         if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+        lines.push_back(line.substr(0, SETTINGS_LINE_LIMIT));
         file = end == std::string_view::npos ? std::string_view() : file.substr(end + 1);
     }
     return lines;

@@ -28,6 +28,10 @@ using namespace test;
 using Faults = PluginTest;
 namespace fs = std::filesystem;
 
+using Slots = std::array<std::int32_t, KEY_BINDING_COUNT>;
+
+constexpr std::size_t TEN_MEGABYTES = 10u << 20;
+constexpr std::size_t HUNDRED_MEGABYTES = 100u << 20;
 constexpr int PLANES_ENTRY = 7;
 constexpr int FAVORITES_ENTRY = 9;
 constexpr const char MAIN_TITLE[] = "     MIRKOVA";
@@ -79,6 +83,16 @@ const FileFault FILE_FAULTS[] = {
          fs::create_directory(SETTINGS_FILE_NAME);
      },
      STANDARD_FAVORITES, false},
+    // A device that never ends: each read stops at its limit and finds no settings.
+    {"ReplacedByADeviceThatNeverEnds",
+     [] {
+         fs::remove(SETTINGS_FILE_NAME);
+         fs::create_symlink("/dev/zero", SETTINGS_FILE_NAME);
+     },
+     STANDARD_FAVORITES, false},
+    // The settings, then a hundred megabytes without a line feed: the keys still work.
+    {"GrownByAHundredMegabytesWithoutALineFeed",
+     [] { fs::resize_file(SETTINGS_FILE_NAME, HUNDRED_MEGABYTES); }, STANDARD_FAVORITES, true},
 };
 
 class SettingsFileFaults : public PluginTest, public ::testing::WithParamInterface<FileFault> {};
@@ -113,51 +127,95 @@ TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns)
 INSTANTIATE_TEST_SUITE_P(WhileOpen, SettingsFileFaults, ::testing::ValuesIn(FILE_FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-constexpr std::size_t TEN_MEGABYTES = 10u << 20;
 constexpr std::size_t FILLER_LINE_LENGTH = 80;
-// The reader needs a line at a time, not the file: far below the file's size.
-constexpr long long READ_PEAK_LIMIT_BYTES = 64 << 10;
 
-// Ten megabytes of comment lines, then the settings: the whole file must be read, a
-// line at a time.
-TEST_F(Faults, ATenMegabyteFileIsReadToItsEndALineAtATime) {
-    std::string ini;
-    ini.reserve(TEN_MEGABYTES + std::strlen(STANDARD_INI));
-    const std::string filler = "; " + std::string(FILLER_LINE_LENGTH - 3, '.') + "\n";
-    while (ini.size() < TEN_MEGABYTES) ini += filler;
-    ini += STANDARD_INI;
-    writeIni(ini);
-    ini = std::string();
+// A settings file that is not what a person writes, and what one read takes from it.
+struct HugeFile {
+    const char* name;
+    void (*make)();
+    Slots bindings;  // after one read into unset bindings
+};
 
+void PrintTo(const HugeFile& file, std::ostream* os) { *os << file.name; }
+
+const Slots STANDARD_KEYS = {115, 13, 8, 38, 40, 37, 39, 70};
+const Slots UNSET_KEYS = Slots(std::to_array(KEY_BINDINGS_UNSET.keys));
+
+const HugeFile HUGE_FILES[] = {
+    // The settings, then ten megabytes of comment lines and a line past the read's end.
+    {"TenMegabytesOfLines",
+     [] {
+         std::string ini = STANDARD_INI;
+         const std::string filler = "; " + std::string(FILLER_LINE_LENGTH - 3, '.') + "\n";
+         while (ini.size() < TEN_MEGABYTES) ini += filler;
+         writeFile(SETTINGS_FILE_NAME, ini + "bActivate: 116\n");
+     },
+     STANDARD_KEYS},
+    // The key lines, then a hundred megabytes of NUL bytes with no line feed.
+    {"AHundredMegabytesWithoutALineFeed",
+     [] {
+         writeFile(SETTINGS_FILE_NAME, STANDARD_INI);
+         fs::resize_file(SETTINGS_FILE_NAME, HUNDRED_MEGABYTES);
+     },
+     STANDARD_KEYS},
+    // Ten megabytes in one line: the key name at its far end is past the line's limit.
+    {"ATenMegabyteLine",
+     [] { writeFile(SETTINGS_FILE_NAME, "bSelect: 13 " + std::string(TEN_MEGABYTES, 'x') + " bActivate"); },
+     {KEY_UNBOUND, 13, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND}},
+    // A device that never ends, as the settings file.
+    {"AnEndlessDevice", [] { fs::create_symlink("/dev/zero", SETTINGS_FILE_NAME); }, UNSET_KEYS},
+};
+
+class HugeFiles : public PluginTest, public ::testing::WithParamInterface<HugeFile> {};
+
+std::size_t openFileCount() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+// One read takes a bounded part of the file and closes it. Its heap does not grow with
+// the file: the simulated host's record of the favourites' natives is all there is.
+TEST_P(HugeFiles, OneReadTakesABoundedPartAndClosesTheFile) {
+    GetParam().make();
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     long long peakDuringRead = 0;
+    const std::size_t filesBefore = openFileCount();
     runOnScriptFiber([&] {
         const long long before = heap::liveBytes;
         heap::peakBytes = before;
         readSettings(bindings);
         peakDuringRead = heap::peakBytes - before;
     });
-    EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
-    EXPECT_EQ(bindings.keys[KEY_INTO], 70);
-    EXPECT_EQ(favoriteModels[2], "-");
-    EXPECT_LT(peakDuringRead, READ_PEAK_LIMIT_BYTES);
+    EXPECT_EQ(Slots(std::to_array(bindings.keys)), GetParam().bindings);
+    EXPECT_EQ(openFileCount(), filesBefore);
+    EXPECT_LT(peakDuringRead, static_cast<long long>(SETTINGS_LINE_LIMIT));
 }
 
-// Ten megabytes in one line with no line feed, holding a key name at its far end.
-TEST_F(Faults, ATenMegabyteLineIsOneLine) {
-    writeIni("bSelect: 13 " + std::string(TEN_MEGABYTES, 'x') + " bActivate");
+INSTANTIATE_TEST_SUITE_P(Files, HugeFiles, ::testing::ValuesIn(HUGE_FILES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Memory that runs out while a name is stored ends that read, as a read error would:
+// nothing is thrown into the game, and the file is closed.
+TEST_F(Faults, MemoryRunningOutEndsTheReadQuietly) {
+    writeIni("bSelect: 13\nModel_1_FoV=" + std::string(100, 'Q') + "\nbBack: 8\n");
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    runOnScriptFiber([&] { readSettings(bindings); });
-    EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 13);
-    EXPECT_EQ(bindings.keys[KEY_SELECT], KEY_UNBOUND);
+    const std::size_t filesBefore = openFileCount();
+    runOnScriptFiber([&] {
+        heap::refuse = true;
+        readSettings(bindings);
+        heap::refuse = false;
+    });
+    EXPECT_EQ(bindings.keys[KEY_SELECT], 13);
+    EXPECT_EQ(bindings.keys[KEY_BACK], KEY_UNBOUND);
+    EXPECT_EQ(openFileCount(), filesBefore);
 }
 
-// The settings reader takes a line of any length (see the settings tests); here such a
-// name goes all the way through the menu to the game and back.
-TEST_F(Faults, AFavoriteOfAHundredThousandCharactersIsShownAndCreated) {
-    const std::string name(100000, 'Q');
+// The longest name a line can hold goes all the way through the menu to the game and
+// back.
+TEST_F(Faults, AFavoriteAsLongAsALineCanHoldIsShownAndCreated) {
+    const std::string key = "Model_1_FoV=";
+    const std::string name(SETTINGS_LINE_LIMIT - key.size(), 'Q');
     host.world().addModel(name, sim::ModelKind::Vehicle);
-    start(std::string(STANDARD_INI) + "Model_1_FoV=" + name + "\n");
+    start(std::string(STANDARD_INI) + key + name + "\n");
     openMainMenuEntry(FAVORITES_ENTRY);
     ASSERT_EQ(screen().title, FAVORITES_TITLE);
     EXPECT_EQ(screen().entries[0], name);

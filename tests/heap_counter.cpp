@@ -11,6 +11,7 @@ std::atomic<long long> allocations{0};
 std::atomic<long long> liveBlocks{0};
 std::atomic<long long> liveBytes{0};
 std::atomic<long long> peakBytes{0};
+std::atomic<bool> refuse{false};
 
 }  // namespace heap
 
@@ -18,6 +19,7 @@ std::atomic<long long> peakBytes{0};
 // is freed by another allocator than the one that made it (under AddressSanitizer its
 // own forms would otherwise pair with ours).
 static void* allocateCounted(std::size_t size) noexcept {
+    if (heap::refuse) return nullptr;
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) return nullptr;
     ++heap::allocations;

@@ -38,7 +38,7 @@ TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
     EXPECT_EQ(calls[19].arguments[1], 0u);  // getTextLineHeight's second slot
 }
 
-// The documented layout: an entry at index 0 on a 1920 x 1080 screen.
+// An entry at index 0 on a 1920 x 1080 screen, worked out by hand from the line layout.
 TEST_F(MenuLine, EntryGeometryAt1920x1080) {
     draw("ADDER", 250.0f, 3.0f, 20.0f, 9.0f, false, false);
     const float lineHeight = sim::World::lineHeightForScale(0.35f);

@@ -23,7 +23,7 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
-// The example file from the settings documentation, line by line.
+// A file of every kind of line the reader meets, one line each.
 const char EXAMPLE[] =
     "[Keys]\n"
     "bActivate: 115\n"
@@ -47,6 +47,8 @@ const SettingsCase CASES[] = {
     {"LetterCaseMatters", "bactivate:115\nmodel_1_fov=ADDER\n", ZEROS, {}},
     {"FirstSlotOrderWins", "bSelect bActivate:13\n", {13, 0, 0, 0, 0, 0, 0, 0}, {}},
     {"KeyNameInsideAWord", "bUpper:38\n", {0, 0, 0, 38, 0, 0, 0, 0}, {}},
+    {"NamesAmongTheirOwnFirstLetters", "bbUp:5\nMModel_1_FoV=ADDER\nModel_1Model_2_FoV=DODO\nModel_1_FoModel_4_FoV=BMX\n",
+     {0, 0, 0, 5, 0, 0, 0, 0}, {{1, "ADDER"}, {2, "DODO"}, {4, "BMX"}}},
     {"NoValue", "bActivate:\nbSelect: none\nbBack: 2147483648\nbUp: -2147483649\n", ZEROS, {}},
     {"Extremes", "bActivate: -1\nbSelect: 2147483647\nbBack: -2147483648\nbUp: +7\nbDown:\t 9\n",
      {-1, 2147483647, -2147483647 - 1, 7, 9, 0, 0, 0}, {}},
@@ -112,17 +114,67 @@ TEST_F(SettingsReads, EveryFavoriteLineIsValidatedWithTheGame) {
     EXPECT_EQ(favoriteModels[1], "-");
 }
 
+// Lines longer than a read chunk, and longer than any a person writes, are whole lines.
 TEST_F(SettingsReads, LongLinesAcrossReadChunksAreWholeLines) {
+    const std::string name(10000, 'A');
     std::string ini = std::string(10000, ' ') + "bActivate: 115\n" + std::string(5000, 'x') +
-                      " Model_1_FoV=" + std::string(100000, 'A') + "\nbBack: 8";
+                      " Model_1_FoV=" + name + "\nbBack: 8";
     writeIni(ini);
+    host.world().addModel(name, sim::ModelKind::Vehicle);
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     runOnScriptFiber([&] { readSettings(bindings); });
     EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
     EXPECT_EQ(bindings.keys[KEY_BACK], 8);
-    EXPECT_EQ(favoriteModels[0], "-");
-    EXPECT_EQ(host.calls()[0].texts[0].size(), 100000u);
+    EXPECT_EQ(favoriteModels[0], name);
 }
+
+// `length` bytes: `head`, blanks, then `tail`.
+std::string padded(const std::string& head, std::size_t length, const std::string& tail) {
+    return head + std::string(length - head.size() - tail.size(), ' ') + tail;
+}
+
+// `length` bytes of comment lines.
+std::string filler(std::size_t length) {
+    constexpr std::size_t LINE = 64;
+    std::string text;
+    while (text.size() + LINE < length) text += "; " + std::string(LINE - 3, '.') + "\n";
+    return text + std::string(length - text.size() - 1, '.') + "\n";
+}
+
+struct LimitCase {
+    const char* name;
+    std::string ini;
+    Slots bindings;  // after one read into a record of zeros
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+const LimitCase LIMIT_CASES[] = {
+    // A line is read up to its limit; the rest of it is skipped, the next line read.
+    {"KeyNameEndingOnTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\nbBack: 8\n",
+     {13, 0, 8, 0, 0, 0, 0, 0}},
+    {"KeyNameCutByTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT + 1, "bActivate") + "\nbBack: 8\n",
+     {0, 13, 8, 0, 0, 0, 0, 0}},
+    {"CarriageReturnAfterTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\r\nbBack: 8\n",
+     {13, 0, 8, 0, 0, 0, 0, 0}},
+    // The read ends at the file limit; a line it cuts is read as far as it goes.
+    {"LineEndingOnTheFileLimit", filler(SETTINGS_FILE_LIMIT - 15) + "bActivate: 115\nbBack: 8\n",
+     {115, 0, 0, 0, 0, 0, 0, 0}},
+    {"LineCutByTheFileLimit", filler(SETTINGS_FILE_LIMIT - 10) + "bSelect: 13\nbBack: 8\n",
+     {0, 1, 0, 0, 0, 0, 0, 0}},
+};
+
+class SettingsLimits : public test::PluginTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SettingsLimits, ReadUpToTheLimits) {
+    writeIni(GetParam().ini);
+    KeyBindings bindings = {{0, 0, 0, 0, 0, 0, 0, 0}};
+    runOnScriptFiber([&] { readSettings(bindings); });
+    EXPECT_EQ(Slots(std::to_array(bindings.keys)), GetParam().bindings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SettingsLimits, ::testing::ValuesIn(LIMIT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string fileText(const char* path) {
     std::ifstream in(path, std::ios::binary);

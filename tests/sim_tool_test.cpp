@@ -5,18 +5,21 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/world.h"
 #include "tools/commands.h"
 #include "tools/ini_check.h"
 #include "tools/keys.h"
+#include "tools/session.h"
 
 namespace {
 
@@ -73,10 +76,27 @@ std::string contents(const std::string& path) {
 
 // ---- check -------------------------------------------------------------------------
 
-// The simulated world of these cases also knows two models that pass one check each.
+// The world of these cases also knows two models that pass one check each.
 void halfModels(sim::World& world) {
     world.addModel("HALFVALID", sim::ModelKind::ValidOnly);
     world.addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
+}
+
+tool::ModelChecks halfModelChecks(const std::string& name) {
+    if (name == "HALFVALID") return tool::ModelChecks::ValidOnly;
+    if (name == "HALFVEHICLE") return tool::ModelChecks::VehicleOnly;
+    return tool::catalogueModel(name);
+}
+
+tool::CheckReport checkFile(const std::string& path) {
+    return tool::checkSettings(path, tool::readSettingsText(path), halfModelChecks);
+}
+
+// `length` bytes of comment lines.
+std::string commentLines(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += "; " + std::string(60, '.') + "\n";
+    return text;
 }
 
 struct CheckCase {
@@ -101,7 +121,8 @@ const CheckCase CHECK_CASES[] = {
      "bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\nbRight: 39\r\nbInto: 45"), 0,
      {"\\xEF\\xBB\\xBFbActivate: 115", "bInto: 45 (Insert)", "favourites 1 to 15 are not set"}},
     {"EmptyFile", "", 1,
-     {"(the file is empty)", "error: bActivate is not bound (no line gives it a key that can be read)", "error: bInto is not bound"}},
+     {"(the file is empty)", "error: bActivate is not bound (no line gives it a key that can be read)",
+      "in a running game it keeps the key it had until the game restarts", "error: bInto is not bound"}},
     {"EqualsInsteadOfColon", std::string(KEYS) + "bBack=9\n", 1,
      {"line 9: error: cannot read bBack: no ':' in the line", "bBack keeps 8 (Backspace) from line 3",
       "bBack      8 (Backspace)    line 3"}},
@@ -121,13 +142,25 @@ const CheckCase CHECK_CASES[] = {
     {"LetterCase", std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n", 1,
      {"line 9: warning: ignored, though it looks like the line of bActivate",
       "line 10: warning: ignored, though it looks like a favourite"}},
-    {"KeyNameInsideAWord", "bUpper: 38\n", 1, {"bUp: 38 (Up)", "read as the line of bUp because it contains 'bUp'"}},
-    {"SixteenthFavourite", std::string(KEYS) + "Model_16_FoV=ADDER\n", 1, {"there are fifteen favourites"}},
+    {"KeyNameInsideAWord", "bUpper: 38\n", 1, {"bUp: 38 (Up)", "'bUpper' counts as bUp: the plug-in finds key names anywhere in a line, even inside a "
+                                 "longer word, so this line sets bUp"}},
+    {"SixteenthFavourite", std::string(KEYS) + "Model_16_FoV=ADDER\n", 1,
+     {"ignored: 'Model_16_FoV' is not a favourite key: there are fifteen favourites"}},
+    {"LeadingZero", std::string(KEYS) + "Model_01_FoV=ADDER\n", 1,
+     {"ignored: 'Model_01_FoV' is not a favourite key", "with no leading zero"}},
     {"FavouriteWithoutEquals", std::string(KEYS) + "Model_1_FoV: ADDER\n", 1,
      {"no '=' in the line, so the name is the line's first word, 'Model_1_FoV:'",
       "favourite 1 shows as \"-\": 'Model_1_FoV:' is not a model name"}},
     {"FavouriteWithoutName", std::string(KEYS) + "Model_3_FoV=\n", 1,
-     {"note: no name after '=': favourite 3 keeps nothing", "favourite 3 shows as \"-\": no line gives it a name"}},
+     {"favourite 3: no name, none before, shows -",
+      "note: no name after '=': favourite 3 keeps the name it had and is checked again; from a fresh start it has "
+      "none and shows \"-\"",
+      "favourite 3 shows as \"-\": no line gives it a name"}},
+    {"FavouriteWithoutNameAfterOne", std::string(KEYS) + "Model_3_FoV=ADDER\nModel_3_FoV=\n", 0,
+     {"favourite 3: no name, keeps 'ADDER'", " 3  ADDER            line 9"}},
+    {"NulInAName", std::string(KEYS) + std::string("Model_1_FoV=ADDER\0XX\n", 21), 1,
+     {"favourite 1: ADDER", "the name holds a NUL byte, where the game's copy of it ends: the game gets 'ADDER'",
+      " 1  ADDER            line 9"}},
     {"FavouritesOfTwoGroups", std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n", 1,
      {"favourite 1: BMX; favourite 6: BMX", "the line sets favourites 1 and 6 to the same name"}},
     {"FavouritesOfOneGroup", std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n", 1,
@@ -140,7 +173,16 @@ const CheckCase CHECK_CASES[] = {
     {"OutsideTheCatalogue", std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n", 0,
      {"favourite 4: 'MYADDONCAR', shows -", "note: favourite 4: 'MYADDONCAR' is not in the built-in catalogue"}},
     {"ButtonAndFavouriteInALine", std::string(KEYS) + "Model_1_FoV=bUp: 40\n", 1,
-     {"this line sets both bUp and favourite 1"}},
+     {"bUp: 40 (Down); favourite 1: 'bUp:', shows -",
+      "this line is read both for bUp and for favourite 1, each taking its own value from it"}},
+    {"UnreadableButtonAndFavouriteInALine", std::string(KEYS) + "bUp:x Model_1_FoV=ADDER\n", 1,
+     {"bUp: unreadable, not changed; favourite 1: ADDER", "this line is read both for bUp and for favourite 1"}},
+    {"TextOutsideAscii", std::string(KEYS) + "; Größe \xE2\x9C\x93 \xFF\n", 0, {"    9  ; Größe \xE2\x9C\x93 \\xFF                      ignored: no key name"}},
+    {"LineOverTheLimit", std::string(KEYS) + std::string(SETTINGS_LINE_LIMIT + 1, 'x') + "\n", 1,
+     {"line 9: warning: the line is longer than 16384 bytes: the plug-in reads its first 16384 and skips the rest"}},
+    {"FileOverTheLimit", std::string(KEYS) + commentLines(SETTINGS_FILE_LIMIT) + "bInto: 46\n", 1,
+     {"warning: the file is longer than 64 KiB: the plug-in reads its first 65536 bytes, up to line 1047, and never "
+      "the rest", "bInto      45 (Insert)"}},
 };
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
@@ -148,26 +190,27 @@ class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckTest, ReportsWhatTheFileDoes) {
     const CheckCase& c = GetParam();
     const TempDir dir;
-    const std::string path = dir.file("Rolvanta.ini", c.ini);
-    const tool::CheckReport report = tool::checkSettings(path, halfModels);
+    const tool::CheckReport report = checkFile(dir.file("Rolvanta.ini", c.ini));
     std::ostringstream text;
     tool::printReport(report, text);
     EXPECT_EQ(report.exitCode(), c.exit) << text.str();
     for (const std::string& phrase : c.phrases) EXPECT_NE(text.str().find(phrase), std::string::npos) << phrase << "\n" << text.str();
 }
 
-// The report's line notes come from the checker's own reading of the rules; what the
-// plug-in's reader made of the file must be the same.
-TEST_P(CheckTest, LineByLineReadingAgreesWithThePlugin) {
+// What the checker says the file gives is what the plug-in's reader makes of it on the
+// simulated host.
+TEST_P(CheckTest, AgreesWithThePlugin) {
     const CheckCase& c = GetParam();
     const TempDir dir;
-    const tool::CheckReport report = tool::checkSettings(dir.file("Rolvanta.ini", c.ini), halfModels);
-    const tool::RulesRead rules = tool::readByRules(c.ini, halfModels);
+    const std::string path = dir.file("Rolvanta.ini", c.ini);
+    const tool::CheckReport report = checkFile(path);
+    const tool::SettingsLink link(path);
+    const tool::SettingsSnapshot plugin = tool::readSettingsLikeThePlugin({}, halfModels);
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        EXPECT_EQ(rules.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
+        EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        EXPECT_EQ(rules.favorites[index], report.favorites[index].shown) << FAVORITE_KEY_NAMES[index];
+        EXPECT_EQ(plugin.favorites[index], report.favorites[index].shown) << FAVORITE_KEY_NAMES[index];
     }
 }
 
@@ -177,19 +220,47 @@ INSTANTIATE_TEST_SUITE_P(BrokenFiles, CheckTest, ::testing::ValuesIn(CHECK_CASES
 TEST(CheckCommand, ExitCodesAndJson) {
     const TempDir dir;
     EXPECT_EQ(rolvantaSim({"check", SAMPLE_INI}).exit, 0);
+    EXPECT_EQ(rolvantaSim({"check", "--ini", SAMPLE_INI}).exit, 0);
 
     const Result missing = rolvantaSim({"check", dir / "nowhere.ini"});
     EXPECT_EQ(missing.exit, 2);
     EXPECT_NE(missing.err.find("cannot read " + (dir / "nowhere.ini") + ": No such file or directory"), std::string::npos);
     EXPECT_EQ(rolvantaSim({"check", dir / ""}).exit, 2);
+    EXPECT_EQ(rolvantaSim({"check", ""}).exit, 2);
 
-    const Result json = rolvantaSim({"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n"), "--json"});
+    const Result missingJson = rolvantaSim({"check", dir / "nowhere.ini", "--json"});
+    EXPECT_EQ(missingJson.exit, 2);
+    EXPECT_EQ(missingJson.out, "{\n  \"file\": \"" + (dir / "nowhere.ini") + "\",\n  \"exitCode\": 2,\n  \"error\": \"cannot read " +
+                                   (dir / "nowhere.ini") + ": No such file or directory\"\n}\n");
+
+    const Result json = rolvantaSim(
+        {"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"), "--json"});
     EXPECT_EQ(json.exit, 1);
-    EXPECT_EQ(json.out.front(), '{');
-    EXPECT_NE(json.out.find("{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}"), std::string::npos);
-    EXPECT_NE(json.out.find("{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not changed\"]}"),
-              std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"severity\": \"error\", \"line\": 2"), std::string::npos);
+    for (const char* part : {"{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}",
+                             "{\"name\": \"bSelect\", \"code\": null, \"key\": null, \"line\": null}",
+                             "{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not changed\"]}",
+                             "{\"line\": 3, \"text\": \"; Größe \\\\xFF\\u0001\", \"effects\": []}",
+                             "\"severity\": \"error\", \"line\": 2", "\"severity\": \"error\", \"line\": null"}) {
+        EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+    }
+}
+
+// A file that can be read only once, such as a pipe, gives the same report as the file.
+TEST(CheckCommand, APipeIsReadOnce) {
+    const TempDir dir;
+    const std::string broken = dir.file("broken.ini", std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
+    for (const std::string& file : {SAMPLE_INI, broken}) {
+        const std::string pipe = dir / "pipe";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << contents(file); });
+        const Result fromPipe = rolvantaSim({"check", pipe});
+        writer.join();
+        std::filesystem::remove(pipe);
+        const Result fromFile = rolvantaSim({"check", file});
+        EXPECT_EQ(fromPipe.exit, fromFile.exit);
+        const auto body = [](const std::string& report) { return report.substr(report.find('\n')); };
+        EXPECT_EQ(body(fromPipe.out), body(fromFile.out)) << file;
+    }
 }
 
 // ---- replay ------------------------------------------------------------------------
@@ -383,6 +454,30 @@ TEST(ReplayCommand, BadUsage) {
     const Result noIni = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", "/nowhere/Rolvanta.ini"});
     EXPECT_EQ(noIni.exit, 1);
     EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini\n");
+}
+
+// Settings files past the read's limits: the plug-in reads as far as its limits go, and
+// the replay runs as the game would with what it read.
+TEST(ReplayCommand, SettingsFilesPastTheLimits) {
+    const TempDir dir;
+    const std::string huge = dir.file("huge.ini", contents(SAMPLE_INI));
+    fs::resize_file(huge, 100u << 20);  // the sample, then a hundred megabytes of NUL bytes
+    const std::string endless = dir / "endless.ini";
+    fs::create_symlink("/dev/zero", endless);
+    const struct {
+        std::string ini;
+        int exit;
+        std::string err;
+    } cases[] = {
+        {huge, 0, ""},
+        {endless, 1, "rolvanta-sim replay: " + TOUR_SCRIPT + ":7: bActivate has no usable key in the settings file\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", c.ini, "--out", dir / "out"});
+        EXPECT_EQ(result.exit, c.exit) << c.ini;
+        EXPECT_EQ(result.err, c.err) << c.ini;
+    }
+    EXPECT_TRUE(fs::exists(dir / "out/6-closed.png"));
 }
 
 // ---- play --------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "tools/commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+
+#include "host/settings_file.h"
 
 #include "sim/host.h"
 #include "tools/ini_check.h"
@@ -28,38 +30,41 @@ constexpr int EXIT_FAILED = 1;
 const char USAGE[] =
     "usage: rolvanta-sim play [--ini FILE] [--size WxH]\n"
     "       rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
-    "       rolvanta-sim check [FILE] [--json]\n"
+    "       rolvanta-sim check [FILE | --ini FILE] [--json]\n"
     "  play    the menu in a window, driven by your keyboard; exit 3 without a display\n"
     "  replay  a script of timed key actions, without a display: pictures of the frames\n"
     "          it asks for, the trace of native calls and a summary, in DIR (./replay-out)\n"
     "  check   what a settings file gives the plug-in, line by line, and what in it does\n"
     "          not work; exit 0 when all is well, 1 on warnings or errors, 2 when the\n"
-    "          file cannot be read\n"
+    "          file cannot be read (with --json, an object that says why)\n"
     "  --ini FILE   the settings file (default ./Rolvanta.ini); edits show at once\n"
     "  --size WxH   the game screen's resolution (default 1280x720)\n";
 
 }  // namespace
 
 int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::string file = "Rolvanta.ini";
+    std::string file = SETTINGS_FILE_NAME;
     bool json = false, named = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--json") {
             json = true;
-        } else if (!named && argument.rfind("--", 0) != 0) {
-            file = argument;
+        } else if (!named && (argument == "--ini" || argument.rfind("--", 0) != 0)) {
+            file = argument == "--ini" ? optionValue(arguments, i) : argument;
             named = true;
         } else {
             throw UsageError("unexpected argument '" + argument + "'");
         }
     }
-    CheckReport report;
+    SettingsText text;
     try {
-        report = checkSettings(file);
+        text = readSettingsText(file);
     } catch (const std::runtime_error& error) {
+        if (json) printUnreadableJson(file, error.what(), EXIT_UNREADABLE, out);
         err << "rolvanta-sim check: " << error.what() << "\n";
         return EXIT_UNREADABLE;
     }
+    const CheckReport report = checkSettings(file, text);
     if (json) {
         printReportJson(report, out);
     } else {
@@ -111,14 +116,20 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 }
 
 PanelInfo currentPanel(const std::string& iniPath, const std::set<std::int32_t>& heldKeys) {
-    std::ifstream in(iniPath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const RulesRead read = readByRules(text);
     sim::Host& host = sim::host();
     PanelInfo panel;
     panel.settingsFile = std::filesystem::path(iniPath).filename().string();
-    panel.bindings = read.bindings;
-    std::copy(std::begin(read.bindingLines), std::end(read.bindingLines), panel.bindingLines);
+    panel.bindings = KEY_BINDINGS_UNSET;
+    std::fill(std::begin(panel.bindingLines), std::end(panel.bindingLines), 0);
+    try {
+        const CheckReport report = checkSettings(iniPath, readSettingsText(iniPath));
+        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+            panel.bindings.keys[slot] = report.buttons[slot].code;
+            panel.bindingLines[slot] = report.buttons[slot].line;
+        }
+    } catch (const std::runtime_error& error) {
+        panel.settingsProblem = error.what();
+    }
     panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
     panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
     panel.vehicles = &host.world().vehicles;

@@ -8,26 +8,33 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
-#include "sim/world.h"
 #include "tools/keys.h"
+#include "vehicles/catalogue.h"
 
 namespace tool {
 
 namespace {
 
-// The favourite keys are tested in four groups, each against the whole line; within a
-// group the first key found wins.
-struct FavoriteGroup {
-    int first, last;
-};
-constexpr FavoriteGroup FAVORITE_GROUPS[] = {{0, 4}, {5, 9}, {10, 13}, {14, 14}};
+// Columns of the text report.
+constexpr std::size_t LINE_NUMBER_WIDTH = 5;
+constexpr std::size_t SHOWN_LINE_COLUMNS = 34;
+constexpr std::size_t BUTTON_NAME_WIDTH = 10;
+constexpr std::size_t KEY_WIDTH = 16;
+constexpr std::size_t FROM_WIDTH = 9;
+constexpr std::size_t FAVORITE_NUMBER_WIDTH = 2;
+constexpr std::size_t FAVORITE_NAME_WIDTH = 16;
+constexpr std::string_view ELLIPSIS = "...";
 
-constexpr std::size_t SHOWN_LINE_LENGTH = 34;
-constexpr std::int64_t INT32_SPAN = std::int64_t{1} << 31;
+// How a favourite key is written, around its number.
+constexpr std::string_view FAVORITE_START = "Model_";
+constexpr std::string_view FAVORITE_END = "_FoV";
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t BYTES_PER_KIB = 1024;
 
 const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
     "opens the main menu", "opens a group, creates a vehicle", "closes a menu", "moves up",
@@ -35,90 +42,89 @@ const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
     "creates a vehicle and seats you",
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-std::string_view skipBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
+bool contains(std::string_view text, const char* name) { return text.find(name) != std::string_view::npos; }
 
-std::string_view firstWord(std::string_view text) {
-    text = skipBlanks(text);
-    std::size_t length = 0;
-    while (length < text.size() && !isBlank(text[length])) ++length;
-    return text.substr(0, length);
-}
+bool isBlankLine(std::string_view text) { return std::all_of(text.begin(), text.end(), isSettingsBlank); }
 
-bool lineHas(std::string_view line, const char* name) { return line.find(name) != std::string_view::npos; }
-
-// The file's lines as the plug-in splits them: at each line feed, a carriage return
-// before it dropped, and a last line without a line feed still read.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
-        lines.push_back(text.substr(0, end));
+// The length of the valid UTF-8 character at the start of `text`, or 0 when its first
+// byte does not start one.
+std::size_t utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    char32_t code, least;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
     }
-    if (!text.empty()) lines.push_back(text);
-    for (std::string_view& line : lines) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
     }
-    return lines;
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < least || code > 0x10FFFF || surrogate ? 0 : length;
 }
 
-// The line made printable: bytes outside plain ASCII as \xNN.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
+// A file's text made safe to print: UTF-8 characters as they are; control bytes, bytes
+// that are not UTF-8 and a byte order mark as \xNN. Stops before `maxColumns` columns
+// would be passed, ending in "..." when something was left out.
+struct Printable {
+    std::string text;
+    std::size_t columns = 0;
+};
+
+Printable printable(std::string_view text, std::size_t maxColumns = SIZE_MAX) {
+    Printable out;
+    while (!text.empty()) {
+        const std::size_t length = utf8Length(text);
+        const bool escaped = length == 0 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F ||
+                             text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK;
+        const std::size_t taken = escaped ? 1 : length;
+        const std::size_t columns = escaped ? 4 : 1;
+        if (out.columns + columns + ELLIPSIS.size() > maxColumns && text.size() > taken) {
+            out.text += ELLIPSIS;
+            out.columns += ELLIPSIS.size();
+            return out;
         }
+        if (escaped) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[0]));
+            out.text += code;
+        } else {
+            out.text += text.substr(0, taken);
+        }
+        out.columns += columns;
+        text.remove_prefix(taken);
     }
     return out;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
+std::string shown(std::string_view text) { return printable(text).text; }
+std::string inQuotes(std::string_view text) { return "'" + shown(text) + "'"; }
 
-// A number read as the plug-in reads one: blanks, an optional sign, digits up to the
-// first other character.
-struct NumberRead {
-    bool ok = false;
-    bool outOfRange = false;
-    std::int32_t value = 0;
-    std::string_view stoppedAt;  // what follows the digits when it is not a blank
-};
-
-NumberRead readNumber(std::string_view text) {
-    NumberRead read;
-    text = skipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    std::int64_t magnitude = 0;
-    std::size_t digits = 0;
-    for (; digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])); ++digits) {
-        if (magnitude <= INT32_SPAN) magnitude = magnitude * 10 + (text[digits] - '0');
-    }
-    if (digits == 0) return read;
-    if (magnitude > (negative ? INT32_SPAN : INT32_SPAN - 1)) {
-        read.outOfRange = true;
-        return read;
-    }
-    read.ok = true;
-    read.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    if (digits < text.size() && !isBlank(text[digits])) read.stoppedAt = text.substr(digits);
-    return read;
+// `text` followed by blanks up to `width` columns.
+std::string padded(const std::string& text, std::size_t columns, std::size_t width) {
+    return text + std::string(width > columns ? width - columns : 0, ' ');
+}
+std::string padded(const std::string& text, std::size_t width) { return padded(text, text.size(), width); }
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// A name as the game gets it: a C string, which ends at a NUL byte.
+std::string asTheGameSees(std::string_view name) { return std::string(name.substr(0, name.find('\0'))); }
+
 std::string favoriteName(int index) { return "favourite " + std::to_string(index + 1); }
+std::string lineName(int number) { return "line " + std::to_string(number); }
 
 // "3", "2 and 9", "1, 4 and 6", with runs of three or more as "8 to 15".
 std::string joinNumbers(const std::vector<int>& numbers) {
@@ -145,14 +151,29 @@ bool looksLikeModelName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), isWordByte);
 }
 
-sim::ModelKind kindOf(sim::World& world, const std::string& name) {
-    // The plug-in hands the name over as a C string: it ends at a NUL byte.
-    const sim::Model* model = world.findModel(std::string(name.c_str()));
-    return model == nullptr ? sim::ModelKind::Unknown : model->kind;
+// The whole word of the line that holds the name found at `at`.
+std::string_view wordAround(std::string_view text, std::size_t at, std::size_t length) {
+    std::size_t start = at, end = at + length;
+    while (start > 0 && isWordByte(text[start - 1])) --start;
+    while (end < text.size() && isWordByte(text[end])) ++end;
+    return text.substr(start, end - start);
 }
 
-// The settings file read line by line with the plug-in's rules, keeping for every
-// value the lines that gave it.
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+const FavoriteChain& chainOf(int index) {
+    for (const FavoriteChain& chain : FAVORITE_CHAINS) {
+        if (index <= chain.last) return chain;
+    }
+    return FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT - 1];
+}
+
+// The file read line by line as the plug-in reads it from a fresh start, keeping for
+// every value the lines that gave it.
 struct Reading {
     std::vector<LineReport> lines;
     std::vector<Finding> findings;
@@ -165,184 +186,170 @@ struct Reading {
 
 class Reader {
 public:
-    Reader(sim::World& world, Reading& reading) : world_(world), r_(reading) {}
+    Reader(const ModelLookup& lookup, Reading& reading) : lookup_(lookup), r_(reading) {}
 
-    void line(int number, std::string_view text) {
+    void line(int number, std::string_view text, bool cut) {
         number_ = number;
         report_ = {number, std::string(text), {}};
-        const int slot = bindingLine(text);
-        const std::vector<int> favorites = favoriteLine(text);
-        if (slot >= 0 && !favorites.empty()) {
-            warn("this line sets both " + std::string(KEY_BINDING_NAMES[slot]) + " and " +
-                 favoriteName(favorites.front()) + ": keep buttons and favourites on lines of their own");
+        if (cut) {
+            warn("the line is longer than " + std::to_string(SETTINGS_LINE_LIMIT) +
+                 " bytes: the plug-in reads its first " + std::to_string(SETTINGS_LINE_LIMIT) + " and skips the rest");
         }
-        if (slot < 0 && favorites.empty()) ignored(text);
+        const SettingsLine read = readSettingsLine(text);
+        explainBinding(text, read);
+        applySettingsLine(read, r_.bindings, r_.favorites,
+                          [&](const char* name) { return lookup_(name) != ModelChecks::Neither; });
+        if (read.slot >= 0 && read.value == ValueRead::Number) r_.bindingLines[read.slot].push_back(number_);
+        explainFavorites(text, read);
+        if (read.slot >= 0 && read.favoriteCount > 0) {
+            warn("this line is read both for " + std::string(KEY_BINDING_NAMES[read.slot]) + " and for " +
+                 favoriteName(read.favorites[0]) + ", each taking its own value from it: keep buttons and "
+                 "favourites on lines of their own");
+        }
+        if (read.slot < 0 && read.favoriteCount == 0) ignored(text);
         r_.lines.push_back(std::move(report_));
     }
 
 private:
-    void add(Severity severity, std::string message) {
-        r_.findings.push_back({severity, number_, std::move(message)});
-    }
+    void add(Severity severity, std::string message) { r_.findings.push_back({severity, number_, std::move(message)}); }
     void warn(std::string message) { add(Severity::Warning, std::move(message)); }
 
-    int bindingLine(std::string_view text) {
-        int slot = -1;
-        std::vector<std::string> others;
-        for (int i = 0; i < KEY_BINDING_COUNT; ++i) {
-            if (!lineHas(text, KEY_BINDING_NAMES[i])) continue;
-            if (slot < 0) {
-                slot = i;
-            } else {
-                others.push_back(KEY_BINDING_NAMES[i]);
+    // Before the line is applied: what the slot held is still there.
+    void explainBinding(std::string_view text, const SettingsLine& read) {
+        if (read.slot < 0) return;
+        const std::string name = KEY_BINDING_NAMES[read.slot];
+        for (int other = read.slot + 1; other < KEY_BINDING_COUNT; ++other) {
+            if (!contains(text, KEY_BINDING_NAMES[other])) continue;
+            warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) + ", which it does not set: a line "
+                 "sets only the first of bActivate, bSelect, bBack, bUp, bDown, bLeft, bRight, bInto that it contains");
+        }
+        const std::string_view word = wordAround(text, text.find(name), name.size());
+        if (word != name) {
+            warn(inQuotes(word) + " counts as " + name + ": the plug-in finds key names anywhere in a line, even "
+                 "inside a longer word, so this line sets " + name);
+        }
+        if (read.value == ValueRead::Number) {
+            report_.effects.push_back(name + ": " + describeKey(read.number));
+            if (!read.afterNumber.empty() && !isSettingsBlank(read.afterNumber.front())) {
+                warn("reading the number of " + name + " stops at " + inQuotes(read.afterNumber) + ": " + name +
+                     " is " + std::to_string(read.number) + " (the value is a decimal key code)");
             }
+            return;
         }
-        if (slot < 0) return slot;
-        const std::string name = KEY_BINDING_NAMES[slot];
-        for (const std::string& other : others) {
-            warn("the line also names " + other + ", which it does not set: a line sets only the first of "
-                 "bActivate, bSelect, bBack, bUp, bDown, bLeft, bRight, bInto that it contains");
-        }
-        const std::size_t at = text.find(name);
-        const bool glued = (at > 0 && isWordByte(text[at - 1])) ||
-                           (at + name.size() < text.size() && isWordByte(text[at + name.size()]));
-        if (glued) warn("read as the line of " + name + " because it contains '" + name + "'");
-
-        const std::size_t colon = text.find(':');
-        const NumberRead read = readNumber(colon == std::string_view::npos ? text : text.substr(colon + 1));
-        if (!read.ok) {
-            const std::string keeps = r_.bindingLines[slot].empty()
-                                          ? name + " stays unbound"
-                                          : name + " keeps " + describeKey(r_.bindings.keys[slot]) + " from line " +
-                                                std::to_string(r_.bindingLines[slot].back());
-            std::string why;
-            if (colon == std::string_view::npos) {
-                why = "no ':' in the line, so the plug-in reads the whole line as the number and fails";
-            } else if (read.outOfRange) {
-                why = "the number after ':' is outside the 32-bit range";
-            } else {
-                why = "no number after ':' (" + inQuotes(skipBlanks(text.substr(colon + 1))) + ")";
-            }
-            add(Severity::Error, "cannot read " + name + ": " + why + "; " + keeps);
-            report_.effects.push_back(name + ": unreadable, not changed");
-            return slot;
-        }
-        if (!read.stoppedAt.empty()) {
-            warn("reading the number of " + name + " stops at " + inQuotes(read.stoppedAt) + ": " + name + " is " +
-                 std::to_string(read.value) + " (the value is a decimal key code)");
-        }
-        r_.bindings.keys[slot] = read.value;
-        r_.bindingLines[slot].push_back(number_);
-        report_.effects.push_back(name + ": " + describeKey(read.value));
-        return slot;
+        add(Severity::Error, "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot));
+        report_.effects.push_back(name + ": unreadable, not changed");
     }
 
-    std::vector<int> favoriteLine(std::string_view text) {
-        std::vector<int> set;
-        for (const FavoriteGroup& group : FAVORITE_GROUPS) {
-            int winner = -1;
-            for (int index = group.first; index <= group.last; ++index) {
-                if (!lineHas(text, FAVORITE_KEY_NAMES[index])) continue;
-                if (winner < 0) {
-                    winner = index;
-                } else {
-                    warn("the line also names " + std::string(FAVORITE_KEY_NAMES[index]) +
-                         ", which it does not set: of Model_" + std::to_string(group.first + 1) + "_FoV to Model_" +
-                         std::to_string(group.last + 1) + "_FoV a line sets only the first in that order");
-                }
-            }
-            if (winner >= 0) set.push_back(winner);
-        }
-        if (set.empty()) return set;
+    static std::string whyUnread(std::string_view text, const SettingsLine& read) {
+        if (!read.hasColon) return "no ':' in the line, so the plug-in reads the whole line as the number and fails";
+        if (read.value == ValueRead::OutOfRange) return "the number after ':' is outside the 32-bit range";
+        std::string_view value = text.substr(text.find(':') + 1);
+        while (!value.empty() && isSettingsBlank(value.front())) value.remove_prefix(1);
+        return "no number after ':' (" + inQuotes(value) + ")";
+    }
 
-        const std::size_t equals = text.find('=');
-        const std::string_view word = firstWord(equals == std::string_view::npos ? text : text.substr(equals + 1));
-        if (set.size() > 1) {
+    std::string keeps(int slot) const {
+        const std::string name = KEY_BINDING_NAMES[slot];
+        if (r_.bindingLines[slot].empty()) return name + " stays unbound";
+        return name + " keeps " + describeKey(r_.bindings.keys[slot]) + " from " +
+               lineName(r_.bindingLines[slot].back());
+    }
+
+    // After the line is applied: each favourite shows what the line left in it.
+    void explainFavorites(std::string_view text, const SettingsLine& read) {
+        if (read.favoriteCount == 0) return;
+        for (int i = 0; i < read.favoriteCount; ++i) {
+            const FavoriteChain& chain = chainOf(read.favorites[i]);
+            for (int other = read.favorites[i] + 1; other <= chain.last; ++other) {
+                if (!contains(text, FAVORITE_KEY_NAMES[other])) continue;
+                warn("the line also names " + std::string(FAVORITE_KEY_NAMES[other]) + ", which it does not set: of " +
+                     FAVORITE_KEY_NAMES[chain.first] + " to " + FAVORITE_KEY_NAMES[chain.last] +
+                     " a line sets only the first in that order");
+            }
+        }
+        if (read.favoriteCount > 1) {
             std::vector<int> numbers;
-            for (int index : set) numbers.push_back(index + 1);
+            for (int i = 0; i < read.favoriteCount; ++i) numbers.push_back(read.favorites[i] + 1);
             warn("the line sets favourites " + joinNumbers(numbers) +
                  " to the same name: it names keys of more than one of the groups 1-5, 6-10, 11-14 and 15");
         }
-        if (equals == std::string_view::npos) {
-            warn("no '=' in the line, so the name is the line's first word, " + inQuotes(word));
+        if (!read.hasEquals) warn("no '=' in the line, so the name is the line's first word, " + inQuotes(read.word));
+        const std::string name = asTheGameSees(read.word);
+        if (name.size() < read.word.size()) {
+            warn("the name holds a NUL byte, where the game's copy of it ends: the game gets " + inQuotes(name));
         }
-        for (int index : set) {
-            if (word.empty()) {
-                add(Severity::Note, "no name after '=': " + favoriteName(index) + " keeps " +
-                                        (r_.favorites[index].empty() ? "nothing" : inQuotes(r_.favorites[index])));
-            } else {
-                r_.favorites[index].assign(word);
-                r_.favoriteLines[index].push_back(number_);
-                r_.lastWord[index].assign(word);
-            }
-            if (kindOf(world_, r_.favorites[index]) == sim::ModelKind::Unknown) r_.favorites[index] = FAVORITE_REJECTED;
-            std::string effect = favoriteName(index) + ": ";
-            if (word.empty()) {
-                effect += "no name, shows " + (r_.favorites[index].empty() ? "nothing" : printable(r_.favorites[index]));
-            } else if (r_.favorites[index] == word) {
-                effect += printable(word);
-            } else {
-                effect += inQuotes(word) + ", shows " + printable(r_.favorites[index]);
-            }
-            report_.effects.push_back(effect);
-        }
-        return set;
+        for (int i = 0; i < read.favoriteCount; ++i) explainFavorite(read.favorites[i], read.word);
     }
 
+    void explainFavorite(int index, std::string_view word) {
+        const std::string shownNow = asTheGameSees(r_.favorites[index]);
+        std::string effect = favoriteName(index) + ": ";
+        if (word.empty()) {
+            const bool hadName = !r_.favoriteLines[index].empty();
+            add(Severity::Note, "no name after '=': " + favoriteName(index) +
+                                    " keeps the name it had and is checked again; from a fresh start it has none "
+                                    "and shows \"-\"");
+            effect += hadName ? "no name, keeps " + inQuotes(shownNow) : "no name, none before, shows -";
+        } else {
+            r_.favoriteLines[index].push_back(number_);
+            r_.lastWord[index].assign(word);
+            const std::string name = asTheGameSees(word);
+            effect += shownNow == name ? shown(name) : inQuotes(name) + ", shows " + shown(shownNow);
+        }
+        report_.effects.push_back(effect);
+    }
+
+    // What a line that names no key may have been meant for.
     void ignored(std::string_view text) {
-        std::string lower(text);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        auto lowered = [](std::string name) {
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            return name;
-        };
+        const std::string lower = lowered(text);
         for (const char* name : KEY_BINDING_NAMES) {
-            if (lower.find(lowered(name)) != std::string::npos) {
-                warn("ignored, though it looks like the line of " + std::string(name) +
-                     ": key names must be written in exactly that letter case");
-                return;
-            }
+            if (lower.find(lowered(name)) == std::string::npos) continue;
+            warn("ignored, though it looks like the line of " + std::string(name) +
+                 ": key names must be written exactly so, in that letter case");
+            return;
         }
-        const std::size_t model = lower.find("model_");
-        if (model != std::string::npos) {
-            std::size_t end = model + 6;
-            while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end]))) ++end;
-            if (end > model + 6 && lower.compare(end, 4, "_fov") == 0) {
-                const bool caseRight = text.substr(model, 6) == "Model_" && text.substr(end, 4) == "_FoV";
-                warn(caseRight ? "ignored: there are fifteen favourites, Model_1_FoV to Model_15_FoV"
-                               : "ignored, though it looks like a favourite: key names must be written "
-                                 "Model_1_FoV to Model_15_FoV, in exactly that letter case");
-                return;
-            }
+        const std::size_t model = lower.find(lowered(FAVORITE_START));
+        if (model == std::string::npos) return;
+        const std::size_t digits = model + FAVORITE_START.size();
+        std::size_t end = digits;
+        while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end]))) ++end;
+        if (end == digits || lower.compare(end, FAVORITE_END.size(), lowered(FAVORITE_END)) != 0) return;
+        const std::string_view key = text.substr(model, end + FAVORITE_END.size() - model);
+        if (!key.starts_with(FAVORITE_START) || !key.ends_with(FAVORITE_END)) {
+            warn("ignored, though it looks like a favourite: favourite keys must be written Model_1_FoV to "
+                 "Model_15_FoV, in exactly that letter case");
+        } else if (lower[digits] == '0') {
+            warn("ignored: " + inQuotes(key) + " is not a favourite key, as the plug-in looks for Model_1_FoV to "
+                 "Model_15_FoV written exactly so, with no leading zero");
+        } else {
+            warn("ignored: " + inQuotes(key) + " is not a favourite key: there are fifteen favourites, Model_1_FoV "
+                 "to Model_15_FoV");
         }
     }
 
-    sim::World& world_;
+    const ModelLookup& lookup_;
     Reading& r_;
     int number_ = 0;
     LineReport report_;
 };
 
-Reading readByLines(const std::string& text, sim::World& world) {
+Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     Reading reading;
-    Reader reader(world, reading);
+    Reader reader(lookup, reading);
+    const auto lines = std::make_unique<SettingsLineSplitter>();
+    std::string_view bytes = text.bytes;
     int number = 0;
-    for (std::string_view line : splitLines(text)) reader.line(++number, line);
+    std::string_view line;
+    while (nextSettingsLine(*lines, bytes, line)) reader.line(++number, line, lines->lineCut);
+    if (lastSettingsLine(*lines, line)) reader.line(++number, line, lines->lineCut);
+    if (text.cut) {
+        reading.findings.push_back(
+            {Severity::Warning, 0,
+             "the file is longer than " + std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) +
+                 " KiB: the plug-in reads its first " + std::to_string(SETTINGS_FILE_LIMIT) +
+                 " bytes, up to line " + std::to_string(number) + ", and never the rest"});
+    }
     return reading;
-}
-
-std::string readFile(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot read " + path + ": it is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    std::string text;
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw std::runtime_error("cannot read " + path + ": read error");
-    return text;
 }
 
 bool neverDown(std::int32_t code) { return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code); }
@@ -353,15 +360,17 @@ void checkButtons(const Reading& reading, CheckReport& report) {
         const std::int32_t code = report.buttons[slot].code;
         const std::vector<int>& lines = reading.bindingLines[slot];
         if (lines.empty()) {
-            report.findings.push_back({Severity::Error, 0, name + " is not bound (no line gives it a key that can be "
-                                                               "read), so the button (" + BUTTON_PURPOSES[slot] +
-                                                               ") is never down"});
+            std::string message = name + " is not bound (no line gives it a key that can be read), so the button (" +
+                                  BUTTON_PURPOSES[slot] + ") is never down";
+            // The script loop keeps its bindings for the whole game session.
+            if (slot == KEY_ACTIVATE) message += "; in a running game it keeps the key it had until the game restarts";
+            report.findings.push_back({Severity::Error, 0, message});
             continue;
         }
         if (lines.size() > 1) {
             report.findings.push_back({Severity::Warning, lines.back(),
-                                       name + " is set on lines " + joinNumbers(lines) + ": line " +
-                                           std::to_string(lines.back()) + " wins"});
+                                       name + " is set on lines " + joinNumbers(lines) + ": " + lineName(lines.back()) +
+                                           " wins"});
         }
         if (isMouseButton(code)) {
             report.findings.push_back({Severity::Error, lines.back(),
@@ -390,7 +399,7 @@ void checkButtons(const Reading& reading, CheckReport& report) {
     }
 }
 
-void checkFavorites(const Reading& reading, sim::World& world, CheckReport& report) {
+void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckReport& report) {
     std::vector<int> unset;
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
@@ -398,27 +407,28 @@ void checkFavorites(const Reading& reading, sim::World& world, CheckReport& repo
         const std::string name = favoriteName(index);
         if (lines.size() > 1) {
             report.findings.push_back({Severity::Warning, lines.back(),
-                                       name + " is named on lines " + joinNumbers(lines) + ": line " +
-                                           std::to_string(lines.back()) + " wins"});
+                                       name + " is named on lines " + joinNumbers(lines) + ": " +
+                                           lineName(lines.back()) + " wins"});
         }
         if (favorite.shown.empty()) {
             unset.push_back(index + 1);
         } else if (favorite.shown == FAVORITE_REJECTED) {
-            const std::string& word = reading.lastWord[index];
-            if (word.empty()) {
-                report.findings.push_back({Severity::Warning, favorite.line, name + " shows as \"-\": no line gives it a name"});
+            const std::string word = asTheGameSees(reading.lastWord[index]);
+            if (lines.empty()) {
+                report.findings.push_back({Severity::Warning, favorite.line,
+                                           name + " shows as \"-\": no line gives it a name"});
             } else if (looksLikeModelName(word)) {
                 report.findings.push_back(
                     {Severity::Note, lines.back(),
-                     name + ": " + inQuotes(word) + " is not in the built-in catalogue; the game decides whether it is a "
-                     "vehicle model (in the simulated world only catalogue names are, so there it shows as \"-\")"});
+                     name + ": " + inQuotes(word) + " is not in the built-in catalogue; the game decides whether it is "
+                     "a vehicle model (here it shows as \"-\", as the checker knows only the catalogue)"});
             } else {
                 report.findings.push_back({Severity::Warning, lines.back(),
                                            name + " shows as \"-\": " + inQuotes(word) + " is not a model name"});
             }
         } else {
-            const sim::ModelKind kind = kindOf(world, favorite.shown);
-            if (kind == sim::ModelKind::ValidOnly || kind == sim::ModelKind::VehicleOnly) {
+            const ModelChecks checks = lookup(asTheGameSees(favorite.shown));
+            if (checks == ModelChecks::ValidOnly || checks == ModelChecks::VehicleOnly) {
                 report.findings.push_back({Severity::Warning, favorite.line,
                                            name + ": " + inQuotes(favorite.shown) + " passes only one of the two model "
                                            "checks: it is listed, but selecting it creates nothing"});
@@ -442,68 +452,120 @@ const char* severityName(Severity severity) {
     return "";
 }
 
+// A JSON string: UTF-8 characters as they are, control bytes as \u00NN, and bytes that
+// are not UTF-8 as the text \xNN.
 std::string json(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    while (!text.empty()) {
+        const unsigned char byte = static_cast<unsigned char>(text[0]);
+        const std::size_t length = utf8Length(text);
+        char escaped[8];
+        if (byte == '"' || byte == '\\') {
             out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7f) {
-            char escaped[7];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);  // bytes taken as Latin-1
+            out += text[0];
+        } else if (length == 0) {
+            std::snprintf(escaped, sizeof escaped, "\\\\x%02X", byte);
+            out += escaped;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
             out += escaped;
         } else {
-            out += c;
+            out += text.substr(0, length);
         }
+        text.remove_prefix(length == 0 ? 1 : length);
     }
     return out + "\"";
 }
 
+std::string jsonLine(int line) { return line == 0 ? "null" : std::to_string(line); }
+
 // Findings in line order, then those about the file as a whole.
 int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : INT_MAX; }
 
-}  // namespace
-
-RulesRead readByRules(const std::string& text, const WorldSetup& setup) {
-    static sim::World catalogueOnly;  // the panel of `play` reads the file every frame
-    std::optional<sim::World> withSetup;
-    if (setup) setup(withSetup.emplace());
-    const Reading reading = readByLines(text, withSetup ? *withSetup : catalogueOnly);
-    RulesRead read;
-    read.bindings = reading.bindings;
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        read.bindingLines[slot] = reading.bindingLines[slot].empty() ? 0 : reading.bindingLines[slot].back();
+void printLines(const CheckReport& report, std::ostream& out) {
+    out << "Lines\n";
+    if (report.lines.empty()) out << "  (the file is empty)\n";
+    for (const LineReport& line : report.lines) {
+        const Printable text = printable(line.text, SHOWN_LINE_COLUMNS);
+        out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << "  "
+            << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << "  ";
+        if (line.effects.empty()) out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
+        for (std::size_t i = 0; i < line.effects.size(); ++i) out << (i == 0 ? "" : "; ") << line.effects[i];
+        out << "\n";
     }
-    std::copy(std::begin(reading.favorites), std::end(reading.favorites), read.favorites);
-    return read;
 }
 
-CheckReport checkSettings(const std::string& path, const WorldSetup& setup) {
-    const std::string text = readFile(path);
+void printButtons(const CheckReport& report, std::ostream& out) {
+    out << "\nButtons\n";
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        const ButtonReport& button = report.buttons[slot];
+        const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
+        const std::string from = button.line == 0 ? "" : lineName(button.line);
+        out << "  " << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " " << padded(key, KEY_WIDTH) << " "
+            << padded(from, FROM_WIDTH) << " " << BUTTON_PURPOSES[slot] << "\n";
+    }
+}
+
+void printFavorites(const CheckReport& report, std::ostream& out) {
+    out << "\nFavourites\n";
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        const FavoriteReport& favorite = report.favorites[index];
+        const std::string number = std::to_string(index + 1);
+        const Printable name = printable(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
+        std::string row = "  " + rightAligned(number, FAVORITE_NUMBER_WIDTH) + "  " +
+                          padded(name.text, name.columns, FAVORITE_NAME_WIDTH) + " " +
+                          (favorite.line == 0 ? "" : lineName(favorite.line));
+        row.erase(row.find_last_not_of(' ') + 1);
+        out << row << "\n";
+    }
+}
+
+}  // namespace
+
+ModelChecks catalogueModel(const std::string& name) {
+    const std::string wanted = lowered(name);
+    for (const VehicleCategory& page : vehicleCatalogue) {
+        for (int i = 0; i < page.count; ++i) {
+            if (lowered(page.names[i]) == wanted) return ModelChecks::Both;
+        }
+    }
+    return ModelChecks::Neither;
+}
+
+SettingsText readSettingsText(const std::string& path) {
+    std::error_code ignored;
+    if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
+    if (std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot read " + path + ": it is a directory");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    SettingsText text;
+    // One byte past the limit tells whether the file goes on.
+    text.bytes.resize(SETTINGS_FILE_LIMIT + 1);
+    const std::size_t got = std::fread(text.bytes.data(), 1, text.bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw std::runtime_error("cannot read " + path + ": read error");
+    text.cut = got > SETTINGS_FILE_LIMIT;
+    text.bytes.resize(std::min(got, SETTINGS_FILE_LIMIT));
+    return text;
+}
+
+CheckReport checkSettings(const std::string& file, const SettingsText& text, const ModelLookup& lookup) {
+    Reading reading = readByLines(text, lookup);
     CheckReport report;
-    report.file = path;
-    sim::World world;
-    if (setup) setup(world);
-    Reading reading = readByLines(text, world);
+    report.file = file;
     report.lines = std::move(reading.lines);
     report.findings = std::move(reading.findings);
-
-    SettingsSnapshot plugin;
-    {
-        const SettingsLink link(path);
-        plugin = readSettingsLikeThePlugin({}, setup);
-    }
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::vector<int>& lines = reading.bindingLines[slot];
-        report.buttons[slot] = {plugin.bindings.keys[slot], lines.empty() ? 0 : lines.back()};
+        report.buttons[slot] = {reading.bindings.keys[slot], lines.empty() ? 0 : lines.back()};
     }
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const std::vector<int>& lines = reading.favoriteLines[index];
-        report.favorites[index] = {plugin.favorites[index], lines.empty() ? 0 : lines.back()};
+        report.favorites[index] = {reading.favorites[index], lines.empty() ? 0 : lines.back()};
     }
     checkButtons(reading, report);
-    checkFavorites(reading, world, report);
+    checkFavorites(reading, lookup, report);
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b) { return orderOf(a) < orderOf(b); });
     return report;
@@ -517,49 +579,18 @@ int CheckReport::exitCode() const {
 }
 
 void printReport(const CheckReport& report, std::ostream& out) {
-    out << report.file << ", read as the plug-in reads it\n\nLines\n";
-    if (report.lines.empty()) out << "  (the file is empty)\n";
-    for (const LineReport& line : report.lines) {
-        std::string shown = printable(line.text);
-        if (shown.size() > SHOWN_LINE_LENGTH) shown = shown.substr(0, SHOWN_LINE_LENGTH - 3) + "...";
-        char head[64];
-        std::snprintf(head, sizeof head, "%5d  %-*s  ", line.number, int(SHOWN_LINE_LENGTH), shown.c_str());
-        out << head;
-        if (line.effects.empty()) out << (skipBlanks(line.text).empty() ? "blank" : "ignored: no key name");
-        for (std::size_t i = 0; i < line.effects.size(); ++i) out << (i == 0 ? "" : "; ") << line.effects[i];
-        out << "\n";
-    }
-
-    out << "\nButtons\n";
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const ButtonReport& button = report.buttons[slot];
-        char row[160];
-        const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
-        const std::string from = button.line == 0 ? "" : "line " + std::to_string(button.line);
-        std::snprintf(row, sizeof row, "  %-10s %-16s %-9s %s", KEY_BINDING_NAMES[slot], key.c_str(),
-                      from.c_str(), BUTTON_PURPOSES[slot]);
-        out << row << "\n";
-    }
-
-    out << "\nFavourites\n";
-    for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        const FavoriteReport& favorite = report.favorites[index];
-        char row[160];
-        const std::string shown = favorite.shown.empty() ? "(empty)" : printable(favorite.shown);
-        const std::string from = favorite.line == 0 ? "" : "line " + std::to_string(favorite.line);
-        std::snprintf(row, sizeof row, "  %2d  %-16s %s", index + 1, shown.c_str(), from.c_str());
-        std::string text = row;
-        text.erase(text.find_last_not_of(' ') + 1);
-        out << text << "\n";
-    }
+    out << shown(report.file) << ", read as the plug-in reads it\n\n";
+    printLines(report, out);
+    printButtons(report, out);
+    printFavorites(report, out);
 
     int errors = 0, warnings = 0;
     if (!report.findings.empty()) out << "\nFindings\n";
     for (const Finding& finding : report.findings) {
         errors += finding.severity == Severity::Error;
         warnings += finding.severity == Severity::Warning;
-        out << "  " << (finding.line > 0 ? "line " + std::to_string(finding.line) + ": " : "")
-            << severityName(finding.severity) << ": " << finding.message << "\n";
+        out << "  " << (finding.line > 0 ? lineName(finding.line) + ": " : "") << severityName(finding.severity)
+            << ": " << finding.message << "\n";
     }
     out << "\n";
     if (errors + warnings == 0) {
@@ -583,24 +614,30 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
     out << "\n  ],\n  \"buttons\": [";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const ButtonReport& button = report.buttons[slot];
-        const char* key = keyName(button.code);
+        const char* key = button.line == 0 ? nullptr : keyName(button.code);
         out << (slot == 0 ? "\n" : ",\n") << "    {\"name\": " << json(KEY_BINDING_NAMES[slot])
-            << ", \"code\": " << button.code << ", \"key\": " << (key == nullptr ? "null" : json(key))
-            << ", \"line\": " << button.line << "}";
+            << ", \"code\": " << (button.line == 0 ? "null" : std::to_string(button.code))
+            << ", \"key\": " << (key == nullptr ? "null" : json(key)) << ", \"line\": " << jsonLine(button.line)
+            << "}";
     }
     out << "\n  ],\n  \"favourites\": [";
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
         out << (index == 0 ? "\n" : ",\n") << "    {\"number\": " << index + 1 << ", \"shown\": "
-            << json(favorite.shown) << ", \"line\": " << favorite.line << "}";
+            << json(asTheGameSees(favorite.shown)) << ", \"line\": " << jsonLine(favorite.line) << "}";
     }
     out << "\n  ],\n  \"findings\": [";
     for (std::size_t i = 0; i < report.findings.size(); ++i) {
         const Finding& finding = report.findings[i];
         out << (i == 0 ? "\n" : ",\n") << "    {\"severity\": \"" << severityName(finding.severity)
-            << "\", \"line\": " << finding.line << ", \"message\": " << json(finding.message) << "}";
+            << "\", \"line\": " << jsonLine(finding.line) << ", \"message\": " << json(finding.message) << "}";
     }
     out << "\n  ]\n}\n";
+}
+
+void printUnreadableJson(const std::string& file, const std::string& error, int exitCode, std::ostream& out) {
+    out << "{\n  \"file\": " << json(file) << ",\n  \"exitCode\": " << exitCode << ",\n  \"error\": " << json(error)
+        << "\n}\n";
 }
 
 }  // namespace tool

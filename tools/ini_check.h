@@ -1,14 +1,15 @@
-// `rolvanta-sim check`: what a settings file gives the plug-in, line by line, and what
-// in it does not work. The plug-in itself never says.
+// The settings checker: what a settings file gives the plug-in, line by line, and what
+// in it does not work. The plug-in itself never says. Each line is read with the
+// plug-in's own reading of a line, within the same limits on lines and on the file.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "settings/settings.h"
-#include "tools/session.h"
 
 namespace tool {
 
@@ -22,7 +23,7 @@ struct Finding {
 
 struct LineReport {
     int number;
-    std::string text;                  // as in the file, without its line end
+    std::string text;                  // as the plug-in reads it, without its line end
     std::vector<std::string> effects;  // empty: the plug-in ignores the line
 };
 
@@ -33,7 +34,7 @@ struct ButtonReport {
 
 struct FavoriteReport {
     std::string shown;  // as the favourites menu shows it
-    int line;           // the last line that named it, 0 when none did
+    int line;           // the last line that gave it a name, 0 when none did
 };
 
 struct CheckReport {
@@ -47,21 +48,31 @@ struct CheckReport {
     int exitCode() const;
 };
 
-// Reads `path` as the plug-in does, on the simulated host, and line by line with the
-// plug-in's rules. Throws std::runtime_error when the file cannot be read.
-CheckReport checkSettings(const std::string& path, const WorldSetup& setup = {});
+// What the game makes of a model name: the two checks a favourite's name meets.
+enum class ModelChecks { Both, ValidOnly, VehicleOnly, Neither };
+using ModelLookup = std::function<ModelChecks(const std::string& name)>;
 
-// The settings that the file's text gives, worked out line by line with the plug-in's
-// rules (the report's line notes come from the same reading), and the line that set
-// each value, 0 when none did. The panel of `play` shows its bindings.
-struct RulesRead {
-    KeyBindings bindings = KEY_BINDINGS_UNSET;
-    int bindingLines[KEY_BINDING_COUNT] = {};
-    std::string favorites[FAVORITE_COUNT];
+// The built-in catalogue's names, in any letter case, pass both checks; the checker
+// knows no other models.
+ModelChecks catalogueModel(const std::string& name);
+
+// A settings file's bytes, as many as one read of the plug-in takes.
+struct SettingsText {
+    std::string bytes;
+    bool cut = false;  // the file goes on past SETTINGS_FILE_LIMIT
 };
-RulesRead readByRules(const std::string& text, const WorldSetup& setup = {});
+
+// Reads `path` once. Throws std::runtime_error, naming the file, when it cannot.
+SettingsText readSettingsText(const std::string& path);
+
+// The report on `text`, read from the file named `file`, as it stands after the
+// plug-in's first read.
+CheckReport checkSettings(const std::string& file, const SettingsText& text,
+                          const ModelLookup& lookup = catalogueModel);
 
 void printReport(const CheckReport& report, std::ostream& out);
 void printReportJson(const CheckReport& report, std::ostream& out);
+// The JSON object for a file that cannot be read.
+void printUnreadableJson(const std::string& file, const std::string& error, int exitCode, std::ostream& out);
 
 }  // namespace tool

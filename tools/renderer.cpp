@@ -174,7 +174,9 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int height) {
     line(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, 200);
     next();
     line(panel.settingsFile, PANEL_REGULAR, PANEL_DIM);
-    next(2);
+    next();
+    if (!panel.settingsProblem.empty()) line(panel.settingsProblem, PANEL_REGULAR, PANEL_HELD);
+    next();
 
     line("Buttons", PANEL_BOLD, PANEL_HEADING);
     next();

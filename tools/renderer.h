@@ -22,6 +22,7 @@ constexpr int PANEL_WIDTH = 400;
 // The panel beside the game screen.
 struct PanelInfo {
     std::string settingsFile;
+    std::string settingsProblem;  // why the file cannot be read, when it cannot
     KeyBindings bindings;
     int bindingLines[KEY_BINDING_COUNT];  // 0: no line binds the button
     double seconds;          // since the plug-in was loaded

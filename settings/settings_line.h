@@ -1,0 +1,119 @@
+// One line of Rolvanta.ini read by the plug-in's rules, and the file's bytes made
+// into lines within the read's limits. Plain text work, shared by the plug-in's reader
+// and the settings checker.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int KEY_BINDING_COUNT = 8;
+constexpr int FAVORITE_COUNT = 15;
+
+// Slots of a KeyBindings record, in the order the file's key names are tested.
+enum KeySlot {
+    KEY_ACTIVATE,
+    KEY_SELECT,
+    KEY_BACK,
+    KEY_UP,
+    KEY_DOWN,
+    KEY_LEFT,
+    KEY_RIGHT,
+    KEY_INTO,
+};
+
+// Windows virtual-key codes, signed as the file may hold any 32-bit number.
+struct KeyBindings {
+    std::int32_t keys[KEY_BINDING_COUNT];
+};
+
+// A binding no settings line has set: 255 is past the key table, so never down.
+constexpr std::int32_t KEY_UNBOUND = 255;
+constexpr KeyBindings KEY_BINDINGS_UNSET = {
+    {KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
+     KEY_UNBOUND}};
+
+// What a favourite holds after its name failed both model checks.
+constexpr const char FAVORITE_REJECTED[] = "-";
+
+extern const char* const KEY_BINDING_NAMES[KEY_BINDING_COUNT];
+extern const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT];
+
+// How much of the file one read takes, so that a file which is not settings at all (a
+// binary, a device that never ends) costs the game neither memory nor time. A file a
+// person writes is far below both.
+constexpr std::size_t SETTINGS_LINE_LIMIT = 16 << 10;  // a line's first bytes are read, the rest skipped
+constexpr std::size_t SETTINGS_FILE_LIMIT = 64 << 10;   // the read ends after this many bytes
+
+// The favourite keys are tested in four chains, each against the whole line.
+constexpr int FAVORITE_CHAIN_COUNT = 4;
+struct FavoriteChain {
+    int first;  // index into FAVORITE_KEY_NAMES
+    int last;
+};
+extern const FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT];
+
+// The blanks that a number's and a word's reading skip, and that end a word: space,
+// tab, line feed, vertical tab, form feed and carriage return.
+bool isSettingsBlank(char c);
+
+// How the value of a key line reads.
+enum class ValueRead {
+    Number,      // a decimal number, stored into the slot
+    NoNumber,    // no digit where the number should start: the slot keeps its value
+    OutOfRange,  // digits beyond 32 bits: the slot keeps its value
+};
+
+// What one line of the file means, by the reader's rules.
+struct SettingsLine {
+    // The key the line is read for: the first of KEY_BINDING_NAMES, in slot order, that
+    // the line contains anywhere; -1 when it contains none.
+    int slot = -1;
+    bool hasColon = false;         // the value is what follows the first ':', else the whole line
+    ValueRead value = ValueRead::NoNumber;
+    std::int32_t number = 0;       // when value is Number
+    std::string_view afterNumber;  // what follows the number's digits
+
+    // The favourites the line names: the first key of each chain found in the line.
+    int favoriteCount = 0;
+    int favorites[FAVORITE_CHAIN_COUNT] = {};  // indexes into FAVORITE_KEY_NAMES
+    bool hasEquals = false;  // the word is the first after the first '=', else the line's first
+    std::string_view word;   // empty: the favourites named keep their names
+};
+
+// Reads one line of the file, without its line end and within SETTINGS_LINE_LIMIT.
+SettingsLine readSettingsLine(std::string_view line);
+
+// Applies one line as readSettings does: the number into the slot, the word into each
+// favourite named (a line without a word leaves them as they were), and each of those
+// favourites checked again with `isModel(const char* name)`, which asks whether the game
+// knows a model name; a favourite that fails becomes FAVORITE_REJECTED.
+template <class IsModel>
+void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
+                       std::string (&favorites)[FAVORITE_COUNT], IsModel&& isModel) {
+    if (line.slot >= 0 && line.value == ValueRead::Number) bindings.keys[line.slot] = line.number;
+    for (int i = 0; i < line.favoriteCount; ++i) {
+        std::string& favorite = favorites[line.favorites[i]];
+        if (!line.word.empty()) favorite.assign(line.word);
+        if (!isModel(favorite.c_str())) favorite = FAVORITE_REJECTED;
+    }
+}
+
+// The file's bytes made into lines, as they arrive: a line ends at a line feed, a
+// carriage return before it is dropped, and only its first SETTINGS_LINE_LIMIT bytes
+// are kept. The caller feeds at most SETTINGS_FILE_LIMIT bytes in all.
+struct SettingsLineSplitter {
+    char held[SETTINGS_LINE_LIMIT + 1];  // a line begun in earlier bytes; +1 for a carriage return
+    std::size_t heldSize = 0;
+    bool dropping = false;  // bytes of the line being held have been dropped
+    bool lineCut = false;   // the line last returned was longer than SETTINGS_LINE_LIMIT
+};
+
+// The next whole line in `bytes`, which it then leaves behind the line's end. False
+// when `bytes` ends within a line, which the splitter then holds for the next bytes.
+bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
+                      std::string_view& line);
+
+// The last line, when the file ends (or its read stops) without a line feed after it.
+bool lastSettingsLine(SettingsLineSplitter& splitter, std::string_view& line);
