@@ -14,6 +14,7 @@
 
 #include "sim/world.h"
 #include "tools/keys.h"
+#include "tools/text.h"
 
 namespace tool {
 
@@ -28,12 +29,6 @@ constexpr FavoriteGroup FAVORITE_GROUPS[] = {{0, 4}, {5, 9}, {10, 13}, {14, 14}}
 
 constexpr std::size_t SHOWN_LINE_LENGTH = 34;
 constexpr std::int64_t INT32_SPAN = std::int64_t{1} << 31;
-
-const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
-    "opens the main menu", "opens a group, creates a vehicle", "closes a menu", "moves up",
-    "moves down",          "previous catalogue page",          "next catalogue page",
-    "creates a vehicle and seats you",
-};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -65,22 +60,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     }
     return lines;
-}
-
-// The line made printable: bytes outside plain ASCII as \xNN.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
