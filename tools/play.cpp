@@ -2,6 +2,7 @@
 // simulated frame per real frame, driven by the real keyboard.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "sim/host.h"
 #include "tools/commands.h"
+#include "tools/keys.h"
 #include "tools/session.h"
 
 namespace tool {
@@ -134,7 +136,21 @@ std::string whyNoDisplay() {
 
 }  // namespace
 
-int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err) {
+void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out) {
+    out << "rolvanta-sim play: the window is open. With it in focus, the keys of " << iniPath << ":\n";
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        const std::int32_t code = bindings.keys[slot];
+        const bool usable = code > 0 && code < KEY_CODE_LIMIT && !isMouseButton(code);
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-10s %-16s %s\n", KEY_BINDING_NAMES[slot],
+                      usable ? describeKey(code).c_str() : "no key", BUTTON_PURPOSES[slot]);
+        out << line;
+    }
+    out << "To quit, close the window or press Ctrl-C here. 'rolvanta-sim check' explains a\n"
+           "button with no key.\n";
+}
+
+int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::string ini = "Rolvanta.ini";
     ScreenSize screen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -147,7 +163,7 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
         }
     }
     ini = std::filesystem::absolute(ini).string();
-    const SettingsLink link(ini);
+    // The display first: scripts tell "no display" from a bad file by the exit status.
     const VideoSubsystem video;
     const std::string noDisplay = whyNoDisplay();
     if (!noDisplay.empty()) {
@@ -155,6 +171,9 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
             << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
         return EXIT_NO_DISPLAY;
     }
+    // After the video start-up, which installs SDL's handlers of the ending signals:
+    // the link leaves them, and a Ctrl-C closes play as the window's close does.
+    const SettingsLink link(ini);
     const std::unique_ptr<SDL_Window, WindowDeleter> window(
         openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),
                    screen.width + PANEL_WIDTH, screen.height));
@@ -162,6 +181,7 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
     const std::unique_ptr<SDL_Renderer, RendererDeleter> target(SDL_CreateRenderer(window.get(), -1, 0));
     if (!target) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     Renderer renderer(target.get());
+    printControls(readSettingsLikeThePlugin().bindings, ini, out);
 
     sim::HostOptions options;
     options.recordCalls = false;
