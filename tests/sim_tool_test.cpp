@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,7 +27,9 @@
 #include "tools/commands.h"
 #include "tools/ini_check.h"
 #include "tools/keys.h"
+#include "tools/play_input.h"
 #include "tools/script.h"
+#include "tools/session.h"
 
 namespace {
 
@@ -660,6 +664,48 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(ENDING_SIGN
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- play --------------------------------------------------------------------------
+
+// Of a key whose key code is its scancode's: without a display SDL has no keymap.
+SDL_Event keyEvent(Uint32 type, SDL_Scancode key) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key);
+    return event;
+}
+
+// Key events as a window gets them between two frames, without a display: what the
+// plug-in finds held at each of the frames that follow.
+TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    tool::startPlugin();
+    const struct {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<std::set<std::int32_t>> frames;
+    } cases[] = {
+        {"a tap within one frame", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4)}, {{115}, {}}},
+        {"two taps within one frame",
+         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
+          keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN)},
+         {{115}, {40}, {}}},
+        {"a key held on", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4)}, {{115}, {115}}},
+        {"both Shift keys, one let go", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT),
+          keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}, {{16}, {16}}},
+    };
+    for (const auto& c : cases) {
+        tool::HeldKeys held;
+        std::optional<SDL_Event> waiting;
+        for (SDL_Event event : c.events) SDL_PushEvent(&event);
+        for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+            EXPECT_TRUE(tool::takeEvents(held, waiting));
+            EXPECT_EQ(held.virtualKeys(), c.frames[frame]) << c.name << ", frame " << frame;
+        }
+        held.releaseAll();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 TEST(PlayCommand, ControlsShowTheKeysOfTheSettingsFile) {
     const KeyBindings bindings = {{115, 13, 8, 38, 40, 37, 39, 1}};
