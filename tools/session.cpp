@@ -39,20 +39,25 @@ struct Folder {
 Folder folder;
 
 // Async-signal-safe calls only. The handler is reset to the default on entry
-// (SA_RESETHAND) and the signal stays blocked until it returns, so the signal raised
-// again ends the process then, as it would have without the folder.
+// (SA_RESETHAND) and the ending signals stay blocked until it returns, so the signal
+// raised again ends the process then, as it would have without the folder.
 extern "C" void removeFolderAndEnd(int signal) {
     unlink(folder.link);
     rmdir(folder.directory);
     raise(signal);
 }
 
-// Blocks or unblocks the ending signals, so that none comes between making the folder
-// and taking charge of removing it, or while it is removed.
-void maskEndingSignals(int how) {
+sigset_t endingSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : ENDING_SIGNALS) sigaddset(&set, signal);
+    return set;
+}
+
+// Blocks or unblocks the ending signals, so that none comes between making the folder
+// and taking charge of removing it, or while it is removed.
+void maskEndingSignals(int how) {
+    const sigset_t set = endingSignals();
     pthread_sigmask(how, &set, nullptr);
 }
 
@@ -67,7 +72,7 @@ void handleEndingSignals() {
         struct sigaction action = {};
         action.sa_handler = removeFolderAndEnd;
         action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
+        action.sa_mask = endingSignals();
         sigaction(ENDING_SIGNALS[i], &action, nullptr);
     }
 }
