@@ -31,6 +31,7 @@
 #include "tools/play_input.h"
 #include "tools/script.h"
 #include "tools/session.h"
+#include "tools/settings_watch.h"
 
 namespace {
 
@@ -755,6 +756,40 @@ TEST_P(EndedBySignal, RemovesTheTemporaryFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(ENDING_SIGNALS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The panel's settings follow the plug-in: the activate key keeps its last key when its
+// line goes or the file cannot be read; the other keys are unbound at once.
+TEST(SettingsWatch, HoldsWhatThePluginHolds) {
+    const TempDir dir;
+    const std::string ini = dir.file("Rolvanta.ini", KEYS);
+    tool::SettingsWatch watch(ini);
+    struct Step {
+        const char* what;
+        void (*change)(const std::string& ini);
+        tool::HeldBinding activate, select;
+        bool problem;
+    };
+    const Step steps[] = {
+        {"as written", [](const std::string&) {}, {115, 1, false}, {13, 2, false}, false},
+        {"both lines gone", [](const std::string& path) { std::ofstream(path) << "bBack: 8\n"; },
+         {115, 0, true}, {KEY_UNBOUND, 0, false}, false},
+        {"a directory", [](const std::string& path) { fs::remove(path), fs::create_directory(path); },
+         {115, 0, true}, {KEY_UNBOUND, 0, false}, true},
+        {"back again", [](const std::string& path) { fs::remove(path), std::ofstream(path) << "bSelect: 9\nbActivate: 116\n"; },
+         {116, 2, false}, {9, 1, false}, false},
+    };
+    for (const Step& step : steps) {
+        step.change(ini);
+        watch.update();
+        for (const auto& [slot, expected] : {std::pair{KEY_ACTIVATE, step.activate}, std::pair{KEY_SELECT, step.select}}) {
+            const tool::HeldBinding& held = watch.binding(slot);
+            EXPECT_EQ(held.code, expected.code) << step.what << ", " << KEY_BINDING_NAMES[slot];
+            EXPECT_EQ(held.line, expected.line) << step.what << ", " << KEY_BINDING_NAMES[slot];
+            EXPECT_EQ(held.kept, expected.kept) << step.what << ", " << KEY_BINDING_NAMES[slot];
+        }
+        EXPECT_EQ(watch.problem().empty(), !step.problem) << step.what << ": " << watch.problem();
+    }
+}
 
 // ---- play --------------------------------------------------------------------------
 

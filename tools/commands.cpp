@@ -137,21 +137,13 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
     return arguments[++i];
 }
 
-PanelInfo currentPanel(const std::string& iniPath, const std::set<std::int32_t>& heldKeys) {
+PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings,
+                       const std::set<std::int32_t>& heldKeys) {
     sim::Host& host = sim::host();
     PanelInfo panel;
     panel.settingsFile = std::filesystem::path(iniPath).filename().string();
-    panel.bindings = KEY_BINDINGS_UNSET;
-    std::fill(std::begin(panel.bindingLines), std::end(panel.bindingLines), 0);
-    try {
-        const CheckReport report = checkSettings(iniPath, readSettingsText(iniPath));
-        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-            panel.bindings.keys[slot] = report.buttons[slot].code;
-            panel.bindingLines[slot] = report.buttons[slot].line;
-        }
-    } catch (const std::runtime_error& error) {
-        panel.settingsProblem = error.what();
-    }
+    panel.settingsProblem = settings.problem();
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) panel.bindings[slot] = settings.binding(slot);
     panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
     panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
     panel.vehicles = &host.world().vehicles;

@@ -46,8 +46,9 @@ void printControls(const KeyBindings& bindings, const std::string& iniPath, std:
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 
-// The panel for the simulated host as it is now: the bindings read from `iniPath` with
-// the plug-in's rules, the world's vehicles and sounds, and the keys held.
-PanelInfo currentPanel(const std::string& iniPath, const std::set<std::int32_t>& heldKeys);
+// The panel for the simulated host as it is now: the bindings the plug-in holds from the
+// settings file `iniPath`, the world's vehicles and sounds, and the keys held.
+PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings,
+                       const std::set<std::int32_t>& heldKeys);
 
 }  // namespace tool

@@ -177,6 +177,20 @@ void printControls(const KeyBindings& bindings, const std::string& iniPath, std:
            "button with no key.\n";
 }
 
+namespace {
+
+// How fast the frames came, as the window closes: below 60 a second, the simulation
+// runs slower than the game would.
+void printFrameRate(Uint64 frames, Uint64 ms, std::ostream& out) {
+    const double seconds = static_cast<double>(ms) / 1000.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "%llu frames in %.1f s: %.1f frames per second\n",
+                  static_cast<unsigned long long>(frames), seconds, seconds > 0 ? frames / seconds : 0.0);
+    out << line;
+}
+
+}  // namespace
+
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::string ini = "Rolvanta.ini";
     ScreenSize screen;
@@ -219,14 +233,20 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     host.world().screenHeight = screen.height;
 
     HeldKeys held;
+    SettingsWatch settings(ini);
     std::optional<SDL_Event> waiting;
-    for (Uint64 next = SDL_GetTicks64();; next += options.frameMs) {
-        if (!takeEvents(held, waiting)) return 0;
+    const Uint64 start = SDL_GetTicks64();
+    for (Uint64 next = start, frames = 0;; next += options.frameMs, ++frames) {
+        if (!takeEvents(held, waiting)) {
+            printFrameRate(frames, SDL_GetTicks64() - start, out);
+            return 0;
+        }
         host.step();
+        settings.update();
         int width, height;
         SDL_GetRendererOutputSize(target.get(), &width, &height);
-        renderer.draw(host.lastFrame(), screen.width, screen.height, currentPanel(ini, held.virtualKeys()), width,
-                      height);
+        renderer.draw(host.lastFrame(), screen.width, screen.height, currentPanel(ini, settings, held.virtualKeys()),
+                      width, height);
         SDL_RenderPresent(target.get());
         const Uint64 now = SDL_GetTicks64();
         if (next + options.frameMs > now) {

@@ -36,6 +36,14 @@ constexpr int PANEL_TEXT_HEIGHT = 14;
 constexpr int PANEL_LINE_HEIGHT = 18;
 constexpr int PANEL_KEY_COLUMN = 96;
 constexpr std::size_t PANEL_LIST_ROWS = 6;
+constexpr int PANEL_TIME_COLUMN = 200;
+// The panel's rows at the most: heading, file and its problem; the buttons; the keys
+// held; the vehicles and the sounds, each with a heading and PANEL_LIST_ROWS rows; the
+// gaps between them.
+constexpr int PANEL_ROWS = 31;
+constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_HEIGHT;
+// Below this the panel's text is too small to read: it is cut at the bottom instead.
+constexpr float PANEL_SMALLEST_SCALE = 0.55f;
 
 int toPixel(float units, float pixelsPerUnit) { return static_cast<int>(std::lround(units * pixelsPerUnit)); }
 
@@ -123,12 +131,18 @@ int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_
 
 void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight, const PanelInfo& panel, int width,
                     int height) {
-    const int areaWidth = std::max(1, width - PANEL_WIDTH);
+    // The panel takes at most half of a narrow window, and shrinks with a low one.
+    const int panelWidth = std::min(PANEL_WIDTH, width / 2);
+    const float panelScale =
+        std::clamp(std::min(static_cast<float>(height) / PANEL_NATURAL_HEIGHT,
+                            static_cast<float>(panelWidth) / PANEL_WIDTH),
+                   PANEL_SMALLEST_SCALE, 1.0f);
+    const int areaWidth = std::max(1, width - panelWidth);
     const float scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(screenWidth),
                                  static_cast<float>(height) / static_cast<float>(screenHeight));
     fill(target_, LETTERBOX, {0, 0, areaWidth, height});
     drawScreen(frame, screenWidth, screenHeight, scale);
-    drawPanel(panel, areaWidth, height);
+    drawPanel(panel, areaWidth, panelWidth, height, panelScale);
 }
 
 // The game draws text over rectangles: every rectangle of the frame in the order asked
@@ -158,20 +172,21 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
-void Renderer::drawPanel(const PanelInfo& panel, int left, int height) {
-    const SDL_Rect area = {left, 0, PANEL_WIDTH, height};
+void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height, float scale) {
+    const SDL_Rect area = {left, 0, width, height};
     SDL_RenderSetClipRect(target_, &area);
     fill(target_, PANEL_BACK, area);
     fill(target_, PANEL_RULE, {left, 0, 1, height});
-    const float x = static_cast<float>(left + PANEL_MARGIN);
-    float y = PANEL_MARGIN;
+    const float x = static_cast<float>(left) + PANEL_MARGIN * scale;
+    float y = PANEL_MARGIN * scale;
+    const int textHeight = static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale));
     auto line = [&](const std::string& text, Face face, SDL_Color colour, float indent = 0) {
-        drawText(text, face, PANEL_TEXT_HEIGHT, colour, x + indent, y);
+        drawText(text, face, textHeight, colour, x + indent * scale, y);
     };
-    auto next = [&](int lines = 1) { y += static_cast<float>(PANEL_LINE_HEIGHT * lines); };
+    auto next = [&](int lines = 1) { y += PANEL_LINE_HEIGHT * scale * static_cast<float>(lines); };
 
     line("rolvanta-sim", PANEL_BOLD, PANEL_HEADING);
-    line(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, 200);
+    line(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, PANEL_TIME_COLUMN);
     next();
     line(panel.settingsFile, PANEL_REGULAR, PANEL_DIM);
     next();
@@ -181,12 +196,15 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int height) {
     line("Buttons", PANEL_BOLD, PANEL_HEADING);
     next();
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const std::int32_t code = panel.bindings.keys[slot];
-        const bool bound = panel.bindingLines[slot] != 0;
-        const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(), code) != panel.heldKeys.end();
+        const HeldBinding& binding = panel.bindings[slot];
+        const bool bound = binding.line != 0 || binding.kept;
+        const bool held =
+            bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(), binding.code) != panel.heldKeys.end();
+        std::string key = bound ? describeKey(binding.code) : "unbound";
+        if (binding.kept) key += ", kept: no line sets it now";
+        if (held) key += "  held";
         line(KEY_BINDING_NAMES[slot], PANEL_REGULAR, PANEL_TEXT);
-        line(bound ? describeKey(code) + (held ? "  held" : "") : "unbound", PANEL_REGULAR,
-             held ? PANEL_HELD : bound ? PANEL_TEXT : PANEL_DIM, PANEL_KEY_COLUMN);
+        line(key, PANEL_REGULAR, held ? PANEL_HELD : bound ? PANEL_TEXT : PANEL_DIM, PANEL_KEY_COLUMN);
         next();
     }
     next();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "tools/settings_watch.h"
 #include "sim/world.h"
 
 namespace tool {
@@ -23,8 +24,7 @@ constexpr int PANEL_WIDTH = 400;
 struct PanelInfo {
     std::string settingsFile;
     std::string settingsProblem;  // why the file cannot be read, when it cannot
-    KeyBindings bindings;
-    int bindingLines[KEY_BINDING_COUNT];  // 0: no line binds the button
+    HeldBinding bindings[KEY_BINDING_COUNT];
     double seconds;          // since the plug-in was loaded
     std::uint32_t loadTick;  // the host's tick count at load
     const std::vector<sim::Vehicle>* vehicles;
@@ -49,7 +49,8 @@ private:
     enum Face { MENU_REGULAR, MENU_TITLE, PANEL_REGULAR, PANEL_BOLD, FACE_COUNT };
 
     void drawScreen(const sim::Frame& frame, int screenWidth, int screenHeight, float scale);
-    void drawPanel(const PanelInfo& panel, int left, int height);
+    // The panel at `scale` of its natural size, in `width` pixels from `left`.
+    void drawPanel(const PanelInfo& panel, int left, int width, int height, float scale);
     // Draws `text` with its top left corner at (x, y); returns its width.
     int drawText(const std::string& text, Face face, int pixelHeight, SDL_Color colour, float x, float y);
     TTF_Font* font(Face face, int pointSize);

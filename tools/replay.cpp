@@ -295,6 +295,7 @@ private:
         const std::uint32_t frames = std::max<std::uint32_t>(1, ms / frameMs);
         for (std::uint32_t i = 0; i < frames; ++i) {
             host.step();
+            settings_.update();
             trace_.add(host.calls());
             host.clearCalls();
             const sim::Frame& frame = host.lastFrame();
@@ -305,7 +306,7 @@ private:
     }
 
     void snapshot(const std::string& name) {
-        renderer_->draw(sim::host().lastFrame(), screen_.width, screen_.height, currentPanel(iniPath_, held_),
+        renderer_->draw(sim::host().lastFrame(), screen_.width, screen_.height, currentPanel(iniPath_, settings_, held_),
                         picture_->w, picture_->h);
         const fs::path file = outDir_ / name;
         if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
@@ -322,6 +323,7 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
     std::set<std::int32_t> held_;
+    SettingsWatch settings_{iniPath_};
     std::vector<std::pair<std::uint64_t, std::string>> menus_;
     std::vector<std::string> pictures_;
 };
