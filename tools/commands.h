@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/arguments.h"
 #include "tools/renderer.h"
 
 namespace tool {
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The whole program: `words` are its arguments, the command's name first. Returns the
 // exit status.
@@ -25,7 +20,6 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
 
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The game screen's size in pixels, from "WxH".
 struct ScreenSize {
@@ -33,9 +27,6 @@ struct ScreenSize {
     int height = 720;
 };
 ScreenSize parseSize(const std::string& text);
-
-// The value after an option such as --ini, or UsageError when it is missing.
-std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 
 // The panel for the simulated host as it is now: the bindings read from `iniPath` with
 // the plug-in's rules, the world's vehicles and sounds, and the keys held.
