@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "sim/world.h"
+#include "tools/check_command.h"
 #include "tools/commands.h"
 #include "tools/ini_check.h"
 #include "tools/keys.h"
@@ -273,6 +274,35 @@ TEST(CheckCommand, APipeIsReadOnce) {
         EXPECT_EQ(fromPipe.exit, fromFile.exit);
         const auto body = [](const std::string& report) { return report.substr(report.find('\n')); };
         EXPECT_EQ(body(fromPipe.out), body(fromFile.out)) << file;
+    }
+}
+
+// rolvanta-check, the Windows program, runs the same check and says bad usage in its own
+// name, with its own usage text.
+TEST(CheckProgram, SameCheckOwnUsage) {
+    const TempDir dir;
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string out, err;  // the start of what is written; empty: nothing
+    };
+    const Result sample = rolvantaSim({"check", SAMPLE_INI});
+    const std::string missing = dir / "nowhere.ini";
+    const Case cases[] = {
+        {{SAMPLE_INI}, 0, sample.out, ""},
+        {{"--ini", SAMPLE_INI}, 0, sample.out, ""},
+        {{missing}, 2, "", "rolvanta-check: cannot read " + missing + ": No such file or directory\n"},
+        {{"--help"}, 0, "usage: rolvanta-check [FILE | --ini FILE] [--json]\n", ""},
+        {{"a.ini", "b.ini"}, 2, "", "rolvanta-check: unexpected argument 'b.ini'\nusage: rolvanta-check "},
+        {{"--ini"}, 2, "", "rolvanta-check: --ini needs a value\nusage: rolvanta-check "},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(tool::checkProgram(c.arguments, out, err), c.exit) << c.arguments[0];
+        EXPECT_EQ(out.str().substr(0, c.out.size()), c.out) << c.arguments[0];
+        EXPECT_EQ(err.str().substr(0, c.err.size()), c.err) << c.arguments[0];
+        EXPECT_EQ(out.str().empty(), c.out.empty()) << c.arguments[0];
+        EXPECT_EQ(err.str().empty(), c.err.empty()) << c.arguments[0];
     }
 }
 

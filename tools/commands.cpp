@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "host/settings_file.h"
-
 #include "sim/host.h"
+#include "tools/check_command.h"
 #include "tools/ini_check.h"
 #include "tools/text.h"
 
@@ -18,7 +17,6 @@ namespace {
 constexpr int SMALLEST_SCREEN = 64;
 constexpr int LARGEST_SCREEN = 8192;
 
-constexpr int EXIT_UNREADABLE = 2;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_FAILED = 1;
 
@@ -55,37 +53,6 @@ const char HELP[] =
 
 }  // namespace
 
-int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::string file = SETTINGS_FILE_NAME;
-    bool json = false, named = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--json") {
-            json = true;
-        } else if (!named && (argument == "--ini" || argument.rfind("--", 0) != 0)) {
-            file = argument == "--ini" ? optionValue(arguments, i) : argument;
-            named = true;
-        } else {
-            throw UsageError("unexpected argument '" + argument + "'");
-        }
-    }
-    SettingsText text;
-    try {
-        text = readSettingsText(file);
-    } catch (const std::runtime_error& error) {
-        if (json) printUnreadableJson(file, error.what(), EXIT_UNREADABLE, out);
-        err << "rolvanta-sim check: " << error.what() << "\n";
-        return EXIT_UNREADABLE;
-    }
-    const CheckReport report = checkSettings(file, text);
-    if (json) {
-        printReportJson(report, out);
-    } else {
-        printReport(report, out);
-    }
-    return report.exitCode();
-}
-
 int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     if (words.empty()) {
         err << USAGE << MORE_HELP;
@@ -96,7 +63,7 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
     try {
         if (command == "play") return playCommand(arguments, out, err);
         if (command == "replay") return replayCommand(arguments, out, err);
-        if (command == "check") return checkCommand(arguments, out, err);
+        if (command == "check") return checkCommand(arguments, out, err, "rolvanta-sim check");
         if (command == "--help" || command == "-h" || command == "help") {
             out << USAGE << HELP;
             return 0;
@@ -130,11 +97,6 @@ ScreenSize parseSize(const std::string& text) {
                          std::to_string(LARGEST_SCREEN) + ", e.g. 1280x720, not '" + text + "'");
     }
     return size;
-}
-
-std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i) {
-    if (i + 1 >= arguments.size()) throw UsageError(arguments[i] + " needs a value");
-    return arguments[++i];
 }
 
 PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings,

@@ -6,19 +6,14 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/arguments.h"
 #include "tools/renderer.h"
 
 namespace tool {
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The whole program: `words` are its arguments, the command's name first. Returns the
 // exit status.
@@ -26,7 +21,6 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
 
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The game screen's size in pixels, from "WxH".
 struct ScreenSize {
@@ -42,9 +36,6 @@ bool readNumber(std::string_view text, int low, int high, int& value);
 // What `play` prints once its window is open: the keys `bindings` gives the buttons,
 // read from `iniPath`, and how to quit.
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
-
-// The value after an option such as --ini, or UsageError when it is missing.
-std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 
 // The panel for the simulated host as it is now: the bindings the plug-in holds from the
 // settings file `iniPath`, the world's vehicles and sounds, and the keys held.

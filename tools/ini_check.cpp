@@ -6,13 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "tools/keys.h"
+#include "tools/named_file.h"
 #include "tools/text.h"
 #include "vehicles/catalogue.h"
 
@@ -465,10 +465,9 @@ ModelChecks catalogueModel(const std::string& name) {
 }
 
 SettingsText readSettingsText(const std::string& path) {
-    std::error_code ignored;
     if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
-    if (std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot read " + path + ": it is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (isDirectory(path)) throw std::runtime_error("cannot read " + path + ": it is a directory");
+    std::FILE* file = openForReading(path);
     if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     SettingsText text;
     // One byte past the limit tells whether the file goes on.
