@@ -84,8 +84,22 @@ static bool startsWithName(std::string_view text, const char* name, std::size_t 
     return true;
 }
 
+// The bytes that stand second in a key name: a 'b' before any other byte starts none.
+struct ByteSet {
+    bool has[256];
+};
+
+static ByteSet secondBytesOfKeyNames() {
+    ByteSet set = {};
+    for (const char* name : KEY_BINDING_NAMES) set.has[static_cast<unsigned char>(name[1])] = true;
+    return set;
+}
+
+static const ByteSet KEY_NAME_SECOND_BYTES = secondBytesOfKeyNames();
+
 // The slot of the key name that `text` starts with, or -1.
 static int bindingNameAt(std::string_view text) {
+    if (text.size() < 2 || !KEY_NAME_SECOND_BYTES.has[static_cast<unsigned char>(text[1])]) return -1;
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         if (startsWithName(text, KEY_BINDING_NAMES[slot], 1)) return slot;
     }
