@@ -10,7 +10,9 @@ namespace {
 
 using namespace test;
 
-constexpr int MAIN_MENU = -1;  // stands for the main menu itself in the tables below
+// Entries of the main menu, and MAIN_MENU for the main menu itself.
+constexpr int MAIN_MENU = -1;
+constexpr int BIKES_ENTRY = 0, BOATS_ENTRY = 6, PLANES_ENTRY = 7, HELIS_ENTRY = 8, FAVORITES_ENTRY = 9;
 
 // The keys that open the main menu and move to an entry ...
 std::vector<std::uint32_t> onEntry(int entry) {
@@ -29,7 +31,7 @@ std::vector<std::uint32_t> inEntry(int entry) {
 
 struct WrapCase {
     const char* name;
-    int entry;  // of the main menu, or MAIN_MENU
+    int entry;
     int count;
     const char* last;
 };
@@ -55,9 +57,9 @@ TEST_P(HighlightWrap, UpOnTheFirstEntryHighlightsTheLastAndDownOnTheLastTheFirst
 
 INSTANTIATE_TEST_SUITE_P(Menus, HighlightWrap,
                          ::testing::Values(WrapCase{"MainMenu", MAIN_MENU, 10, "Favorites"},
-                                           WrapCase{"BikesTheLongestPage", 0, 33, "VADER"},
-                                           WrapCase{"BoatsTheShortestPage", 6, 13, "TROPIC"},
-                                           WrapCase{"Favorites", 9, 15, ""}),
+                                           WrapCase{"BikesTheLongestPage", BIKES_ENTRY, 33, "VADER"},
+                                           WrapCase{"BoatsTheShortestPage", BOATS_ENTRY, 13, "TROPIC"},
+                                           WrapCase{"Favorites", FAVORITES_ENTRY, 15, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SettleCase {
@@ -102,8 +104,6 @@ TEST_P(Settling, ButtonsAreReadAgainExactlyWhenTheSettlingTimeEnds) {
     EXPECT_EQ(polls[1] - polls[0], c.nextPollMs);
     EXPECT_EQ(host.world().vehicles.size(), c.vehicles);
 }
-
-constexpr int BIKES_ENTRY = 0, BOATS_ENTRY = 6, PLANES_ENTRY = 7, HELIS_ENTRY = 8, FAVORITES_ENTRY = 9;
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, Settling,
