@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "vehicles/catalogue.h"
 
@@ -32,6 +34,27 @@ const PageCase PAGES[VEHICLE_CATEGORY_COUNT] = {
 };
 
 constexpr int BOATS = 10;
+
+// FNV-1a 64 of all 343 names in page order, joined by line feeds, worked out once from
+// the list of names the catalogue was written from: a changed letter anywhere changes it.
+constexpr std::uint64_t NAMES_FINGERPRINT = 0xcba707c56c91c925ull;
+
+std::uint64_t fnv1a64(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return hash;
+}
+
+TEST(Catalogue, EveryNameIsSpeltAsListedInPageOrder) {
+    std::string joined;
+    for (const VehicleCategory& page : vehicleCatalogue) {
+        for (int i = 0; i < page.count; ++i) {
+            if (!joined.empty()) joined += '\n';
+            joined += page.names[i];
+        }
+    }
+    EXPECT_EQ(fnv1a64(joined), NAMES_FINGERPRINT);
+}
 
 TEST(Catalogue, PagesHaveTheirCaptionsCountsAndEnds) {
     for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {

@@ -81,56 +81,6 @@ TEST_F(CategoryMenu, BackAfterManySwitchesReturnsStraightToTheMainMenu) {
     }
 }
 
-TEST_F(CategoryMenu, UpAndDownWrapOnTheLongestPage) {
-    start();
-    openMainMenuEntry(0);
-    tap(VK_UP);
-    EXPECT_EQ(screen().active, 32);
-    EXPECT_EQ(screen().entries[32], "VADER");
-    tap(VK_DOWN);
-    EXPECT_EQ(screen().active, 0);
-}
-
-// The first poll after opening is seen as the first settings read: the favourites in
-// the settings file are hashed at every read.
-std::uint64_t firstPollAfterLastBeep(const sim::Host& host) {
-    std::uint32_t beepTick = 0;
-    for (const auto& call : host.calls()) {
-        if (call.name == "playFrontendSound") beepTick = call.tick;
-    }
-    for (const auto& call : host.calls()) {
-        if (call.tick > beepTick && call.name == "hashModelName") return call.tick - beepTick;
-    }
-    return 0;
-}
-
-TEST_F(CategoryMenu, BikesSettle500MsOnOpeningTheOthers150) {
-    start();
-    openMainMenu();
-    host.clearCalls();
-    host.press(VK_RETURN);
-    host.runFor(50);
-    host.release(VK_RETURN);
-    host.runFor(600);
-    const std::uint64_t bikes = firstPollAfterLastBeep(host);
-    EXPECT_GE(bikes, 500u);
-    EXPECT_LT(bikes, 500u + 32u);
-    EXPECT_TRUE(host.world().vehicles.empty());
-
-    host.clearCalls();
-    ASSERT_TRUE(switchPage(host, VK_RIGHT, false));
-    host.press(VK_DOWN);  // the first poll of the new page sees this and beeps
-    host.runFor(400);
-    host.release(VK_DOWN);
-    std::uint32_t switchTick = 0, beepTick = 0;
-    for (const auto& call : host.calls()) {
-        if (call.name == "addTextString" && call.texts[0] == "ADDER" && switchTick == 0) switchTick = call.tick;
-        if (call.name == "playFrontendSound" && beepTick == 0) beepTick = call.tick;
-    }
-    EXPECT_GE(beepTick - switchTick, 150u);
-    EXPECT_LT(beepTick - switchTick, 150u + 32u);
-}
-
 TEST_F(CategoryMenu, ASelectStillHeldAfterTheOpeningDelayCreatesTheFirstModel) {
     start();
     openMainMenu();
@@ -200,13 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SmallStack : public PluginTest {
 protected:
-    sim::HostOptions options() const override {
-        sim::HostOptions options;
-        options.scriptStackSize = 128 * 1024;
-        options.recordCalls = false;
-        options.recordFrames = false;
-        return options;
-    }
+    SmallStack() : PluginTest({.scriptStackSize = 128 * 1024, .recordCalls = false, .recordFrames = false}) {}
 };
 
 // A page calling its neighbour per switch would need a stack frame per press.

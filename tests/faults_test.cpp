@@ -274,12 +274,7 @@ TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
 // drawing, so each second's highest count is compared.
 class LongHold : public PluginTest {
 protected:
-    sim::HostOptions options() const override {
-        sim::HostOptions options;
-        options.recordCalls = false;
-        options.recordFrames = false;
-        return options;
-    }
+    LongHold() : PluginTest({.recordCalls = false, .recordFrames = false}) {}
     int takeBeeps() {
         const int heard = beeps();
         host.world().sounds.clear();
@@ -356,16 +351,13 @@ void PrintTo(const SessionTrace& trace, std::ostream* os) {
 
 constexpr std::uint32_t FAR_FROM_THE_WRAP = 1000000;
 
+sim::HostOptions optionsStartingAt(std::uint32_t startTick) {
+    return {.startTick = startTick, .recordCalls = false};
+}
+
 class TickWrap : public PluginTest, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
-    sim::HostOptions options() const override { return optionsStartingAt(GetParam()); }
-
-    static sim::HostOptions optionsStartingAt(std::uint32_t startTick) {
-        sim::HostOptions options;
-        options.startTick = startTick;
-        options.recordCalls = false;
-        return options;
-    }
+    TickWrap() : PluginTest(optionsStartingAt(GetParam())) {}
 
     // About 6.2 s: the main menu opens at 50 ms and settles, down is held from 1.3 s to
     // 2.3 s, a page opens at 3.6 s and select is held on it from 4.2 s to 4.9 s.

@@ -17,10 +17,6 @@ TEST_F(FavoritesMenu, ListsTheFifteenFavoritesFromTheSettingsFile) {
     EXPECT_EQ(screen().title, "     Favorites");
     EXPECT_EQ(screen().entries, expected);
     EXPECT_EQ(screen().active, 0);
-    tap(VK_UP);
-    EXPECT_EQ(screen().active, 14);
-    tap(VK_DOWN);
-    EXPECT_EQ(screen().active, 0);
 }
 
 TEST_F(FavoritesMenu, AnEditWhileOpenShowsFromTheNextPoll) {

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +21,7 @@ void PluginTest::SetUp() {
     std::filesystem::current_path(directory_);
     // The plug-in's globals live as long as the process; each test starts from a load.
     sim::resetPluginGlobals();
-    host.reset(options());
+    host.reset(options_);
 }
 
 void PluginTest::TearDown() {
@@ -49,6 +51,32 @@ void PluginTest::openMainMenuEntry(int entries) {
     openMainMenu();
     for (int i = 0; i < entries; ++i) tap(VK_DOWN);
     tap(VK_RETURN);
+}
+
+void PrintTo(const SlotCall& call, std::ostream* os) {
+    *os << call.name << std::hex;
+    for (std::uint64_t slot : call.slots) *os << " 0x" << slot;
+    for (const std::string& text : call.texts) *os << " \"" << text << '"';
+}
+
+std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& calls,
+                                    const std::vector<SlotCall>& expected) {
+    std::vector<SlotCall> received;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SlotCall call{calls[i].name, calls[i].arguments, calls[i].texts};
+        const std::size_t known = i < expected.size() ? expected[i].slots.size() : 0;
+        for (std::size_t slot = 0; slot < std::min(call.slots.size(), known); ++slot) {
+            if (expected[i].slots[slot] == UNKNOWN_ADDRESS) call.slots[slot] = UNKNOWN_ADDRESS;
+        }
+        received.push_back(std::move(call));
+    }
+    return received;
+}
+
+std::uint64_t floatSlot(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 static std::function<void()> fiberBody;

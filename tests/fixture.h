@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,37 @@ constexpr std::uint32_t VK_DOWN = 40;
 constexpr std::uint32_t VK_F = 70;
 constexpr std::uint32_t VK_F4 = 115;
 
+// One native call as the host received it: the argument slots in order, and the text
+// behind each string slot.
+struct SlotCall {
+    std::string name;
+    std::vector<std::uint64_t> slots;
+    std::vector<std::string> texts;
+    bool operator==(const SlotCall&) const = default;
+};
+void PrintTo(const SlotCall& call, std::ostream* os);
+
+// Stands in an expected slot for an address the test cannot know, one of the plug-in's
+// own strings or variables; the text behind a string slot is compared instead.
+constexpr std::uint64_t UNKNOWN_ADDRESS = ~0ull;
+
+// The calls recorded, with the slots that `expected` marks UNKNOWN_ADDRESS masked alike.
+std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& calls,
+                                    const std::vector<SlotCall>& expected);
+// A float's slot: its bits in the low half.
+std::uint64_t floatSlot(float value);
+
 using Screen = sim::MenuScreen;
 inline Screen screenOf(const sim::Frame& frame) { return sim::readMenu(frame); }
 
 class PluginTest : public ::testing::Test {
 protected:
+    // A fixture that needs a host other than the default one passes its options here.
+    explicit PluginTest(const sim::HostOptions& options = {}) : options_(options) {}
     void SetUp() override;
     void TearDown() override;
 
     sim::Host& host = sim::host();
-    virtual sim::HostOptions options() const { return {}; }
 
     void writeIni(const std::string& text);
     // Writes the settings, loads the plug-in and lets its script start.
@@ -51,6 +73,7 @@ protected:
     void runOnScriptFiber(std::function<void()> body);
 
 private:
+    sim::HostOptions options_;
     std::string previousDirectory_;
     std::string directory_;
 };

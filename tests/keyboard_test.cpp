@@ -15,13 +15,10 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
+// Frames of one millisecond, so a key can be read at any age, the window's end included.
 class KeyTable : public test::PluginTest, public ::testing::WithParamInterface<KeyCase> {
 protected:
-    sim::HostOptions options() const override {
-        sim::HostOptions options;
-        options.startTick = GetParam().startTick;
-        return options;
-    }
+    KeyTable() : PluginTest({.startTick = GetParam().startTick, .frameMs = 1}) {}
 };
 
 constexpr std::uint32_t KEY = 65;
@@ -39,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeyTable,
     ::testing::Values(KeyCase{"JustPressed", 1000000, 0, false, true},
                       KeyCase{"HeldJustUnderTheWindow", 1000000, 4992, false, true},
+                      KeyCase{"HeldOneMillisecondUnderTheWindow", 1000000, 4999, false, true},
+                      KeyCase{"SilentForExactlyTheWindow", 1000000, 5000, false, false},
                       KeyCase{"SilentForTheWholeWindow", 1000000, 5008, false, false},
                       KeyCase{"ReleasedAtOnce", 1000000, 0, true, false},
                       KeyCase{"PressedInTheFirstSecondsOfUptime", 16, 16, false, true},
@@ -57,6 +56,16 @@ TEST_F(KeyTableMessages, KeyTableIgnoresCodesOutsideIt) {
     EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(-115)));
 }
 
+constexpr std::uint32_t LAST_CODE_IN_THE_TABLE = 254;
+
+TEST_F(KeyTableMessages, TheLastCodeOfTheTableIsStoredAndReadsDown) {
+    host.step();
+    onKeyboardMessage(LAST_CODE_IN_THE_TABLE, 1, 0, 0, 1, 0, 0);
+    EXPECT_TRUE(isKeyDown(LAST_CODE_IN_THE_TABLE));
+    EXPECT_EQ(keyStates[LAST_CODE_IN_THE_TABLE].tick, host.tick());
+    EXPECT_EQ(keyStates[LAST_CODE_IN_THE_TABLE].withAlt, 1);
+}
+
 TEST_F(KeyTableMessages, RepeatsKeepAHeldKeyDownAndAreStoredWithTheirFlags) {
     host.step();
     onKeyboardMessage(KEY, 1, 30, 0, 1, 0, 0);
@@ -72,11 +81,7 @@ TEST_F(KeyTableMessages, RepeatsKeepAHeldKeyDownAndAreStoredWithTheirFlags) {
 
 class EarlyUptime : public test::PluginTest {
 protected:
-    sim::HostOptions options() const override {
-        sim::HostOptions options;
-        options.startTick = 16;
-        return options;
-    }
+    EarlyUptime() : PluginTest({.startTick = 16}) {}
 };
 
 // With an all-zero table every key would read as down for the first five seconds.

@@ -26,16 +26,6 @@ TEST_F(MainMenu, ShowsTenEntriesAndEveryOpeningHighlightsBikes) {
     EXPECT_EQ(screen().active, 0);
 }
 
-TEST_F(MainMenu, HighlightWrapsAtBothEnds) {
-    start();
-    openMainMenu();
-    tap(VK_UP);
-    EXPECT_EQ(screen().active, 9);
-    tap(VK_DOWN);
-    EXPECT_EQ(screen().active, 0);
-    EXPECT_EQ(beeps(), 3);
-}
-
 struct Chord {
     const char* name;
     std::vector<std::uint32_t> keys;

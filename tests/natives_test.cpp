@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/natives.h"
 #include "tests/fixture.h"
 
 namespace {
 
-TEST(NativeSlots, ArgumentsFillTheLowHalfOnlyAndPointersWhole) {
-    int target = 0;
+// Pointers reach the host whole: see the wrappers' test below.
+TEST(NativeSlots, ArgumentsFillTheLowHalfOnly) {
     EXPECT_EQ(nativeSlot(std::int32_t{-1}), 0x00000000ffffffffull);
     EXPECT_EQ(nativeSlot(std::int32_t{7}), 7u);
     EXPECT_EQ(nativeSlot(std::uint32_t{0xdeadbeef}), 0x00000000deadbeefull);
@@ -17,7 +19,6 @@ TEST(NativeSlots, ArgumentsFillTheLowHalfOnlyAndPointersWhole) {
     EXPECT_EQ(nativeSlot(5.0f), 0x0000000040a00000ull);
     EXPECT_EQ(nativeSlot(0.0f), 0u);
     EXPECT_EQ(nativeSlot(-1.0f), 0x00000000bf800000ull);
-    EXPECT_EQ(nativeSlot(static_cast<const void*>(&target)), reinterpret_cast<std::uintptr_t>(&target));
 }
 
 TEST(NativeResults, OnlyTheBytesOfTheResultAreRead) {
@@ -42,25 +43,34 @@ TEST(NativeResults, OnlyTheBytesOfTheResultAreRead) {
     EXPECT_EQ(point.z, 1000.0f);
 }
 
-class NativeWrappers : public test::PluginTest {};
+using namespace test;
+using NativeWrappers = PluginTest;
+
+std::uint64_t addressOf(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
 // Every wrapper reaches a game function the world knows, with that function's number
-// of slots (the simulated host aborts on anything else), and its result decoded from
-// slots full of junk.
-TEST_F(NativeWrappers, EveryWrapperCallsItsGameFunction) {
+// of slots (the simulated host aborts on anything else), its arguments in order, each
+// in its own slot and pointers whole, and its result decoded from slots full of junk.
+TEST_F(NativeWrappers, EveryWrapperCallsItsGameFunctionWithItsArgumentsInOrder) {
     host.world().player.heading = 300.0f;
     host.world().addModel("HALFMODEL", sim::ModelKind::ValidOnly);
-    runOnScriptFiber([] {
+    const char* const adderName = "ADDER";
+    const char* const halfName = "HALFMODEL";
+    const char* const hello = "HELLO";
+    NativeVector3 point{};
+    std::int32_t vehicle = 0;
+    std::int32_t width = 0, height = 0;
+    runOnScriptFiber([&] {
         const std::int32_t player = getPlayerCharacter();
         EXPECT_EQ(player, 0x42);
         EXPECT_EQ(getCharacterHeading(player), 300.0f);
-        const NativeVector3 point = getPointAtOffset(player, 0.0f, 5.0f, 0.0f);
+        point = getPointAtOffset(player, 0.0f, 5.0f, 0.0f);
         EXPECT_FLOAT_EQ(point.x, 100.0f + 5.0f * 0.8660254f);
         EXPECT_FLOAT_EQ(point.y, 200.0f + 5.0f * 0.5f);
         EXPECT_EQ(point.z, 30.0f);
         clearSpawnArea(point.x, point.y, point.z, 5.0f);
-        const std::uint32_t adder = hashModelName("ADDER");
-        const std::uint32_t half = hashModelName("HALFMODEL");
+        const std::uint32_t adder = hashModelName(adderName);
+        const std::uint32_t half = hashModelName(halfName);
         EXPECT_TRUE(isModelValid(adder));
         EXPECT_TRUE(isVehicleModel(adder));
         EXPECT_TRUE(isModelValid(half));
@@ -68,14 +78,13 @@ TEST_F(NativeWrappers, EveryWrapperCallsItsGameFunction) {
         EXPECT_FALSE(isModelLoaded(adder));
         requestModelLoad(adder);
         EXPECT_TRUE(isModelLoaded(adder));
-        std::int32_t vehicle = createVehicleAt(adder, 1.0f, 2.0f, 3.0f);
+        vehicle = createVehicleAt(adder, 1.0f, 2.0f, 3.0f);
         EXPECT_NE(vehicle, 0);
         postCreateVehicle(vehicle);
         setVehicleHeading(vehicle, 390.0f);
         seatCharacterInVehicle(player, vehicle, -1);
         releaseModel(adder);
         releaseVehicle(&vehicle);
-        std::int32_t width = 0, height = 0;
         queryScreenSize(&width, &height);
         EXPECT_EQ(width, 1920);
         EXPECT_EQ(height, 1080);
@@ -86,51 +95,59 @@ TEST_F(NativeWrappers, EveryWrapperCallsItsGameFunction) {
         clearTextOption2();
         clearTextOption3();
         beginTextDraw();
-        addTextString("HELLO");
+        addTextString(hello);
         endTextDraw(0.25f, 0.5f);
         beginLineCount();
-        addTextString("HELLO");
+        addTextString(hello);
         EXPECT_EQ(endLineCount(0.25f, 0.5f), 1);
         EXPECT_FLOAT_EQ(getTextLineHeight(0.5f), sim::World::lineHeightForScale(0.5f));
         drawRectangle(0.5f, 0.5f, 0.1f, 0.1f, 0, 0, 0, 255);
         playFrontendSound();
     });
-    const std::vector<std::string> expected = {
-        "getPlayerCharacter", "getCharacterHeading", "getPointAtOffset", "clearSpawnArea",
-        "hashModelName", "hashModelName", "isModelValid", "isVehicleModel", "isModelValid",
-        "isVehicleModel", "isModelLoaded", "requestModelLoad", "isModelLoaded", "createVehicleAt",
-        "postCreateVehicle", "setVehicleHeading", "seatCharacterInVehicle", "releaseModel",
-        "releaseVehicle", "queryScreenSize", "selectTextFont", "selectTextScale", "selectTextColour",
-        "clearTextOption1", "clearTextOption2", "clearTextOption3", "beginTextDraw", "addTextString",
-        "endTextDraw", "beginLineCount", "addTextString", "endLineCount", "getTextLineHeight",
-        "drawRectangle", "playFrontendSound", "scriptWait"};
-    EXPECT_EQ(callNames(), expected);
-
-    const auto& calls = host.calls();
-    auto slotsOf = [&](const char* name) {
-        for (const auto& call : calls) {
-            if (call.name == name) return call.arguments;
-        }
-        return std::vector<std::uint64_t>{};
+    const std::uint64_t adder = sim::World::hashOfName("ADDER");
+    const std::uint64_t half = sim::World::hashOfName("HALFMODEL");
+    const std::uint64_t handle = static_cast<std::uint32_t>(vehicle);
+    const std::uint64_t minusOne = 0x00000000ffffffffull;
+    const std::vector<SlotCall> expected = {
+        {"getPlayerCharacter", {}, {}},
+        {"getCharacterHeading", {0x42}, {}},
+        {"getPointAtOffset", {0x42, 0, 0x40a00000, 0}, {}},
+        {"clearSpawnArea", {floatSlot(point.x), floatSlot(point.y), floatSlot(point.z), 0x40a00000, 1, 1, 1, 1}, {}},
+        {"hashModelName", {addressOf(adderName)}, {"ADDER"}},
+        {"hashModelName", {addressOf(halfName)}, {"HALFMODEL"}},
+        {"isModelValid", {adder}, {}},
+        {"isVehicleModel", {adder}, {}},
+        {"isModelValid", {half}, {}},
+        {"isVehicleModel", {half}, {}},
+        {"isModelLoaded", {adder}, {}},
+        {"requestModelLoad", {adder}, {}},
+        {"isModelLoaded", {adder}, {}},
+        {"createVehicleAt", {adder, floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), 0, 1, 1}, {}},
+        {"postCreateVehicle", {handle}, {}},
+        {"setVehicleHeading", {handle, floatSlot(390.0f)}, {}},
+        {"seatCharacterInVehicle", {0x42, handle, minusOne}, {}},
+        {"releaseModel", {adder}, {}},
+        {"releaseVehicle", {addressOf(&vehicle)}, {}},
+        {"queryScreenSize", {addressOf(&width), addressOf(&height)}, {}},
+        {"selectTextFont", {1}, {}},
+        {"selectTextScale", {0, 0x3f000000}, {}},
+        {"selectTextColour", {1, 2, 3, 4}, {}},
+        {"clearTextOption1", {0}, {}},
+        {"clearTextOption2", {0, 0, 0, 0, 0}, {}},
+        {"clearTextOption3", {0, 0, 0, 0, 0}, {}},
+        {"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}},
+        {"addTextString", {addressOf(hello)}, {"HELLO"}},
+        {"endTextDraw", {floatSlot(0.25f), floatSlot(0.5f)}, {}},
+        {"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}},
+        {"addTextString", {addressOf(hello)}, {"HELLO"}},
+        {"endLineCount", {floatSlot(0.25f), floatSlot(0.5f)}, {}},
+        {"getTextLineHeight", {0x3f000000, 0}, {}},
+        {"drawRectangle", {0x3f000000, 0x3f000000, floatSlot(0.1f), floatSlot(0.1f), 0, 0, 0, 255}, {}},
+        {"playFrontendSound", {minusOne, UNKNOWN_ADDRESS, UNKNOWN_ADDRESS, 0}, {"NAV_UP_DOWN", "HUD_FRONTEND_DEFAULT_SOUNDSET"}},
+        {"scriptWait", {0}, {}},
     };
-    EXPECT_EQ(slotsOf("seatCharacterInVehicle")[2], 0x00000000ffffffffull);
-    const std::vector<std::uint64_t> clearing = slotsOf("clearSpawnArea");
-    EXPECT_EQ(std::vector<std::uint64_t>(clearing.begin() + 3, clearing.end()),
-              (std::vector<std::uint64_t>{0x40a00000, 1, 1, 1, 1}));
-    const std::vector<std::uint64_t> creation = slotsOf("createVehicleAt");
-    EXPECT_EQ(std::vector<std::uint64_t>(creation.begin() + 4, creation.end()),
-              (std::vector<std::uint64_t>{0, 1, 1}));
-    EXPECT_EQ(slotsOf("selectTextScale"), (std::vector<std::uint64_t>{0, 0x3f000000}));
-    EXPECT_EQ(slotsOf("playFrontendSound")[0], 0x00000000ffffffffull);
-    EXPECT_EQ(slotsOf("playFrontendSound")[3], 0u);
-    for (const auto& call : calls) {
-        if (call.name == "playFrontendSound") {
-            EXPECT_EQ(call.texts, (std::vector<std::string>{"NAV_UP_DOWN", "HUD_FRONTEND_DEFAULT_SOUNDSET"}));
-        }
-        if (call.name == "beginTextDraw" || call.name == "beginLineCount") {
-            EXPECT_EQ(call.texts, std::vector<std::string>{"STRING"});
-        }
-    }
+    EXPECT_EQ(receivedCalls(host.calls(), expected), expected);
+
     ASSERT_EQ(host.world().vehicles.size(), 1u);
     EXPECT_EQ(host.world().vehicles[0].heading, 390.0f);
     EXPECT_TRUE(host.world().vehicles[0].driverSeated);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "host/natives.h"
 #include "tests/fixture.h"
@@ -31,12 +33,12 @@ std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t n) {
     return calls;
 }
 
-const sim::NativeCallRecord& lastCall(const sim::Host& host, const char* name) {
+// The last call of `name`; a test that asks for a call never made fails here.
+const sim::NativeCallRecord& lastCall(const sim::Host& host, const std::string& name) {
     for (auto it = host.calls().rbegin(); it != host.calls().rend(); ++it) {
         if (it->name == name) return *it;
     }
-    static const sim::NativeCallRecord none{};
-    return none;
+    throw std::runtime_error("no call of " + name);
 }
 
 float slotFloat(std::uint64_t slot) {
@@ -86,6 +88,7 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
     EXPECT_FALSE(screen().open());
 }
 
+// The player stands at (100, 200, 30) facing north: 5 m ahead is (100, 205, 30).
 TEST_F(Spawning, SelectCreatesTheSameVehicleWithoutSeatingTwiceAtTheSamePoint) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
@@ -95,8 +98,10 @@ TEST_F(Spawning, SelectCreatesTheSameVehicleWithoutSeatingTwiceAtTheSamePoint) {
     for (const auto& vehicle : host.world().vehicles) {
         EXPECT_EQ(vehicle.model, "CARGOPLANE");
         EXPECT_FALSE(vehicle.driverSeated);
-        EXPECT_EQ(vehicle.x, host.world().vehicles[0].x);
-        EXPECT_EQ(vehicle.y, host.world().vehicles[0].y);
+        EXPECT_EQ(vehicle.x, 100.0f);
+        EXPECT_EQ(vehicle.y, 205.0f);
+        EXPECT_EQ(vehicle.z, 30.0f);
+        EXPECT_EQ(vehicle.heading, 90.0f);
     }
     EXPECT_EQ(host.world().player.vehicle, 0);
 }
@@ -114,7 +119,13 @@ TEST_F(Spawning, ASlowModelIsPolledOncePerFrame) {
     EXPECT_EQ(host.world().vehicles.size(), 1u);
 }
 
-TEST_F(Spawning, AModelThatNeverLoadsIsGivenUpAfterTenSeconds) {
+// Frames of 10 ms, so that one poll of the model falls exactly on the ten seconds.
+class SpawningInTenMsFrames : public PluginTest {
+protected:
+    SpawningInTenMsFrames() : PluginTest({.frameMs = 10}) {}
+};
+
+TEST_F(SpawningInTenMsFrames, AModelThatNeverLoadsIsGivenUpAfterExactlyTenSeconds) {
     host.world().setLoadFrames("CARGOPLANE", sim::LOADS_NEVER);
     start();
     openMainMenuEntry(PLANES_ENTRY);
@@ -126,8 +137,7 @@ TEST_F(Spawning, AModelThatNeverLoadsIsGivenUpAfterTenSeconds) {
     EXPECT_EQ(model.requests, 1);
     EXPECT_EQ(model.releases, 1);
     const std::uint32_t waited = lastCall(host, "releaseModel").tick - lastCall(host, "requestModelLoad").tick;
-    EXPECT_GE(waited, 10000u);
-    EXPECT_LT(waited, 10000u + 32u);
+    EXPECT_EQ(waited, 10000u);
     // The page is idle again and answers the next key.
     EXPECT_EQ(screen().title, "     Planes");
     tap(VK_DOWN);
@@ -166,7 +176,6 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 class FailedChecks : public PluginTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(FailedChecks, StopWithoutAnotherNativeOfTheSpawn) {
-    writeIni(std::string(STANDARD_INI) + "Model_1_FoV=CANDIDATE\n");
     host.world().addModel("CANDIDATE", GetParam().kind);
     start(std::string(STANDARD_INI) + "Model_1_FoV=CANDIDATE\n");
     openMainMenuEntry(9);
