@@ -1,9 +1,10 @@
-# Shared by the project's scripts: installing the Debian packages a script needs.
-# Sourced, not run.
+# Shared by the project's scripts: installing the Debian packages a script needs, and
+# configuring a build. Sourced, not run.
 
-# need_packages PACKAGE...: installs the packages that are missing. As root it runs
-# apt-get (updating the package lists once per run); otherwise it prints the one
-# apt-get line to run and stops the script.
+# need_packages PACKAGE...: installs the packages that are missing, all in one go. As
+# root it runs apt-get (updating the package lists once per run); otherwise it prints
+# the one apt-get line to run as root and stops the script. A script calls it once, up
+# front, with every package it may need, so that a user is asked only once.
 need_packages() {
     local missing=()
     local package
@@ -14,15 +15,27 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "These Debian packages are missing; install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        echo "These Debian packages are missing. Run this as root (with sudo or su), then run $0 again:" >&2
+        echo "  apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
+    echo "Installing the missing Debian packages: ${missing[*]}"
     if [ -z "${ROLVANTA_APT_UPDATED:-}" ]; then
         apt-get update -q
         export ROLVANTA_APT_UPDATED=1
     fi
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# configure PRESET [ARGS...]: cmake's configure step for the preset. The presets name no
+# generator: the scripts use Ninja, which BUILD_PACKAGES installs and which shows its
+# progress as [N/M]; cmake run by hand uses its default (Makefiles) unless
+# CMAKE_GENERATOR says otherwise. A build folder keeps the generator it was made with.
+configure() {
+    if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+        export CMAKE_GENERATOR=Ninja
+    fi
+    cmake --preset "$@"
 }
 
 # The packages every build needs.

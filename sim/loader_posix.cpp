@@ -1,6 +1,6 @@
 // Loading the plug-in on Linux: it is linked into the same program, so "loading" is
 // what the Windows loader does after mapping the DLL, a call of its entry point.
-#include "host/entry.h"
+#include "plugin/entry.h"
 #include "host/keyboard.h"
 #include "settings/settings.h"
 #include "sim/host.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/entry.h"
+#include "plugin/entry.h"
 #include "tests/fixture.h"
 
 namespace {

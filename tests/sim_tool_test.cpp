@@ -3,13 +3,22 @@
 // scripts, and play without a display.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +28,8 @@
 #include "tools/commands.h"
 #include "tools/ini_check.h"
 #include "tools/keys.h"
+#include "tools/play_input.h"
+#include "tools/script.h"
 #include "tools/session.h"
 
 namespace {
@@ -53,6 +64,7 @@ public:
         return path;
     }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string path() const { return path_.string(); }
 
 private:
     fs::path path_;
@@ -453,7 +465,7 @@ TEST(ReplayCommand, BadUsage) {
     EXPECT_NE(badSize.err.find("--size needs WIDTHxHEIGHT"), std::string::npos);
     const Result noIni = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", "/nowhere/Rolvanta.ini"});
     EXPECT_EQ(noIni.exit, 1);
-    EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini\n");
+    EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini: No such file or directory\n");
 }
 
 // Settings files past the read's limits: the plug-in reads as far as its limits go, and
@@ -480,7 +492,326 @@ TEST(ReplayCommand, SettingsFilesPastTheLimits) {
     EXPECT_TRUE(fs::exists(dir / "out/6-closed.png"));
 }
 
+// ---- bad input, old output, the trace and the temporary folder --------------------
+
+// TMPDIR names a folder of the test's own while the object lives, so that the tool's
+// temporary folders can be seen.
+class OwnTmpdir {
+public:
+    OwnTmpdir() : path_(dir_ / "tmp") {
+        fs::create_directory(path_);
+        const char* previous = std::getenv("TMPDIR");
+        if (previous != nullptr) previous_ = previous;
+        hadPrevious_ = previous != nullptr;
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~OwnTmpdir() {
+        if (hadPrevious_) {
+            setenv("TMPDIR", previous_.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) names.push_back(entry.path().string());
+        return names;
+    }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_;
+};
+
+const std::string GOOD_SCRIPT = "tap F4\nwait 200\nsnapshot menu\n";
+
+// The files the cases name as {dir}/...
+void makeInputs(const TempDir& dir) {
+    dir.file("Rolvanta.ini", KEYS);
+    dir.file("good.replay", GOOD_SCRIPT);
+    fs::create_directory(dir / "folder.replay");
+    fs::create_symlink("/dev/zero", dir / "zero.replay");
+    dir.file("at-limit.replay", std::string(tool::LONGEST_SCRIPT_BYTES, '#'));
+    dir.file("over-limit.replay", std::string(tool::LONGEST_SCRIPT_BYTES + 1, '#'));
+    dir.file("nul.replay", std::string("tap F4\nta\0p F4\n", 14));
+    dir.file("bom.replay", "\xEF\xBB\xBF" + GOOD_SCRIPT);
+    dir.file("a-file", "");
+    fs::create_directory(dir / "others");
+    dir.file("others/notes.txt", "mine");
+    fs::create_directory(dir / "ini-folder");
+}
+
+std::string expanded(std::string text, const TempDir& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.path());
+    return text;
+}
+
+struct InputCase {
+    const char* name;
+    std::vector<std::string> words;  // {dir}/ is the folder of makeInputs
+    int exit;
+    std::string firstLine;  // of stderr, or of stdout when the exit is 0
+    const char* tmpdir = nullptr;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> WITH_INI = {"--ini", "{dir}/Rolvanta.ini", "--out", "{dir}/out"};
+
+std::vector<std::string> replayOf(const std::string& script, std::vector<std::string> more = {}) {
+    std::vector<std::string> words = {"replay", script};
+    words.insert(words.end(), WITH_INI.begin(), WITH_INI.end());
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+const InputCase INPUT_CASES[] = {
+    {"ScriptIsADirectory", replayOf("{dir}/folder.replay"), 1,
+     "rolvanta-sim replay: cannot read replay script {dir}/folder.replay: it is a directory"},
+    {"ScriptNeverEnds", replayOf("{dir}/zero.replay"), 1,
+     "rolvanta-sim replay: replay script {dir}/zero.replay is longer than 1 MiB, the most a script may hold"},
+    {"ScriptOneByteTooLong", replayOf("{dir}/over-limit.replay"), 1,
+     "rolvanta-sim replay: replay script {dir}/over-limit.replay is longer than 1 MiB, the most a script may hold"},
+    {"ScriptAtTheLimit", replayOf("{dir}/at-limit.replay"), 0, "replay of {dir}/at-limit.replay with {dir}/Rolvanta.ini"},
+    {"ScriptMissing", replayOf("{dir}/missing.replay"), 1,
+     "rolvanta-sim replay: cannot read replay script {dir}/missing.replay: No such file or directory"},
+    {"NulByte", replayOf("{dir}/nul.replay"), 1,
+     "rolvanta-sim replay: {dir}/nul.replay:2: unknown action 'ta\\x00p' (use press, release, tap, wait or snapshot)"},
+    {"ByteOrderMark", replayOf("{dir}/bom.replay"), 0, "replay of {dir}/bom.replay with {dir}/Rolvanta.ini"},
+    {"OutEmpty", replayOf("{dir}/good.replay", {"--out", ""}), 2,
+     "rolvanta-sim replay: --out needs a folder's name, not an empty one"},
+    {"OutIsAFile", replayOf("{dir}/good.replay", {"--out", "{dir}/a-file"}), 1,
+     "rolvanta-sim replay: --out {dir}/a-file is a file, not a folder"},
+    {"OutUnderAFile", replayOf("{dir}/good.replay", {"--out", "{dir}/a-file/out"}), 1,
+     "rolvanta-sim replay: cannot make the --out folder {dir}/a-file/out: Not a directory"},
+    {"OutHoldsOtherFiles", replayOf("{dir}/good.replay", {"--out", "{dir}/others"}), 1,
+     "rolvanta-sim replay: --out folder {dir}/others holds files that replay did not write, such as 'notes.txt': "
+     "name a new or empty folder"},
+    {"TraceLimitZero", replayOf("{dir}/good.replay", {"--trace-limit", "0"}), 2,
+     "rolvanta-sim replay: --trace-limit needs whole MiB from 1 to 4096, not '0'"},
+    {"TraceLimitNoValue", replayOf("{dir}/good.replay", {"--trace-limit"}), 2,
+     "rolvanta-sim replay: --trace-limit needs a value"},
+    {"IniIsADirectory", {"replay", "{dir}/good.replay", "--ini", "{dir}/ini-folder", "--out", "{dir}/out"}, 1,
+     "rolvanta-sim replay: cannot read settings file {dir}/ini-folder: it is a directory"},
+    {"TmpdirIsAFile", replayOf("{dir}/good.replay"), 1,
+     "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory", "{dir}/a-file"},
+    {"PlayWithoutDisplayOrIni", {"play", "--ini", "{dir}/missing.ini"}, 3,
+     "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+     "'rolvanta-sim replay SCRIPT' makes pictures without one"},
+};
+
+class BadInputTest : public ::testing::TestWithParam<InputCase> {};
+
+// A clear message and the exit status of the README's table; nothing left in the
+// temporary directory, and nothing written when the run fails.
+TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
+    const InputCase& c = GetParam();
+    const TempDir dir;
+    makeInputs(dir);
+    const OwnTmpdir tmp;
+    if (c.tmpdir != nullptr) setenv("TMPDIR", expanded(c.tmpdir, dir).c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> words;
+    for (const std::string& word : c.words) words.push_back(expanded(word, dir));
+
+    const Result result = rolvantaSim(words);
+    EXPECT_EQ(result.exit, c.exit) << result.err;
+    const std::string& shown = c.exit == 0 ? result.out : result.err;
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
+    if (c.exit == 1) {
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
+    }
+    EXPECT_EQ(tmp.entries(), std::vector<std::string>{});
+    if (c.exit != 0) {
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+    EXPECT_TRUE(fs::exists(dir / "others/notes.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(INPUT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplayCommand, ClearsWhatAnEarlierReplayWroteInItsFolder) {
+    const TempDir dir;
+    const std::string ini = dir.file("Rolvanta.ini", KEYS);
+    const std::string out = dir / "out";
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("1.replay", "tap F4\nwait 200\nsnapshot first\n"), "--ini", ini, "--out",
+                           out}).exit, 0);
+    const std::vector<std::string> first = {".rolvanta-replay", "first.png", "summary.txt", "trace.txt"};
+    EXPECT_EQ(filesIn(out), first);
+
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("2.replay", "wait 100\nsnapshot second\n"), "--ini", ini, "--out", out,
+                           "--no-trace"}).exit, 0);
+    const std::vector<std::string> second = {".rolvanta-replay", "second.png", "summary.txt"};
+    EXPECT_EQ(filesIn(out), second);
+    EXPECT_NE(contents(out + "/summary.txt").find("trace: left out (--no-trace)\n"), std::string::npos);
+}
+
+TEST(ReplayTrace, StringsAreQuotedAndEscaped) {
+    const TempDir dir;
+    const std::string ini = dir.file("Rolvanta.ini", std::string(KEYS) + "Model_1_FoV=A\"B\\C\x1B[31m\n");
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("wait.replay", "wait 100\n"), "--ini", ini, "--out", dir / "out"}).exit, 0);
+    const std::string trace = contents(dir / "out/trace.txt");
+    EXPECT_NE(trace.find(" hashModelName(\"A\\\"B\\\\C\\x1B[31m\")\n"), std::string::npos) << trace.substr(0, 2000);
+    EXPECT_EQ(trace.find('\x1B'), std::string::npos);
+}
+
+TEST(ReplayTrace, StopsAtItsLimitWithANote) {
+    const TempDir dir;
+    const std::string ini = dir.file("Rolvanta.ini", KEYS);
+    // The main menu open for five seconds: some 300 frames of about 230 calls.
+    const Result result = rolvantaSim({"replay", dir.file("long.replay", "tap F4\nwait 5000\n"), "--ini", ini, "--out",
+                                       dir / "out", "--trace-limit", "1"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const std::string trace = contents(dir / "out/trace.txt");
+    const std::size_t note = trace.rfind('\n', trace.size() - 2) + 1;
+    EXPECT_LE(note, std::size_t{1} << 20);
+    EXPECT_EQ(trace.substr(note).rfind("# trace stopped at its limit of 1 MiB (--trace-limit MIB, or --no-trace to "
+                                       "leave it out): the calls from frame ", 0), 0u) << trace.substr(note);
+    EXPECT_NE(result.out.find("calls: it stopped at its limit of 1 MiB)\n"), std::string::npos) << result.out;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr SignalCase ENDING_SIGNALS[] = {{"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}};
+
+// rolvanta-sim itself, with TMPDIR set, the signals at their defaults (a test runner
+// in the background may ignore SIGINT) and its output to /dev/null.
+pid_t spawnRolvantaSim(const std::vector<std::string>& arguments, const std::string& tmpdir) {
+    std::vector<std::string> words = {ROLVANTA_SIM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"TMPDIR=" + tmpdir};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).rfind("TMPDIR=", 0) != 0) environment.push_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const SignalCase& c : ENDING_SIGNALS) sigaddset(&defaults, c.signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, argv[0], &files, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(error));
+    return child;
+}
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+// A replay of hours of frames, ended by the signal once it runs: the process ends as
+// the signal ends it, and its temporary folder is gone.
+TEST_P(EndedBySignal, RemovesTheTemporaryFolder) {
+    const TempDir dir;
+    const std::string tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    std::string script = "tap F4\n";
+    for (int i = 0; i < 300; ++i) script += "wait 60000\n";
+    const pid_t child = spawnRolvantaSim({"replay", dir.file("hours.replay", script), "--ini", dir.file("Rolvanta.ini", KEYS),
+                                          "--out", dir / "out", "--no-trace"}, tmp);
+    // The list of the files to come is written once the folder and the handlers are in
+    // place, just before the frames start.
+    int status = 0;
+    while (!fs::exists(dir / "out/.rolvanta-replay")) {
+        if (waitpid(child, &status, WNOHANG) == child) FAIL() << "rolvanta-sim ended before the signal, status " << status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(filesIn(tmp).size(), 1u) << "the temporary folder while it runs";
+    kill(child, GetParam().signal);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
+    EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(ENDING_SIGNALS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- play --------------------------------------------------------------------------
+
+// Of a key whose key code is its scancode's: without a display SDL has no keymap.
+SDL_Event keyEvent(Uint32 type, SDL_Scancode key) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key);
+    return event;
+}
+
+// Key events as a window gets them between two frames, without a display: what the
+// plug-in finds held at each of the frames that follow.
+TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    tool::startPlugin();
+    const struct {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<std::set<std::int32_t>> frames;
+    } cases[] = {
+        {"a tap within one frame", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4)}, {{115}, {}}},
+        {"two taps within one frame",
+         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
+          keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN)},
+         {{115}, {40}, {}}},
+        {"a key held on", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4)}, {{115}, {115}}},
+        {"both Shift keys, one let go", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT),
+          keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}, {{16}, {16}}},
+    };
+    for (const auto& c : cases) {
+        tool::HeldKeys held;
+        std::optional<SDL_Event> waiting;
+        for (SDL_Event event : c.events) SDL_PushEvent(&event);
+        for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+            EXPECT_TRUE(tool::takeEvents(held, waiting));
+            EXPECT_EQ(held.virtualKeys(), c.frames[frame]) << c.name << ", frame " << frame;
+        }
+        held.releaseAll();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST(PlayCommand, ControlsShowTheKeysOfTheSettingsFile) {
+    const KeyBindings bindings = {{115, 13, 8, 38, 40, 37, 39, 1}};
+    std::ostringstream out;
+    tool::printControls(bindings, "/games/Rolvanta.ini", out);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("rolvanta-sim play: the window is open. With it in focus, the keys of /games/Rolvanta.ini:\n", 0),
+              0u) << text;
+    EXPECT_NE(text.find("  bActivate  115 (F4)         opens the main menu\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  bInto      no key           creates a vehicle and seats you\n"), std::string::npos)
+        << "a mouse button is no key\n" << text;
+    EXPECT_NE(text.find("To quit, close the window or press Ctrl-C here."), std::string::npos) << text;
+}
 
 TEST(PlayCommand, WithoutADisplaySaysSoAndPointsToReplay) {
     unsetenv("DISPLAY");

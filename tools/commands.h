@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/renderer.h"
@@ -33,6 +34,14 @@ struct ScreenSize {
     int height = 720;
 };
 ScreenSize parseSize(const std::string& text);
+
+// A whole decimal number from `low` to `high` and nothing else; `value` is left alone
+// when the text is not one.
+bool readNumber(std::string_view text, int low, int high, int& value);
+
+// What `play` prints once its window is open: the keys `bindings` gives the buttons,
+// read from `iniPath`, and how to quit.
+void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
 
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);

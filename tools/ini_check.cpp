@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "tools/keys.h"
+#include "tools/text.h"
 #include "vehicles/catalogue.h"
 
 namespace tool {
@@ -27,20 +28,12 @@ constexpr std::size_t KEY_WIDTH = 16;
 constexpr std::size_t FROM_WIDTH = 9;
 constexpr std::size_t FAVORITE_NUMBER_WIDTH = 2;
 constexpr std::size_t FAVORITE_NAME_WIDTH = 16;
-constexpr std::string_view ELLIPSIS = "...";
 
 // How a favourite key is written, around its number.
 constexpr std::string_view FAVORITE_START = "Model_";
 constexpr std::string_view FAVORITE_END = "_FoV";
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t BYTES_PER_KIB = 1024;
-
-const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
-    "opens the main menu", "opens a group, creates a vehicle", "closes a menu", "moves up",
-    "moves down",          "previous catalogue page",          "next catalogue page",
-    "creates a vehicle and seats you",
-};
 
 bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -48,68 +41,7 @@ bool contains(std::string_view text, const char* name) { return text.find(name) 
 
 bool isBlankLine(std::string_view text) { return std::all_of(text.begin(), text.end(), isSettingsBlank); }
 
-// The length of the valid UTF-8 character at the start of `text`, or 0 when its first
-// byte does not start one.
-std::size_t utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    char32_t code, least;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < least || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
-// A file's text made safe to print: UTF-8 characters as they are; control bytes, bytes
-// that are not UTF-8 and a byte order mark as \xNN. Stops before `maxColumns` columns
-// would be passed, ending in "..." when something was left out.
-struct Printable {
-    std::string text;
-    std::size_t columns = 0;
-};
-
-Printable printable(std::string_view text, std::size_t maxColumns = SIZE_MAX) {
-    Printable out;
-    while (!text.empty()) {
-        const std::size_t length = utf8Length(text);
-        const bool escaped = length == 0 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F ||
-                             text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK;
-        const std::size_t taken = escaped ? 1 : length;
-        const std::size_t columns = escaped ? 4 : 1;
-        if (out.columns + columns + ELLIPSIS.size() > maxColumns && text.size() > taken) {
-            out.text += ELLIPSIS;
-            out.columns += ELLIPSIS.size();
-            return out;
-        }
-        if (escaped) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[0]));
-            out.text += code;
-        } else {
-            out.text += text.substr(0, taken);
-        }
-        out.columns += columns;
-        text.remove_prefix(taken);
-    }
-    return out;
-}
-
-std::string shown(std::string_view text) { return printable(text).text; }
-std::string inQuotes(std::string_view text) { return "'" + shown(text) + "'"; }
+std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
 
 // `text` followed by blanks up to `width` columns.
 std::string padded(const std::string& text, std::size_t columns, std::size_t width) {
@@ -294,7 +226,7 @@ private:
             r_.favoriteLines[index].push_back(number_);
             r_.lastWord[index].assign(word);
             const std::string name = asTheGameSees(word);
-            effect += shownNow == name ? shown(name) : inQuotes(name) + ", shows " + shown(shownNow);
+            effect += shownNow == name ? printable(name) : inQuotes(name) + ", shows " + printable(shownNow);
         }
         report_.effects.push_back(effect);
     }
@@ -486,7 +418,7 @@ void printLines(const CheckReport& report, std::ostream& out) {
     out << "Lines\n";
     if (report.lines.empty()) out << "  (the file is empty)\n";
     for (const LineReport& line : report.lines) {
-        const Printable text = printable(line.text, SHOWN_LINE_COLUMNS);
+        const Printable text = printableColumns(line.text, SHOWN_LINE_COLUMNS);
         out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << "  "
             << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << "  ";
         if (line.effects.empty()) out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
@@ -511,7 +443,7 @@ void printFavorites(const CheckReport& report, std::ostream& out) {
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
         const std::string number = std::to_string(index + 1);
-        const Printable name = printable(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
+        const Printable name = printableColumns(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
         std::string row = "  " + rightAligned(number, FAVORITE_NUMBER_WIDTH) + "  " +
                           padded(name.text, name.columns, FAVORITE_NAME_WIDTH) + " " +
                           (favorite.line == 0 ? "" : lineName(favorite.line));
@@ -579,7 +511,7 @@ int CheckReport::exitCode() const {
 }
 
 void printReport(const CheckReport& report, std::ostream& out) {
-    out << shown(report.file) << ", read as the plug-in reads it\n\n";
+    out << printable(report.file) << ", read as the plug-in reads it\n\n";
     printLines(report, out);
     printButtons(report, out);
     printFavorites(report, out);

@@ -66,6 +66,12 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
+    "opens the main menu", "opens a group, creates a vehicle", "closes a menu", "moves up",
+    "moves down",          "previous catalogue page",          "next catalogue page",
+    "creates a vehicle and seats you",
+};
+
 const char* keyName(std::int32_t code) {
     if (code < 0 || code >= KEY_CODE_LIMIT || table().names[code].empty()) return nullptr;
     return table().names[code].c_str();

@@ -1,5 +1,6 @@
 // Names of Windows virtual-key codes, for what rolvanta-sim prints and reads: the
-// bindings in `check` and the panel of `play`, and the keys of a `replay` script.
+// bindings in `check` and the panel and controls of `play`, and the keys of a `replay`
+// script; and what each button does.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings.h"
+
 namespace tool {
 
 // The keyboard table holds codes 0 to 254; anything else is never down.
 constexpr std::int32_t KEY_CODE_LIMIT = 255;
+
+// What each button does, in the order of KeySlot.
+extern const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT];
 
 // The name of a key code ("F4", "Enter", "Numpad5", "A", "Digit5"), or null when it has
 // none.

@@ -2,13 +2,15 @@
 // simulated frame per real frame, driven by the real keyboard.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "sim/host.h"
 #include "tools/commands.h"
+#include "tools/keys.h"
+#include "tools/play_input.h"
 #include "tools/session.h"
 
 namespace tool {
@@ -56,43 +58,6 @@ std::int32_t virtualKeyOf(SDL_Keycode key) {
     return 0;
 }
 
-// Physical keys held, by scancode, and the virtual key each stands for: a virtual key
-// goes down with the first of its keys (both Shift keys are one) and up with the last.
-class HeldKeys {
-public:
-    void press(const SDL_Keysym& key) {
-        const std::int32_t virtualKey = virtualKeyOf(key.sym);
-        if (virtualKey == 0 || physical_.count(key.scancode) != 0) return;
-        physical_[key.scancode] = virtualKey;
-        if (count(virtualKey) == 1) sim::host().press(static_cast<std::uint32_t>(virtualKey));
-    }
-    void release(const SDL_Keysym& key) {
-        const auto found = physical_.find(key.scancode);
-        if (found == physical_.end()) return;
-        const std::int32_t virtualKey = found->second;
-        physical_.erase(found);
-        if (count(virtualKey) == 0) sim::host().release(static_cast<std::uint32_t>(virtualKey));
-    }
-    // The window lost the keyboard: it sees no more releases, so everything comes up.
-    void releaseAll() {
-        for (const std::int32_t virtualKey : virtualKeys()) sim::host().release(static_cast<std::uint32_t>(virtualKey));
-        physical_.clear();
-    }
-    std::set<std::int32_t> virtualKeys() const {
-        std::set<std::int32_t> keys;
-        for (const auto& [scancode, virtualKey] : physical_) keys.insert(virtualKey);
-        return keys;
-    }
-
-private:
-    int count(std::int32_t virtualKey) const {
-        int n = 0;
-        for (const auto& [scancode, held] : physical_) n += held == virtualKey;
-        return n;
-    }
-    std::map<SDL_Scancode, std::int32_t> physical_;
-};
-
 // Closes the connection to the display when play ends, after the window and its
 // renderer.
 struct VideoSubsystem {
@@ -134,7 +99,85 @@ std::string whyNoDisplay() {
 
 }  // namespace
 
-int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err) {
+void HeldKeys::newFrame() { downThisFrame_.clear(); }
+
+bool HeldKeys::wentDownThisFrame(const SDL_Keysym& key) const { return downThisFrame_.count(key.scancode) != 0; }
+
+void HeldKeys::press(const SDL_Keysym& key) {
+    const std::int32_t virtualKey = virtualKeyOf(key.sym);
+    if (virtualKey == 0 || physical_.count(key.scancode) != 0) return;
+    physical_[key.scancode] = virtualKey;
+    downThisFrame_.insert(key.scancode);
+    if (count(virtualKey) == 1) sim::host().press(static_cast<std::uint32_t>(virtualKey));
+}
+
+void HeldKeys::release(const SDL_Keysym& key) {
+    const auto found = physical_.find(key.scancode);
+    if (found == physical_.end()) return;
+    const std::int32_t virtualKey = found->second;
+    physical_.erase(found);
+    if (count(virtualKey) == 0) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+}
+
+void HeldKeys::releaseAll() {
+    for (const std::int32_t virtualKey : virtualKeys()) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+    physical_.clear();
+}
+
+std::set<std::int32_t> HeldKeys::virtualKeys() const {
+    std::set<std::int32_t> keys;
+    for (const auto& [scancode, virtualKey] : physical_) keys.insert(virtualKey);
+    return keys;
+}
+
+int HeldKeys::count(std::int32_t virtualKey) const {
+    int n = 0;
+    for (const auto& [scancode, held] : physical_) n += held == virtualKey;
+    return n;
+}
+
+namespace {
+
+// The next event: the one held back from the last frame, else a new one.
+bool nextEvent(std::optional<SDL_Event>& waiting, SDL_Event& event) {
+    if (!waiting) return SDL_PollEvent(&event) != 0;
+    event = *waiting;
+    waiting.reset();
+    return true;
+}
+
+}  // namespace
+
+bool takeEvents(HeldKeys& held, std::optional<SDL_Event>& waiting) {
+    held.newFrame();
+    for (SDL_Event event; nextEvent(waiting, event);) {
+        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_KEYUP && held.wentDownThisFrame(event.key.keysym)) {
+            waiting = event;
+            return true;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) held.press(event.key.keysym);
+        if (event.type == SDL_KEYUP) held.release(event.key.keysym);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held.releaseAll();
+    }
+    return true;
+}
+
+void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out) {
+    out << "rolvanta-sim play: the window is open. With it in focus, the keys of " << iniPath << ":\n";
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        const std::int32_t code = bindings.keys[slot];
+        const bool usable = code > 0 && code < KEY_CODE_LIMIT && !isMouseButton(code);
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-10s %-16s %s\n", KEY_BINDING_NAMES[slot],
+                      usable ? describeKey(code).c_str() : "no key", BUTTON_PURPOSES[slot]);
+        out << line;
+    }
+    out << "To quit, close the window or press Ctrl-C here. 'rolvanta-sim check' explains a\n"
+           "button with no key.\n";
+}
+
+int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::string ini = "Rolvanta.ini";
     ScreenSize screen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -147,7 +190,7 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
         }
     }
     ini = std::filesystem::absolute(ini).string();
-    const SettingsLink link(ini);
+    // The display first: scripts tell "no display" from a bad file by the exit status.
     const VideoSubsystem video;
     const std::string noDisplay = whyNoDisplay();
     if (!noDisplay.empty()) {
@@ -155,6 +198,9 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
             << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
         return EXIT_NO_DISPLAY;
     }
+    // After the video start-up, which installs SDL's handlers of the ending signals:
+    // the link leaves them, and a Ctrl-C closes play as the window's close does.
+    const SettingsLink link(ini);
     const std::unique_ptr<SDL_Window, WindowDeleter> window(
         openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),
                    screen.width + PANEL_WIDTH, screen.height));
@@ -162,6 +208,7 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
     const std::unique_ptr<SDL_Renderer, RendererDeleter> target(SDL_CreateRenderer(window.get(), -1, 0));
     if (!target) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     Renderer renderer(target.get());
+    printControls(readSettingsLikeThePlugin().bindings, ini, out);
 
     sim::HostOptions options;
     options.recordCalls = false;
@@ -172,13 +219,9 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream&, std::o
     host.world().screenHeight = screen.height;
 
     HeldKeys held;
+    std::optional<SDL_Event> waiting;
     for (Uint64 next = SDL_GetTicks64();; next += options.frameMs) {
-        for (SDL_Event event; SDL_PollEvent(&event);) {
-            if (event.type == SDL_QUIT) return 0;
-            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) held.press(event.key.keysym);
-            if (event.type == SDL_KEYUP) held.release(event.key.keysym);
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held.releaseAll();
-        }
+        if (!takeEvents(held, waiting)) return 0;
         host.step();
         int width, height;
         SDL_GetRendererOutputSize(target.get(), &width, &height);

@@ -1,9 +1,10 @@
 // `rolvanta-sim replay`: a script of timed key actions run on the simulated host
-// without a display, leaving pictures of the frames asked for, the trace of every
-// native call, and a summary.
+// without a display, leaving pictures of the frames asked for, the trace of the
+// native calls up to a size limit, and a summary.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tools/commands.h"
 #include "tools/script.h"
 #include "tools/session.h"
+#include "tools/text.h"
 
 namespace tool {
 
@@ -26,7 +28,13 @@ namespace {
 
 constexpr char TRACE_FILE[] = "trace.txt";
 constexpr char SUMMARY_FILE[] = "summary.txt";
+// The files a replay wrote in its folder, one name a line, so that the next replay
+// into the folder can clear them and tell them from anyone else's.
+constexpr char WRITTEN_FILES[] = ".rolvanta-replay";
 constexpr char DEFAULT_OUT[] = "replay-out";
+constexpr int DEFAULT_TRACE_MIB = 64;
+constexpr int LARGEST_TRACE_MIB = 4096;
+constexpr int MIB_SHIFT = 20;
 
 std::string shortestFloat(std::uint64_t slot) {
     const std::uint32_t bits = static_cast<std::uint32_t>(slot);
@@ -38,7 +46,7 @@ std::string shortestFloat(std::uint64_t slot) {
 }
 
 // One native call as the game got it: integers signed, floats in their shortest exact
-// form, strings quoted, addresses as '&'.
+// form, strings quoted and escaped, addresses as '&'.
 std::string describeCall(const sim::NativeCallRecord& call) {
     if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
     const sim::NativeInfo* native = sim::findNative(call.hash);
@@ -54,7 +62,7 @@ std::string describeCall(const sim::NativeCallRecord& call) {
         } else if (kind == 'f') {
             out += shortestFloat(slot);
         } else if (kind == 's' && slot != 0 && text < call.texts.size()) {
-            out += "\"" + call.texts[text++] + "\"";
+            out += quotedText(call.texts[text++]);
         } else if (kind == 'p') {
             out += "&";
         } else {
@@ -84,10 +92,130 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
+[[noreturn]] void cannotWrite(const fs::path& path) {
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+}
+
+std::set<std::string> earlierFiles(const fs::path& dir) {
+    std::set<std::string> names;
+    std::ifstream in(dir / WRITTEN_FILES);
+    for (std::string name; std::getline(in, name);) names.insert(name);
+    return names;
+}
+
+// Removes what an earlier replay wrote in `dir`; refuses a folder holding anything else.
+void clearEarlierReplay(const fs::path& dir) {
+    const std::set<std::string> earlier = earlierFiles(dir);
+    std::vector<fs::path> old;
+    std::error_code error;
+    for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name == WRITTEN_FILES) continue;
+        if (earlier.count(name) == 0 || entry->is_directory()) {
+            throw std::runtime_error("--out folder " + dir.string() + " holds files that replay did not write, such as '" +
+                                     printable(name) + "': name a new or empty folder");
+        }
+        old.push_back(entry->path());
+    }
+    if (error) throw std::runtime_error("cannot read the --out folder " + dir.string() + ": " + error.message());
+    for (const fs::path& file : old) {
+        if (!fs::remove(file, error) && error) {
+            throw std::runtime_error("cannot remove " + file.string() + " of an earlier replay: " + error.message());
+        }
+    }
+}
+
+// Makes `dir` ready for `files` before anything is simulated: the earlier replay's
+// files gone, and the list of the new ones written, which shows the folder takes files.
+void prepareOutput(const fs::path& dir, const std::vector<std::string>& files) {
+    std::error_code error;
+    const fs::file_status status = fs::status(dir, error);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        throw std::runtime_error("--out " + dir.string() + " is a file, not a folder");
+    }
+    if (fs::is_directory(status)) clearEarlierReplay(dir);
+    fs::create_directories(dir, error);
+    if (error) throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " + error.message());
+    std::ofstream list(dir / WRITTEN_FILES);
+    for (const std::string& file : files) list << file << "\n";
+    if (!list.flush()) cannotWrite(dir / WRITTEN_FILES);
+}
+
+std::vector<std::string> filesOf(const Script& script, bool tracing) {
+    std::vector<std::string> files = {SUMMARY_FILE};
+    if (tracing) files.push_back(TRACE_FILE);
+    for (const Action& action : script.actions) {
+        if (action.kind == ActionKind::Snapshot) files.push_back(action.snapshot);
+    }
+    return files;
+}
+
+// trace.txt, or none when the limit is 0. It stops before the first line that would
+// take it past the limit, with a note saying so.
+class Trace {
+public:
+    Trace(const fs::path& file, int limitMib) : file_(file), limit_(std::uint64_t(limitMib) << MIB_SHIFT) {
+        if (limit_ == 0) return;
+        out_.open(file_);
+        if (!out_) cannotWrite(file_);
+        write("# frame tick call: every native call and scriptWait of the plug-in, in order\n");
+    }
+
+    bool on() const { return limit_ != 0; }
+
+    void add(const std::vector<sim::NativeCallRecord>& calls) {
+        for (const sim::NativeCallRecord& call : calls) {
+            ++calls_;
+            if (full_) continue;
+            const std::string line =
+                std::to_string(call.frame) + " " + std::to_string(call.tick) + " " + describeCall(call) + "\n";
+            if (bytes_ + line.size() > limit_) {
+                full_ = true;
+                out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT) << " MiB (--trace-limit MIB, or "
+                     << "--no-trace to leave it out): the calls from frame " << call.frame << " on are not written\n";
+                continue;
+            }
+            write(line);
+            ++written_;
+        }
+    }
+
+    void close() {
+        if (!on()) return;
+        out_.close();
+        if (!out_) cannotWrite(file_);
+    }
+
+    std::string summary() const {
+        if (!on()) return "trace: left out (--no-trace)\n";
+        std::string text = "trace: " + file_.string() + " (";
+        if (full_) {
+            text += "the first " + std::to_string(written_) + " of " + std::to_string(calls_) +
+                    " calls: it stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) + " MiB";
+        } else {
+            text += std::to_string(calls_) + " calls";
+        }
+        return text + ")\n";
+    }
+
+private:
+    void write(const std::string& text) {
+        out_ << text;
+        bytes_ += text.size();
+    }
+
+    fs::path file_;
+    std::uint64_t limit_;
+    std::ofstream out_;
+    std::uint64_t bytes_ = 0;
+    std::size_t calls_ = 0, written_ = 0;
+    bool full_ = false;
+};
+
 class Replay {
 public:
-    Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen)
-        : iniPath_(iniPath), outDir_(outDir), screen_(screen),
+    Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen, int traceMib)
+        : iniPath_(iniPath), outDir_(outDir), screen_(screen), trace_(outDir / TRACE_FILE, traceMib),
           picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + PANEL_WIDTH, screen.height, 32,
                                                   SDL_PIXELFORMAT_RGB888)) {
         if (!picture_) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
@@ -98,19 +226,14 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script) {
-        std::error_code error;
-        fs::create_directories(outDir_, error);
-        trace_.open(outDir_ / TRACE_FILE);
-        if (!trace_) throw std::runtime_error("cannot write to " + outDir_.string());
-        trace_ << "# frame tick call: every native call and scriptWait of the plug-in, in order\n";
-
         sim::HostOptions options;
         options.recordFrames = false;
+        options.recordCalls = trace_.on();
         startPlugin(options);
         sim::host().world().screenWidth = screen_.width;
         sim::host().world().screenHeight = screen_.height;
         for (const Action& action : script.actions) perform(action);
-        if (!trace_) throw std::runtime_error("cannot write " + (outDir_ / TRACE_FILE).string());
+        trace_.close();
     }
 
     std::string summary(const std::string& scriptPath) const {
@@ -133,7 +256,7 @@ public:
         out << "\nsounds played: " << host.world().sounds.size() << "\n\npictures in " << outDir_.string() << ":\n";
         if (pictures_.empty()) out << "  none\n";
         for (const std::string& picture : pictures_) out << "  " << picture << "\n";
-        out << "\ntrace: " << (outDir_ / TRACE_FILE).string() << " (" << traced_ << " calls)\n";
+        out << "\n" << trace_.summary();
         return out.str();
     }
 
@@ -172,10 +295,7 @@ private:
         const std::uint32_t frames = std::max<std::uint32_t>(1, ms / frameMs);
         for (std::uint32_t i = 0; i < frames; ++i) {
             host.step();
-            for (const sim::NativeCallRecord& call : host.calls()) {
-                trace_ << call.frame << " " << call.tick << " " << describeCall(call) << "\n";
-            }
-            traced_ += host.calls().size();
+            trace_.add(host.calls());
             host.clearCalls();
             const sim::Frame& frame = host.lastFrame();
             if (frame.items.empty()) continue;
@@ -197,11 +317,10 @@ private:
     std::string iniPath_;
     fs::path outDir_;
     ScreenSize screen_;
+    Trace trace_;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
-    std::ofstream trace_;
-    std::size_t traced_ = 0;
     std::set<std::int32_t> held_;
     std::vector<std::pair<std::uint64_t, std::string>> menus_;
     std::vector<std::string> pictures_;
@@ -212,13 +331,23 @@ private:
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
     std::string scriptPath, ini = "Rolvanta.ini", outDir = DEFAULT_OUT;
     ScreenSize screen;
+    int traceMib = DEFAULT_TRACE_MIB;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--ini") {
             ini = optionValue(arguments, i);
         } else if (arguments[i] == "--out") {
             outDir = optionValue(arguments, i);
+            if (outDir.empty()) throw UsageError("--out needs a folder's name, not an empty one");
         } else if (arguments[i] == "--size") {
             screen = parseSize(optionValue(arguments, i));
+        } else if (arguments[i] == "--trace-limit") {
+            const std::string value = optionValue(arguments, i);
+            if (!readNumber(value, 1, LARGEST_TRACE_MIB, traceMib)) {
+                throw UsageError("--trace-limit needs whole MiB from 1 to " + std::to_string(LARGEST_TRACE_MIB) +
+                                 ", not '" + value + "'");
+            }
+        } else if (arguments[i] == "--no-trace") {
+            traceMib = 0;
         } else if (scriptPath.empty() && arguments[i].rfind("--", 0) != 0) {
             scriptPath = arguments[i];
         } else {
@@ -233,10 +362,14 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     Script script = loadScript(scriptPath);
     const SettingsLink link(ini);
     bindKeys(script, readSettingsLikeThePlugin().bindings);
-    Replay replay(ini, outPath, screen);
+    prepareOutput(outPath, filesOf(script, traceMib != 0));
+    Replay replay(ini, outPath, screen, traceMib);
     replay.run(script);
     const std::string summary = replay.summary(scriptPath);
-    std::ofstream(outPath / SUMMARY_FILE) << summary;
+    std::ofstream summaryFile(outPath / SUMMARY_FILE);
+    summaryFile << summary;
+    summaryFile.close();
+    if (!summaryFile) cannotWrite(outPath / SUMMARY_FILE);
     out << summary << "summary: " << (outPath / SUMMARY_FILE).string() << "\n";
     return 0;
 }

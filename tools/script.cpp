@@ -1,6 +1,9 @@
 #include "tools/script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -9,12 +12,16 @@
 #include <string_view>
 
 #include "tools/keys.h"
+#include "tools/text.h"
 
 namespace tool {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char PICTURE_EXTENSION[] = ".png";
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 struct ActionWord {
     const char* word;
@@ -26,7 +33,7 @@ constexpr ActionWord ACTION_WORDS[] = {
 };
 
 [[noreturn]] void bad(const std::string& file, int line, const std::string& message) {
-    throw ScriptError(file + ":" + std::to_string(line) + ": " + message);
+    throw ScriptError(file + ":" + std::to_string(line) + ": " + printable(message));
 }
 
 bool isSnapshotName(const std::string& name) {
@@ -53,6 +60,7 @@ Script parseScript(std::istream& in, const std::string& file) {
     std::set<std::string> snapshots;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
+        if (number == 1 && text.rfind(BYTE_ORDER_MARK, 0) == 0) text.erase(0, BYTE_ORDER_MARK.size());
         const std::size_t comment = text.find('#');
         if (comment != std::string::npos) text.erase(comment);
         std::istringstream words(text);
@@ -115,9 +123,25 @@ Script parseScript(std::istream& in, const std::string& file) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read replay script " + path);
-    return parseScript(in, path);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    const std::string cannot = "cannot read replay script " + path + ": ";
+    if (error) throw std::runtime_error(cannot + error.message());
+    if (fs::is_directory(status)) throw std::runtime_error(cannot + "it is a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(cannot + std::strerror(errno));
+    // One byte past the limit tells a script that is too long, and stops a device or
+    // pipe that never ends.
+    std::string text(LONGEST_SCRIPT_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw std::runtime_error(cannot + std::strerror(errno));
+    if (static_cast<std::size_t>(in.gcount()) > LONGEST_SCRIPT_BYTES) {
+        throw std::runtime_error("replay script " + path + " is longer than " +
+                                 std::to_string(LONGEST_SCRIPT_BYTES >> 20) + " MiB, the most a script may hold");
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::istringstream lines(text);
+    return parseScript(lines, path);
 }
 
 void bindKeys(Script& script, const KeyBindings& bindings) {

@@ -8,7 +8,8 @@
 //
 // KEY is a key name ("F4", "Down", "Enter", "Numpad8", "Digit5", any letter case), a
 // decimal key code from 1 to 254, or a button name (bActivate ... bInto) meaning the
-// key the settings file binds to it. '#' starts a comment; blank lines are allowed.
+// key the settings file binds to it. '#' starts a comment; blank lines are allowed. A
+// byte order mark at the start, as some editors write, is skipped.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace tool {
 
 constexpr std::uint32_t TAP_HOLD_MS = 50;
 constexpr std::uint32_t LONGEST_WAIT_MS = 60000;
+constexpr std::size_t LONGEST_SCRIPT_BYTES = std::size_t{1} << 20;
 
 enum class ActionKind { Press, Release, Tap, Wait, Snapshot };
 
@@ -41,13 +43,15 @@ struct Script {
     std::vector<Action> actions;
 };
 
-// A bad line: "FILE:LINE: what is wrong".
+// A bad line: "FILE:LINE: what is wrong", with the line's bytes printable.
 class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 Script parseScript(std::istream& in, const std::string& file);
+// Throws std::runtime_error when the file cannot be read, is a directory or is longer
+// than LONGEST_SCRIPT_BYTES (a pipe or device may serve as the file).
 Script loadScript(const std::string& path);
 
 // Gives the button-named keys the codes `bindings` holds, and checks that every press

@@ -1,9 +1,17 @@
 #include "tools/session.h"
 
+#include <limits.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,24 +22,145 @@ namespace tool {
 
 namespace fs = std::filesystem;
 
-SettingsLink::SettingsLink(const std::string& iniPath) {
-    std::error_code error;
-    if (fs::is_directory(iniPath, error) || !std::ifstream(iniPath)) {
-        throw std::runtime_error("cannot read settings file " + iniPath);
+namespace {
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t ENDING_SIGNAL_COUNT = std::size(ENDING_SIGNALS);
+constexpr char FOLDER_PATTERN[] = "rolvanta-sim-XXXXXX";
+
+// The folder of the live SettingsLink and its link, in plain arrays for the signal
+// handler, and the handlers it replaced.
+struct Folder {
+    char directory[PATH_MAX];
+    char link[PATH_MAX];
+    struct sigaction previous[ENDING_SIGNAL_COUNT];
+    bool replaced[ENDING_SIGNAL_COUNT];
+};
+Folder folder;
+
+// Async-signal-safe calls only. The handler is reset to the default on entry
+// (SA_RESETHAND) and the ending signals stay blocked until it returns, so the signal
+// raised again ends the process then, as it would have without the folder.
+extern "C" void removeFolderAndEnd(int signal) {
+    unlink(folder.link);
+    rmdir(folder.directory);
+    raise(signal);
+}
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : ENDING_SIGNALS) sigaddset(&set, signal);
+    return set;
+}
+
+// Blocks or unblocks the ending signals, so that none comes between making the folder
+// and taking charge of removing it, or while it is removed.
+void maskEndingSignals(int how) {
+    const sigset_t set = endingSignals();
+    pthread_sigmask(how, &set, nullptr);
+}
+
+// Takes the ending signals that would end the process at once; leaves those with a
+// handler (SDL's turns them into a quit event, after which the folder goes as usual)
+// and those ignored.
+void handleEndingSignals() {
+    for (std::size_t i = 0; i < ENDING_SIGNAL_COUNT; ++i) {
+        sigaction(ENDING_SIGNALS[i], nullptr, &folder.previous[i]);
+        folder.replaced[i] = folder.previous[i].sa_handler == SIG_DFL;
+        if (!folder.replaced[i]) continue;
+        struct sigaction action = {};
+        action.sa_handler = removeFolderAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        action.sa_mask = endingSignals();
+        sigaction(ENDING_SIGNALS[i], &action, nullptr);
     }
+}
+
+void restoreEndingSignals() {
+    for (std::size_t i = 0; i < ENDING_SIGNAL_COUNT; ++i) {
+        if (folder.replaced[i]) sigaction(ENDING_SIGNALS[i], &folder.previous[i], nullptr);
+        folder.replaced[i] = false;
+    }
+}
+
+void removeFolder() {
+    unlink(folder.link);
+    rmdir(folder.directory);
+    folder.directory[0] = folder.link[0] = '\0';
+}
+
+// Why the settings file cannot serve, or empty when it can.
+std::string whyUnreadable(const std::string& iniPath) {
+    std::error_code error;
+    const fs::file_status status = fs::status(iniPath, error);
+    if (error) return error.message();
+    if (fs::is_directory(status)) return "it is a directory";
+    // A device is read as the game would read it, within the read's limits; a pipe or a
+    // socket would hold the plug-in's read, and the simulation with it, until a writer came.
+    if (!fs::is_regular_file(status) && !fs::is_character_file(status)) return "it is not a file or a device";
+    if (!std::ifstream(iniPath)) return std::strerror(errno);
+    return "";
+}
+
+// The system's temporary directory, as TMPDIR names it.
+fs::path temporaryDirectory() {
+    std::error_code error;
+    const fs::path directory = fs::temp_directory_path(error);
+    if (error) {
+        const char* named = std::getenv("TMPDIR");
+        throw std::runtime_error("cannot use the temporary directory" +
+                                 (named != nullptr ? " TMPDIR=" + std::string(named) : std::string()) + ": " +
+                                 error.message());
+    }
+    return directory;
+}
+
+// Makes the folder with the link in it; throws with the folder gone.
+void makeFolder(const fs::path& target) {
+    const std::string directory = (temporaryDirectory() / FOLDER_PATTERN).string();
+    const std::string link = directory + "/" + SETTINGS_FILE_NAME;
+    if (link.size() >= sizeof folder.link) throw std::runtime_error("the temporary directory's path is too long: " + directory);
+    std::strcpy(folder.directory, directory.c_str());
+    if (mkdtemp(folder.directory) == nullptr) {
+        const std::string reason = std::strerror(errno);
+        folder.directory[0] = '\0';
+        throw std::runtime_error("cannot make a working folder " + directory + ": " + reason);
+    }
+    std::strcpy(folder.link, (std::string(folder.directory) + "/" + SETTINGS_FILE_NAME).c_str());
+    if (symlink(target.c_str(), folder.link) != 0 || chdir(folder.directory) != 0) {
+        const std::string reason = std::strerror(errno);
+        const std::string made = folder.directory;
+        removeFolder();
+        throw std::runtime_error("cannot set up the working folder " + made + ": " + reason);
+    }
+}
+
+}  // namespace
+
+SettingsLink::SettingsLink(const std::string& iniPath) {
+    const std::string unreadable = whyUnreadable(iniPath);
+    if (!unreadable.empty()) throw std::runtime_error("cannot read settings file " + iniPath + ": " + unreadable);
     const fs::path target = fs::absolute(iniPath);
-    char pattern[] = "/tmp/rolvanta-sim-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a working directory in /tmp");
-    directory_ = pattern;
-    fs::create_symlink(target, fs::path(directory_) / SETTINGS_FILE_NAME);
     previousDirectory_ = fs::current_path().string();
-    fs::current_path(directory_);
+    maskEndingSignals(SIG_BLOCK);
+    try {
+        makeFolder(target);
+    } catch (...) {
+        maskEndingSignals(SIG_UNBLOCK);
+        throw;
+    }
+    handleEndingSignals();
+    maskEndingSignals(SIG_UNBLOCK);
 }
 
 SettingsLink::~SettingsLink() {
+    maskEndingSignals(SIG_BLOCK);
+    restoreEndingSignals();
     std::error_code ignored;
     fs::current_path(previousDirectory_, ignored);
-    fs::remove_all(directory_, ignored);
+    removeFolder();
+    maskEndingSignals(SIG_UNBLOCK);
 }
 
 static SettingsSnapshot* snapshotTarget;

@@ -12,11 +12,16 @@
 namespace tool {
 
 // Makes a settings file the Rolvanta.ini of the plug-in's working directory: a private
-// directory with a link to the file, so that edits of the file show at once, as they do
-// in the game's folder. The process works in that directory while the object lives.
+// folder rolvanta-sim-* in the system's temporary directory (TMPDIR, else /tmp) with a
+// link to the file, so that edits of the file show at once, as they do in the game's
+// folder. The process works in that folder while the object lives. The folder goes
+// when the object does, and when SIGINT, SIGTERM or SIGHUP ends the process meanwhile
+// (unless the signal already has a handler, such as SDL's, or is ignored). One at a
+// time.
 class SettingsLink {
 public:
-    // Throws std::runtime_error when the file cannot be read.
+    // Throws std::runtime_error when the file is not a readable regular file or the
+    // folder cannot be made.
     explicit SettingsLink(const std::string& iniPath);
     ~SettingsLink();
     SettingsLink(const SettingsLink&) = delete;
@@ -24,7 +29,6 @@ public:
 
 private:
     std::string previousDirectory_;
-    std::string directory_;
 };
 
 // Adds models to the simulated world before the plug-in runs; the default world knows

@@ -1,0 +1,35 @@
+# Fails when a file of the plug-in includes from a layer above its own.
+#   cmake -DSOURCE_DIR=... -P check_layers.cmake
+# Each layer and the layers its files may include from: host/ at the bottom; settings/
+# and vehicles/ on host/; menu/ on those; plugin/ composes them all.
+cmake_minimum_required(VERSION 3.25)
+set(LAYERS host settings vehicles menu plugin)
+set(MAY_INCLUDE_host host)
+set(MAY_INCLUDE_settings host settings)
+set(MAY_INCLUDE_vehicles host vehicles)
+set(MAY_INCLUDE_menu host settings vehicles menu)
+set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR must name the source tree")
+endif()
+
+set(wrong "")
+foreach(layer IN LISTS LAYERS)
+  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${include}")
+      string(REGEX REPLACE "/.*$" "" from "${included}")
+      if(from IN_LIST LAYERS AND NOT from IN_LIST MAY_INCLUDE_${layer})
+        string(REPLACE ";" ", " allowed "${MAY_INCLUDE_${layer}}")
+        string(APPEND wrong "  ${file} includes ${included}: ${layer}/ may include from ${allowed} only\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(wrong)
+  message(FATAL_ERROR "Includes that cross the plug-in's layers the wrong way:\n${wrong}")
+endif()

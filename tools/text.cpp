@@ -1,0 +1,91 @@
+#include "tools/text.h"
+
+#include <cstdio>
+
+namespace tool {
+
+namespace {
+
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7f;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view ELLIPSIS = "...";
+constexpr std::size_t ESCAPE_COLUMNS = 4;  // \xNN
+
+// The length of the character at the start of `text` when it prints as it is, 0 when it
+// is to be escaped.
+std::size_t printableLength(std::string_view text) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    if (byte < FIRST_PRINTABLE || byte == DELETE || text.starts_with(BYTE_ORDER_MARK)) return 0;
+    return utf8Length(text);
+}
+
+std::string escaped(char c) {
+    char code[ESCAPE_COLUMNS + 1];
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+    return code;
+}
+
+}  // namespace
+
+std::size_t utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    char32_t code, least;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < least || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+Printable printableColumns(std::string_view text, std::size_t maxColumns) {
+    Printable out;
+    while (!text.empty()) {
+        const std::size_t length = printableLength(text);
+        const bool escapes = length == 0;
+        const std::size_t taken = escapes ? 1 : length;
+        const std::size_t columns = escapes ? ESCAPE_COLUMNS : 1;
+        if (out.columns + columns + ELLIPSIS.size() > maxColumns && text.size() > taken) {
+            out.text += ELLIPSIS;
+            out.columns += ELLIPSIS.size();
+            return out;
+        }
+        if (escapes) {
+            out.text += escaped(text[0]);
+        } else {
+            out.text += text.substr(0, taken);
+        }
+        out.columns += columns;
+        text.remove_prefix(taken);
+    }
+    return out;
+}
+
+std::string printable(std::string_view text) { return printableColumns(text).text; }
+
+std::string quotedText(std::string_view text) {
+    std::string out = "\"";
+    while (!text.empty()) {
+        if (text[0] == '"' || text[0] == '\\') out += '\\';
+        const std::size_t length = printableLength(text);
+        out += length == 0 ? escaped(text[0]) : std::string(text.substr(0, length));
+        text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return out + "\"";
+}
+
+}  // namespace tool

@@ -1,0 +1,32 @@
+// Text from users' files and from the plug-in, made safe to print: a NUL, an escape
+// byte or a byte order mark shows as what it is instead of cutting or garbling a line,
+// while UTF-8 text, such as a comment in the settings file, prints as written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// The length of the valid UTF-8 character at the start of `text`, or 0 when its first
+// byte does not start one.
+std::size_t utf8Length(std::string_view text);
+
+// UTF-8 characters as they are; control bytes, DEL, bytes that are not UTF-8 and a byte
+// order mark as \xNN.
+std::string printable(std::string_view text);
+
+// The same, in at most `maxColumns` columns (a character is one, an escape four), ending
+// in "..." when something was left out; with the columns it takes.
+struct Printable {
+    std::string text;
+    std::size_t columns = 0;
+};
+Printable printableColumns(std::string_view text, std::size_t maxColumns = SIZE_MAX);
+
+// The text between double quotes, printable, with '"' and '\' escaped by a backslash.
+std::string quotedText(std::string_view text);
+
+}  // namespace tool
