@@ -1,18 +1,20 @@
 #include "bench/bench_host.h"
 
-#include <cstring>
+#include <bit>
 
 #include "host/hostlib.h"
+#include "sim/natives_table.h"
 
 namespace bench {
 
+static constexpr std::uint64_t HASH_MODEL_NAME = sim::nativeHash("hashModelName");
+static constexpr std::uint64_t IS_MODEL_VALID = sim::nativeHash("isModelValid");
+static constexpr std::uint64_t IS_VEHICLE_MODEL = sim::nativeHash("isVehicleModel");
+static constexpr std::uint64_t END_LINE_COUNT = sim::nativeHash("endLineCount");
+static constexpr std::uint64_t GET_TEXT_LINE_HEIGHT = sim::nativeHash("getTextLineHeight");
 
-static constexpr std::uint64_t HASH_MODEL_NAME = 0xd24d37cc275948cc;
-static constexpr std::uint64_t IS_MODEL_VALID = 0x35b9e0803292b641;
-static constexpr std::uint64_t IS_VEHICLE_MODEL = 0x19aac8f07bfec53e;
-static constexpr std::uint64_t END_LINE_COUNT = 0x9040dfb09be75706;
-static constexpr std::uint64_t GET_TEXT_LINE_HEIGHT = 0xdb88a37483346780;
-
+// Not the hash of the name: hashing every name would add the host's own work to each
+// read (nearly doubling the costliest), and every model check passes here whatever the hash.
 static constexpr std::uint32_t FIXED_MODEL_HASH = 0x0b5e11a5;
 static constexpr std::int32_t FIXED_LINE_COUNT = 1;
 static constexpr float FIXED_TEXT_LINE_HEIGHT = 0.02f;
@@ -35,27 +37,17 @@ static void countHostCall() {
     if (counting != nullptr) ++counting->hostCalls;
 }
 
-static std::uint64_t floatSlot(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-static std::int32_t* intPointer(std::uint64_t slot) {
-    return reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(slot));
-}
-
 static void answer() {
     switch (openHash) {
         case QUERY_SCREEN_SIZE:
-            *intPointer(arguments[0]) = BENCH_SCREEN_WIDTH;
-            *intPointer(arguments[1]) = BENCH_SCREEN_HEIGHT;
+            *sim::slotAddress<std::int32_t>(arguments[0]) = BENCH_SCREEN_WIDTH;
+            *sim::slotAddress<std::int32_t>(arguments[1]) = BENCH_SCREEN_HEIGHT;
             break;
         case END_LINE_COUNT:
             result[0] = FIXED_LINE_COUNT;
             break;
         case GET_TEXT_LINE_HEIGHT:
-            result[0] = floatSlot(FIXED_TEXT_LINE_HEIGHT);
+            result[0] = std::bit_cast<std::uint32_t>(FIXED_TEXT_LINE_HEIGHT);
             break;
         case HASH_MODEL_NAME:
             result[0] = FIXED_MODEL_HASH;

@@ -1,10 +1,13 @@
 // A host for measuring the plug-in: the host library's eight functions and the tick
 // count at their cheapest. Natives are answered with fixed values by a switch on the
-// hash; nothing is checked, counted or kept unless asked for; waits return at once.
+// simulated host's hashes; nothing is checked, counted or kept unless asked for; waits
+// return at once.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "sim/natives_table.h"
 
 namespace bench {
 
@@ -32,6 +35,6 @@ void stopRecording();
 // The screen size the host reports, for code that stands in for the plug-in.
 constexpr std::int32_t BENCH_SCREEN_WIDTH = 1920;
 constexpr std::int32_t BENCH_SCREEN_HEIGHT = 1080;
-constexpr std::uint64_t QUERY_SCREEN_SIZE = 0x888d57e407e63624;
+constexpr std::uint64_t QUERY_SCREEN_SIZE = sim::nativeHash("queryScreenSize");
 
 }  // namespace bench

@@ -1,44 +1,32 @@
 #include "fuzz/fuzz_host.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <span>
 
 #include "host/hostlib.h"
+#include "sim/fail.h"
+#include "sim/natives_table.h"
 
 namespace fuzz {
 
-static constexpr unsigned long long HASH_MODEL_NAME = 0xd24d37cc275948cc;
-static constexpr unsigned long long IS_MODEL_VALID = 0x35b9e0803292b641;
-static constexpr unsigned long long IS_VEHICLE_MODEL = 0x19aac8f07bfec53e;
+static constexpr std::uint64_t HASH_MODEL_NAME = sim::nativeHash("hashModelName");
+static constexpr std::uint64_t IS_MODEL_VALID = sim::nativeHash("isModelValid");
+static constexpr std::uint64_t IS_VEHICLE_MODEL = sim::nativeHash("isVehicleModel");
 static constexpr int MAX_ARGUMENTS = 8;
-static constexpr int MODEL_NATIVE_ARGUMENTS = 1;  // a name, or a model hash
 static constexpr unsigned long long RESULT_JUNK = 0xa5a5a5a500000000ull;
 // One name in this many passes the vehicle-model check by its hash alone.
 static constexpr std::uint32_t VEHICLE_MODEL_ONE_IN = 3;
 static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", "PCJ", "ZENTORNO"};
 
 static bool callOpen = false;
-static unsigned long long openHash = 0;
+static std::uint64_t openHash = 0;
 static int argumentCount = 0;
-static unsigned long long arguments[MAX_ARGUMENTS];
+static std::uint64_t arguments[MAX_ARGUMENTS];
 static unsigned long long result[3];
-
-[[noreturn]] static void fail(const char* what) {
-    std::fprintf(stderr, "fuzz host: %s\n", what);
-    std::abort();
-}
-
-static std::uint32_t hashOfName(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
 
 static bool isValidModel(std::uint32_t hash) {
     for (const char* name : VALID_MODELS) {
-        if (hashOfName(name) == hash) return true;
+        if (sim::modelNameHash(name) == hash) return true;
     }
     return false;
 }
@@ -47,34 +35,33 @@ static bool isVehicleModel(std::uint32_t hash) { return hash % VEHICLE_MODEL_ONE
 
 bool gameAcceptsName(std::string_view name) {
     // The game sees the name up to its first NUL, as the reader hands it over.
-    const std::uint32_t hash = hashOfName(name.substr(0, name.find('\0')));
+    const std::uint32_t hash = sim::modelNameHash(name.substr(0, name.find('\0')));
     return isValidModel(hash) || isVehicleModel(hash);
 }
 
+// The slots are checked against the natives' table first: a slot count, a high half or a
+// null address the game would not take fails there.
 static void answer() {
-    if (argumentCount != MODEL_NATIVE_ARGUMENTS) fail("a model native with the wrong number of arguments");
+    sim::checkedNative(openHash, std::span(arguments, static_cast<std::size_t>(argumentCount)));
     switch (openHash) {
-        case HASH_MODEL_NAME: {
-            const char* name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(arguments[0]));
-            if (name == nullptr) fail("hashModelName of a null name");
-            result[0] |= hashOfName(std::string_view(name, std::strlen(name)));
+        case HASH_MODEL_NAME:
+            result[0] |= sim::modelNameHash(sim::slotAddress<const char>(arguments[0]));
             break;
-        }
         case IS_MODEL_VALID:
-        case IS_VEHICLE_MODEL: {
-            if ((arguments[0] >> 32) != 0) fail("a model hash with bits in its high half");
-            const auto hash = static_cast<std::uint32_t>(arguments[0]);
-            result[0] |= openHash == IS_MODEL_VALID ? isValidModel(hash) : isVehicleModel(hash);
+            result[0] |= isValidModel(static_cast<std::uint32_t>(arguments[0]));
             break;
-        }
+        case IS_VEHICLE_MODEL:
+            result[0] |= isVehicleModel(static_cast<std::uint32_t>(arguments[0]));
+            break;
         default:
-            fail("a native the settings reader does not call");
+            sim::fail("a native the settings reader does not call");
     }
 }
 
 }  // namespace fuzz
 
 using namespace fuzz;
+using sim::fail;
 
 void scriptRegister(HINSTANCE, ScriptEntry) { fail("scriptRegister"); }
 void scriptUnregister(ScriptEntry) { fail("scriptUnregister"); }

@@ -1,6 +1,7 @@
 // A minimal host for the settings fuzzer: the host library's eight functions and the
 // tick count, answering only the three model natives the settings reader calls, and
-// aborting on anything else the reader has no business doing.
+// aborting on anything else the reader has no business doing. The natives' hashes and
+// slot checks and the model-name hash are the simulated host's.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "sim/host.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "sim/fail.h"
@@ -14,40 +13,19 @@ Host& host() {
     return instance;
 }
 
+// The first step lands on startTick.
+Host::Host(const HostOptions& options) : options_(options), tick_(options.startTick - options.frameMs) {}
+
 void Host::reset(const HostOptions& options) {
     if (fiber_ != nullptr) destroyFiber(fiber_);
-    fiber_ = nullptr;
-    options_ = options;
-    world_ = World();
-    tick_ = options.startTick - options.frameMs;  // the first step lands on startTick
-    elapsed_ = 0;
-    frame_ = 0;
-    module_ = nullptr;
-    script_ = nullptr;
-    keyboard_ = nullptr;
-    running_ = false;
-    waitStartTick_ = 0;
-    waitMs_ = 0;
-    waitFrame_ = 0;
-    pending_.clear();
-    held_.clear();
-    callOpen_ = false;
-    openArguments_.clear();
-    calls_.clear();
-    frames_.clear();
-    lastFrame_ = Frame();
-}
-
-void Host::setRecording(bool calls, bool frames) {
-    options_.recordCalls = calls;
-    options_.recordFrames = frames;
+    *this = Host(options);
 }
 
 void Host::step() {
     tick_ += options_.frameMs;
     elapsed_ += options_.frameMs;
     ++frame_;
-    deliverDueKeys();
+    repeatHeldKeys();
     world_.drawing = Frame();
     world_.drawing.index = frame_;
     world_.drawing.tick = tick_;
@@ -94,15 +72,7 @@ void Host::deliver(std::uint32_t key, KeyAction action) {
     sendRaw(key, 1, 0, 0, 0, wasDownBefore, isUpNow);
 }
 
-void Host::deliverDueKeys() {
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Pending& a, const Pending& b) { return a.at < b.at; });
-    std::size_t due = 0;
-    while (due < pending_.size() && pending_[due].at <= elapsed_) {
-        deliver(pending_[due].key, pending_[due].action);
-        ++due;
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
+void Host::repeatHeldKeys() {
     for (auto& [key, nextRepeat] : held_) {
         if (nextRepeat > elapsed_) continue;
         nextRepeat = elapsed_ + options_.repeatIntervalMs;
@@ -113,10 +83,6 @@ void Host::deliverDueKeys() {
 void Host::press(std::uint32_t key) { deliver(key, KeyAction::Press); }
 
 void Host::release(std::uint32_t key) { deliver(key, KeyAction::Release); }
-
-void Host::schedule(std::uint32_t afterMs, std::uint32_t key, KeyAction action) {
-    pending_.push_back({elapsed_ + afterMs, key, action});
-}
 
 void Host::sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode,
                    int isExtended, int withAlt, int wasDownBefore, int isUpNow) {
@@ -185,7 +151,7 @@ void Host::record(std::uint64_t hash, const char* name, const std::vector<std::u
         const std::size_t kinds = std::strlen(native->arguments);
         for (std::size_t i = 0; i < arguments.size() && i < kinds; ++i) {
             if (native->arguments[i] == 's' && arguments[i] != 0) {
-                call.texts.emplace_back(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(arguments[i])));
+                call.texts.emplace_back(slotAddress<const char>(arguments[i]));
             }
         }
     }

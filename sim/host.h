@@ -27,10 +27,9 @@ struct HostOptions {
     bool recordFrames = true;
 };
 
-enum class KeyAction { Press, Repeat, Release };
-
 class Host {
 public:
+    explicit Host(const HostOptions& options = {});
     // Forgets everything: a new world, clock, keyboard and recorder, and no plug-in.
     void reset(const HostOptions& options = {});
 
@@ -51,7 +50,6 @@ public:
     // The keyboard. A held key auto-repeats like a Windows key until released.
     void press(std::uint32_t key);
     void release(std::uint32_t key);
-    void schedule(std::uint32_t afterMs, std::uint32_t key, KeyAction action);
     void sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode, int isExtended,
                  int withAlt, int wasDownBefore, int isUpNow);
 
@@ -62,7 +60,6 @@ public:
     void clearFrames() { frames_.clear(); }
     // What the frame just run drew; empty while the script waits past a frame (a spawn).
     const Frame& lastFrame() const { return lastFrame_; }
-    void setRecording(bool calls, bool frames);
 
     bool loaded() const { return module_ != nullptr; }
     bool scriptRegistered() const { return script_ != nullptr; }
@@ -80,20 +77,16 @@ public:
     unsigned long long* nativeCall();
 
 private:
-    struct Pending {
-        std::uint64_t at;
-        std::uint32_t key;
-        KeyAction action;
-    };
+    enum class KeyAction { Press, Release };
     void deliver(std::uint32_t key, KeyAction action);
-    void deliverDueKeys();
+    void repeatHeldKeys();
     void resumeScript();
     void record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments);
     bool onScriptFiber() const { return running_; }
 
     HostOptions options_;
     World world_;
-    std::uint32_t tick_ = 0;
+    std::uint32_t tick_;
     std::uint64_t elapsed_ = 0;
     std::uint64_t frame_ = 0;
 
@@ -106,7 +99,6 @@ private:
     std::uint32_t waitMs_ = 0;
     std::uint64_t waitFrame_ = 0;
 
-    std::vector<Pending> pending_;
     std::map<std::uint32_t, std::uint64_t> held_;  // key -> time of its next auto-repeat
 
     bool callOpen_ = false;
@@ -122,9 +114,8 @@ private:
 Host& host();
 
 // Loads the plug-in into the simulated host, as the game's loader does: the DLL entry
-// point with process attach. Unloading sends process detach.
+// point with process attach.
 void loadPlugin();
-void unloadPlugin();
 // Puts the plug-in's globals (key table, favourites) back as a load leaves them. On
 // Linux the plug-in is linked into the program rather than mapped afresh, so a test or
 // tool command that starts another session calls this first.

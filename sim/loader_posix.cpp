@@ -12,8 +12,6 @@ static HINSTANCE const SIMULATED_MODULE = reinterpret_cast<HINSTANCE>(0x18000000
 
 void loadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_ATTACH, nullptr); }
 
-void unloadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_DETACH, nullptr); }
-
 void resetPluginGlobals() {
     keyStates.fill(KEY_STATE_AT_LOAD);
     for (std::string& favorite : favoriteModels) favorite.clear();

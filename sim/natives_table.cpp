@@ -1,39 +1,13 @@
 #include "sim/natives_table.h"
 
+#include <cstring>
+
+#include "sim/fail.h"
+
 namespace sim {
 
-static constexpr NativeInfo NATIVES[] = {
-    {0xd80958fc74e988a6, "getPlayerCharacter", ""},
-    {0xe83d4f9ba2a38914, "getCharacterHeading", "i"},
-    {0x1899f328b0e12848, "getPointAtOffset", "ifff"},
-    {0xa56f01f3765b93a0, "clearSpawnArea", "ffffiiii"},
-    {0xd24d37cc275948cc, "hashModelName", "s"},
-    {0x35b9e0803292b641, "isModelValid", "i"},
-    {0x19aac8f07bfec53e, "isVehicleModel", "i"},
-    {0x963d27a58df860ac, "requestModelLoad", "i"},
-    {0x98a4eb5d89a0c952, "isModelLoaded", "i"},
-    {0xaf35d0d2583051b0, "createVehicleAt", "iffffii"},
-    {0x49733e92263139d1, "postCreateVehicle", "i"},
-    {0x8e2530aa8ada980e, "setVehicleHeading", "if"},
-    {0xf75b0d629e1c063d, "seatCharacterInVehicle", "iii"},
-    {0xe532f5d78798daab, "releaseModel", "i"},
-    {0x629bfa74418d6239, "releaseVehicle", "p"},
-    {0x888d57e407e63624, "queryScreenSize", "pp"},
-    {0x66e0276cc5f6b9da, "selectTextFont", "i"},
-    {0x07c837f9a01c34c9, "selectTextScale", "ff"},
-    {0xbe6b23ffa53fb442, "selectTextColour", "iiii"},
-    {0xc02f4dbfb51d988b, "clearTextOption1", "i"},
-    {0x465c84bc39f1c351, "clearTextOption2", "iiiii"},
-    {0x441603240d202fa6, "clearTextOption3", "iiiii"},
-    {0x25fbb336df1804cb, "beginTextDraw", "s"},
-    {0x6c188be134e074aa, "addTextString", "s"},
-    {0xcd015e5bb0d96a57, "endTextDraw", "ff"},
-    {0x521fb041d93dd0e4, "beginLineCount", "s"},
-    {0x9040dfb09be75706, "endLineCount", "ff"},
-    {0xdb88a37483346780, "getTextLineHeight", "fi"},
-    {0x3a618a217e5154f0, "drawRectangle", "ffffiiii"},
-    {0x67c540aa08e4a6f5, "playFrontendSound", "issi"},
-};
+static constexpr std::uint32_t FNV_OFFSET_BASIS = 2166136261u;
+static constexpr std::uint32_t FNV_PRIME = 16777619u;
 
 const NativeInfo* findNative(std::uint64_t hash) {
     for (const NativeInfo& native : NATIVES) {
@@ -42,11 +16,33 @@ const NativeInfo* findNative(std::uint64_t hash) {
     return nullptr;
 }
 
-const NativeInfo* findNative(std::string_view name) {
-    for (const NativeInfo& native : NATIVES) {
-        if (name == native.name) return &native;
+const NativeInfo& checkedNative(std::uint64_t hash, std::span<const std::uint64_t> slots) {
+    const NativeInfo* native = findNative(hash);
+    if (native == nullptr) fail("native 0x%016llx is not a game function the world knows", (unsigned long long)hash);
+    if (slots.size() != std::strlen(native->arguments)) {
+        fail("%s takes %zu argument slots, the call pushed %zu", native->name,
+             std::strlen(native->arguments), slots.size());
     }
-    return nullptr;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const char kind = native->arguments[i];
+        if ((kind == 'i' || kind == 'f') && (slots[i] >> 32) != 0) {
+            fail("%s: argument %zu (0x%016llx) has bits in its high half", native->name, i,
+                 (unsigned long long)slots[i]);
+        }
+        if ((kind == 's' || kind == 'p') && slots[i] == 0) {
+            fail("%s: argument %zu is a null pointer", native->name, i);
+        }
+    }
+    return *native;
+}
+
+std::uint32_t modelNameHash(std::string_view name) {
+    std::uint32_t hash = FNV_OFFSET_BASIS;
+    for (char c : name) {
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        hash = (hash ^ static_cast<unsigned char>(lower)) * FNV_PRIME;
+    }
+    return hash;
 }
 
 }  // namespace sim

@@ -1,7 +1,8 @@
 #include "sim/world.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <numbers>
 
 #include "sim/fail.h"
 #include "sim/natives_table.h"
@@ -11,20 +12,12 @@ namespace sim {
 
 // A line of text at scale 1.0 is this high, as a fraction of the screen height.
 static constexpr float LINE_HEIGHT_PER_SCALE = 0.05f;
-static constexpr float PI = 3.14159265358979f;
+static constexpr float DEGREES_PER_HALF_TURN = 180.0f;
 
 std::vector<DrawnText> Frame::texts() const {
     std::vector<DrawnText> out;
     for (const DrawItem& item : items) {
         if (item.isText) out.push_back(item.text);
-    }
-    return out;
-}
-
-std::vector<DrawnRect> Frame::rects() const {
-    std::vector<DrawnRect> out;
-    for (const DrawItem& item : items) {
-        if (!item.isText) out.push_back(item.rect);
     }
     return out;
 }
@@ -35,20 +28,10 @@ World::World() {
     }
 }
 
-// FNV-1a over the lower-cased name: the game does not care about letter case.
-std::uint32_t World::hashOfName(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        hash = (hash ^ static_cast<unsigned char>(lower)) * 16777619u;
-    }
-    return hash;
-}
-
 float World::lineHeightForScale(float scale) { return scale * LINE_HEIGHT_PER_SCALE; }
 
 void World::addModel(std::string_view name, ModelKind kind, int loadFrames) {
-    Model& model = models_[hashOfName(name)];
+    Model& model = models_[modelNameHash(name)];
     model.name = std::string(name);
     model.kind = kind;
     model.loadFrames = loadFrames;
@@ -60,7 +43,7 @@ void World::setLoadFrames(std::string_view name, int loadFrames) {
     model->loadFrames = loadFrames;
 }
 
-Model* World::findModel(std::string_view name) { return modelByHash(hashOfName(name)); }
+Model* World::findModel(std::string_view name) { return modelByHash(modelNameHash(name)); }
 
 Model* World::modelByHash(std::uint32_t hash) {
     auto found = models_.find(hash);
@@ -76,164 +59,217 @@ Vehicle* World::vehicleByHandle(std::int32_t handle) {
 
 void World::setLineCount(std::string_view text, int lines) { lineCounts_[std::string(text)] = lines; }
 
-// Results carry junk in every byte the plug-in must ignore: the high half of each slot
-// and every slot past the result, so a decoding fault shows.
-void World::setInt(std::int32_t value) {
-    result_[0] = (result_[0] & 0xffffffff00000000ull) | static_cast<std::uint32_t>(value);
-}
+// One native call as its answer reads it: the argument slots decoded by kind.
+struct World::Call {
+    std::span<const std::uint64_t> slots;
+    std::uint64_t frame;
+    std::uint32_t tick;
 
-void World::setFloat(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    setInt(static_cast<std::int32_t>(bits));
-}
+    std::int32_t integer(std::size_t i) const { return static_cast<std::int32_t>(slots[i] & 0xffffffffu); }
+    float real(std::size_t i) const { return std::bit_cast<float>(static_cast<std::uint32_t>(slots[i])); }
+    const char* text(std::size_t i) const { return slotAddress<const char>(slots[i]); }
+    std::int32_t* integerAt(std::size_t i) const { return slotAddress<std::int32_t>(slots[i]); }
+};
 
-void World::setVector(float x, float y, float z) {
-    const float xyz[3] = {x, y, z};
-    for (int i = 0; i < 3; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &xyz[i], sizeof bits);
-        result_[i] = (result_[i] & 0xffffffff00000000ull) | bits;
-    }
-}
-
-static std::int32_t asInt(std::uint64_t slot) { return static_cast<std::int32_t>(slot & 0xffffffffu); }
-
-static float asFloat(std::uint64_t slot) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(slot);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-static const char* asString(std::uint64_t slot) {
-    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
-}
-
-static std::int32_t* asIntPointer(std::uint64_t slot) {
-    return reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(slot));
-}
+// The natives the world keeps something of or answers with a value. The others
+// (clearSpawnArea, postCreateVehicle, clearTextOption1 to 3) leave nothing to keep.
+const World::NativeAnswer World::ANSWERS[] = {
+    {nativeHash("getPlayerCharacter"), &World::playerCharacter},
+    {nativeHash("getCharacterHeading"), &World::characterHeading},
+    {nativeHash("getPointAtOffset"), &World::pointAtOffset},
+    {nativeHash("hashModelName"), &World::hashModelName},
+    {nativeHash("isModelValid"), &World::isModelValid},
+    {nativeHash("isVehicleModel"), &World::isVehicleModel},
+    {nativeHash("requestModelLoad"), &World::requestModelLoad},
+    {nativeHash("isModelLoaded"), &World::isModelLoaded},
+    {nativeHash("releaseModel"), &World::releaseModel},
+    {nativeHash("createVehicleAt"), &World::createVehicleAt},
+    {nativeHash("setVehicleHeading"), &World::setVehicleHeading},
+    {nativeHash("seatCharacterInVehicle"), &World::seatCharacterInVehicle},
+    {nativeHash("releaseVehicle"), &World::releaseVehicle},
+    {nativeHash("queryScreenSize"), &World::queryScreenSize},
+    {nativeHash("selectTextFont"), &World::selectTextFont},
+    {nativeHash("selectTextScale"), &World::selectTextScale},
+    {nativeHash("selectTextColour"), &World::selectTextColour},
+    {nativeHash("beginTextDraw"), &World::beginTextDraw},
+    {nativeHash("beginLineCount"), &World::beginLineCount},
+    {nativeHash("addTextString"), &World::addTextString},
+    {nativeHash("endTextDraw"), &World::endTextDraw},
+    {nativeHash("endLineCount"), &World::endLineCount},
+    {nativeHash("getTextLineHeight"), &World::getTextLineHeight},
+    {nativeHash("drawRectangle"), &World::drawRectangle},
+    {nativeHash("playFrontendSound"), &World::playFrontendSound},
+};
 
 unsigned long long* World::call(std::uint64_t hash, const std::vector<std::uint64_t>& arguments,
                                 std::uint64_t frame, std::uint32_t tick) {
-    const NativeInfo* native = findNative(hash);
-    if (native == nullptr) fail("native 0x%016llx is not a game function the world knows", (unsigned long long)hash);
-    if (arguments.size() != std::strlen(native->arguments)) {
-        fail("%s takes %zu argument slots, the call pushed %zu", native->name,
-             std::strlen(native->arguments), arguments.size());
+    checkedNative(hash, arguments);
+    fillWithJunk();
+    for (const NativeAnswer& native : ANSWERS) {
+        if (native.hash != hash) continue;
+        (this->*native.answer)(Call{arguments, frame, tick});
+        break;
     }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const char kind = native->arguments[i];
-        if ((kind == 'i' || kind == 'f') && (arguments[i] >> 32) != 0) {
-            fail("%s: argument %zu (0x%016llx) has bits in its high half", native->name, i,
-                 (unsigned long long)arguments[i]);
-        }
-        if ((kind == 's' || kind == 'p') && arguments[i] == 0) {
-            fail("%s: argument %zu is a null pointer", native->name, i);
-        }
-    }
+    return result_;
+}
+
+// Results carry junk in every byte the plug-in must ignore: the high half of each slot
+// and every slot past the result, so a decoding fault shows.
+void World::fillWithJunk() {
     for (auto& slot : result_) {
         junk_ = junk_ * 6364136223846793005ull + 1442695040888963407ull;
         slot = junk_ | 0x0101010101010101ull;
     }
-    answer(native->name, arguments, frame, tick);
-    return result_;
 }
 
-void World::answer(const std::string& name, const std::vector<std::uint64_t>& a,
-                   std::uint64_t frame, std::uint32_t tick) {
-    if (name == "getPlayerCharacter") {
-        setInt(player.handle);
-    } else if (name == "getCharacterHeading") {
-        setFloat(asInt(a[0]) == player.handle ? player.heading : 0.0f);
-    } else if (name == "getPointAtOffset") {
-        const bool isPlayer = asInt(a[0]) == player.handle;
-        const float h = (isPlayer ? player.heading : 0.0f) * PI / 180.0f;
-        const float ox = asFloat(a[1]), oy = asFloat(a[2]), oz = asFloat(a[3]);
-        const float bx = isPlayer ? player.x : 0.0f, by = isPlayer ? player.y : 0.0f,
-                    bz = isPlayer ? player.z : 0.0f;
-        setVector(bx + ox * std::cos(h) - oy * std::sin(h), by + ox * std::sin(h) + oy * std::cos(h),
-                  bz + oz);
-    } else if (name == "hashModelName") {
-        setInt(static_cast<std::int32_t>(hashOfName(asString(a[0]))));
-    } else if (name == "isModelValid" || name == "isVehicleModel") {
-        const Model* model = modelByHash(static_cast<std::uint32_t>(asInt(a[0])));
-        const ModelKind passes = name == "isModelValid" ? ModelKind::ValidOnly : ModelKind::VehicleOnly;
-        setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == passes));
-    } else if (name == "requestModelLoad") {
-        if (Model* model = modelByHash(static_cast<std::uint32_t>(asInt(a[0])))) {
-            if (!model->requested) model->loadedAtFrame = frame + static_cast<std::uint64_t>(model->loadFrames);
-            model->requested = true;
-            ++model->requests;
-        }
-    } else if (name == "isModelLoaded") {
-        const Model* model = modelByHash(static_cast<std::uint32_t>(asInt(a[0])));
-        setInt(model != nullptr && model->requested && model->loadFrames != LOADS_NEVER &&
-               frame >= model->loadedAtFrame);
-    } else if (name == "releaseModel") {
-        if (Model* model = modelByHash(static_cast<std::uint32_t>(asInt(a[0])))) {
-            model->requested = false;
-            ++model->releases;
-        }
-    } else if (name == "createVehicleAt") {
-        const Model* model = modelByHash(static_cast<std::uint32_t>(asInt(a[0])));
-        const bool loaded = model != nullptr && model->requested && model->loadFrames != LOADS_NEVER &&
-                            frame >= model->loadedAtFrame;
-        if (!loaded) {
-            setInt(0);  // the game creates nothing from a model that is not in memory
-            return;
-        }
-        Vehicle vehicle = {nextVehicle_++, model->name, static_cast<std::uint32_t>(asInt(a[0])),
-                           asFloat(a[1]), asFloat(a[2]), asFloat(a[3]), 0.0f, false, false, frame};
-        vehicles.push_back(vehicle);
-        setInt(vehicle.handle);
-    } else if (name == "setVehicleHeading") {
-        if (Vehicle* vehicle = vehicleByHandle(asInt(a[0]))) vehicle->heading = asFloat(a[1]);
-    } else if (name == "seatCharacterInVehicle") {
-        Vehicle* vehicle = vehicleByHandle(asInt(a[1]));
-        if (asInt(a[0]) == player.handle && vehicle != nullptr) {
-            if (Vehicle* previous = vehicleByHandle(player.vehicle)) previous->driverSeated = false;
-            vehicle->driverSeated = true;
-            player.vehicle = vehicle->handle;
-        }
-    } else if (name == "releaseVehicle") {
-        if (Vehicle* vehicle = vehicleByHandle(*asIntPointer(a[0]))) vehicle->released = true;
-    } else if (name == "queryScreenSize") {
-        *asIntPointer(a[0]) = screenWidth;
-        *asIntPointer(a[1]) = screenHeight;
-    } else if (name == "selectTextFont") {
-        text_.font = asInt(a[0]);
-    } else if (name == "selectTextScale") {
-        text_.scale = asFloat(a[1]);
-    } else if (name == "selectTextColour") {
-        text_.colour = {asInt(a[0]), asInt(a[1]), asInt(a[2]), asInt(a[3])};
-    } else if (name == "beginTextDraw" || name == "beginLineCount") {
-        command_ = name == "beginTextDraw" ? TextCommand::Draw : TextCommand::LineCount;
-        pendingText_.clear();
-    } else if (name == "addTextString") {
-        pendingText_ = asString(a[0]);
-    } else if (name == "endTextDraw") {
-        if (command_ != TextCommand::Draw) fail("endTextDraw without beginTextDraw");
-        DrawItem item{true, {pendingText_, asFloat(a[0]), asFloat(a[1]), text_.colour, text_.scale, text_.font}, {}};
-        drawing.items.push_back(std::move(item));
-        command_ = TextCommand::None;
-        text_ = TextSettings{};
-    } else if (name == "endLineCount") {
-        if (command_ != TextCommand::LineCount) fail("endLineCount without beginLineCount");
-        auto found = lineCounts_.find(pendingText_);
-        setInt(found == lineCounts_.end() ? 1 : found->second);
-        command_ = TextCommand::None;
-        text_ = TextSettings{};
-    } else if (name == "getTextLineHeight") {
-        setFloat(lineHeightForScale(asFloat(a[0])));
-    } else if (name == "drawRectangle") {
-        DrawItem item{false, {}, {asFloat(a[0]), asFloat(a[1]), asFloat(a[2]), asFloat(a[3]),
-                                  {asInt(a[4]), asInt(a[5]), asInt(a[6]), asInt(a[7])}}};
-        drawing.items.push_back(std::move(item));
-    } else if (name == "playFrontendSound") {
-        sounds.push_back({asString(a[1]), asString(a[2]), frame, tick});
+void World::setInt(std::int32_t value) {
+    result_[0] = (result_[0] & 0xffffffff00000000ull) | static_cast<std::uint32_t>(value);
+}
+
+void World::setFloat(float value) { setInt(std::bit_cast<std::int32_t>(value)); }
+
+void World::setVector(float x, float y, float z) {
+    const float xyz[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        result_[i] = (result_[i] & 0xffffffff00000000ull) | std::bit_cast<std::uint32_t>(xyz[i]);
     }
-    // clearSpawnArea, postCreateVehicle, clearTextOption1 to 3: nothing to keep.
+}
+
+Model* World::modelOf(const Call& call) { return modelByHash(static_cast<std::uint32_t>(call.integer(0))); }
+
+bool World::loaded(const Model* model, std::uint64_t frame) const {
+    return model != nullptr && model->requested && model->loadFrames != LOADS_NEVER &&
+           frame >= model->loadedAtFrame;
+}
+
+void World::playerCharacter(const Call&) { setInt(player.handle); }
+
+void World::characterHeading(const Call& call) {
+    setFloat(call.integer(0) == player.handle ? player.heading : 0.0f);
+}
+
+// Any entity but the player's character stands at the origin with heading 0.
+void World::pointAtOffset(const Call& call) {
+    const bool isPlayer = call.integer(0) == player.handle;
+    const float h = (isPlayer ? player.heading : 0.0f) * std::numbers::pi_v<float> / DEGREES_PER_HALF_TURN;
+    const float ox = call.real(1), oy = call.real(2), oz = call.real(3);
+    const float bx = isPlayer ? player.x : 0.0f, by = isPlayer ? player.y : 0.0f, bz = isPlayer ? player.z : 0.0f;
+    setVector(bx + ox * std::cos(h) - oy * std::sin(h), by + ox * std::sin(h) + oy * std::cos(h), bz + oz);
+}
+
+void World::hashModelName(const Call& call) { setInt(static_cast<std::int32_t>(modelNameHash(call.text(0)))); }
+
+void World::isModelValid(const Call& call) {
+    const Model* model = modelOf(call);
+    setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == ModelKind::ValidOnly));
+}
+
+void World::isVehicleModel(const Call& call) {
+    const Model* model = modelOf(call);
+    setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == ModelKind::VehicleOnly));
+}
+
+void World::requestModelLoad(const Call& call) {
+    if (Model* model = modelOf(call)) {
+        if (!model->requested) model->loadedAtFrame = call.frame + static_cast<std::uint64_t>(model->loadFrames);
+        model->requested = true;
+        ++model->requests;
+    }
+}
+
+void World::isModelLoaded(const Call& call) { setInt(loaded(modelOf(call), call.frame)); }
+
+void World::releaseModel(const Call& call) {
+    if (Model* model = modelOf(call)) {
+        model->requested = false;
+        ++model->releases;
+    }
+}
+
+void World::createVehicleAt(const Call& call) {
+    const Model* model = modelOf(call);
+    if (!loaded(model, call.frame)) {
+        setInt(0);  // the game creates nothing from a model that is not in memory
+        return;
+    }
+    Vehicle vehicle = {nextVehicle_++, model->name, static_cast<std::uint32_t>(call.integer(0)),
+                       call.real(1), call.real(2), call.real(3), 0.0f, false, false, call.frame};
+    vehicles.push_back(vehicle);
+    setInt(vehicle.handle);
+}
+
+void World::setVehicleHeading(const Call& call) {
+    if (Vehicle* vehicle = vehicleByHandle(call.integer(0))) vehicle->heading = call.real(1);
+}
+
+void World::seatCharacterInVehicle(const Call& call) {
+    Vehicle* vehicle = vehicleByHandle(call.integer(1));
+    if (call.integer(0) != player.handle || vehicle == nullptr) return;
+    if (Vehicle* previous = vehicleByHandle(player.vehicle)) previous->driverSeated = false;
+    vehicle->driverSeated = true;
+    player.vehicle = vehicle->handle;
+}
+
+void World::releaseVehicle(const Call& call) {
+    if (Vehicle* vehicle = vehicleByHandle(*call.integerAt(0))) vehicle->released = true;
+}
+
+void World::queryScreenSize(const Call& call) {
+    *call.integerAt(0) = screenWidth;
+    *call.integerAt(1) = screenHeight;
+}
+
+void World::selectTextFont(const Call& call) { text_.font = call.integer(0); }
+
+void World::selectTextScale(const Call& call) { text_.scale = call.real(1); }
+
+void World::selectTextColour(const Call& call) {
+    text_.colour = {call.integer(0), call.integer(1), call.integer(2), call.integer(3)};
+}
+
+void World::beginText(TextCommand command) {
+    command_ = command;
+    pendingText_.clear();
+}
+
+void World::beginTextDraw(const Call&) { beginText(TextCommand::Draw); }
+
+void World::beginLineCount(const Call&) { beginText(TextCommand::LineCount); }
+
+void World::addTextString(const Call& call) { pendingText_ = call.text(0); }
+
+// Closes the open text command, which must be `command`, and hands back its settings:
+// the next command starts from the defaults.
+World::TextSettings World::endText(TextCommand command, const char* fault) {
+    if (command_ != command) fail("%s", fault);
+    command_ = TextCommand::None;
+    const TextSettings settings = text_;
+    text_ = TextSettings{};
+    return settings;
+}
+
+void World::endTextDraw(const Call& call) {
+    const TextSettings settings = endText(TextCommand::Draw, "endTextDraw without beginTextDraw");
+    DrawItem item{true, {pendingText_, call.real(0), call.real(1), settings.colour, settings.scale, settings.font}, {}};
+    drawing.items.push_back(std::move(item));
+}
+
+void World::endLineCount(const Call&) {
+    endText(TextCommand::LineCount, "endLineCount without beginLineCount");
+    auto found = lineCounts_.find(pendingText_);
+    setInt(found == lineCounts_.end() ? 1 : found->second);
+}
+
+void World::getTextLineHeight(const Call& call) { setFloat(lineHeightForScale(call.real(0))); }
+
+void World::drawRectangle(const Call& call) {
+    DrawItem item{false, {}, {call.real(0), call.real(1), call.real(2), call.real(3),
+                              {call.integer(4), call.integer(5), call.integer(6), call.integer(7)}}};
+    drawing.items.push_back(std::move(item));
+}
+
+void World::playFrontendSound(const Call& call) {
+    sounds.push_back({call.text(1), call.text(2), call.frame, call.tick});
 }
 
 }  // namespace sim

@@ -61,7 +61,6 @@ struct Frame {
     std::vector<DrawItem> items;
 
     std::vector<DrawnText> texts() const;
-    std::vector<DrawnRect> rects() const;
 };
 
 struct Vehicle {
@@ -112,7 +111,6 @@ public:
     Model* findModel(std::string_view name);
     // Lines a caption occupies when laid out; 1 unless set here.
     void setLineCount(std::string_view text, int lines);
-    static std::uint32_t hashOfName(std::string_view name);
     static float lineHeightForScale(float scale);
 
     // Answers one call; the result slots are valid until the next call.
@@ -130,14 +128,51 @@ private:
         Colour colour = {255, 255, 255, 255};
     };
     enum class TextCommand { None, Draw, LineCount };
+    struct Call;  // one native call as its answer reads it
+    using Answer = void (World::*)(const Call&);
+    struct NativeAnswer {
+        std::uint64_t hash;
+        Answer answer;
+    };
+    static const NativeAnswer ANSWERS[];
 
-    void answer(const std::string& name, const std::vector<std::uint64_t>& a, std::uint64_t frame,
-                std::uint32_t tick);
+    void fillWithJunk();
     void setInt(std::int32_t value);
     void setFloat(float value);
     void setVector(float x, float y, float z);
     Model* modelByHash(std::uint32_t hash);
+    Model* modelOf(const Call& call);
+    bool loaded(const Model* model, std::uint64_t frame) const;
     Vehicle* vehicleByHandle(std::int32_t handle);
+    void beginText(TextCommand command);
+    TextSettings endText(TextCommand command, const char* fault);
+
+    // The answers, one a native the world keeps something of or answers with a value.
+    void playerCharacter(const Call& call);
+    void characterHeading(const Call& call);
+    void pointAtOffset(const Call& call);
+    void hashModelName(const Call& call);
+    void isModelValid(const Call& call);
+    void isVehicleModel(const Call& call);
+    void requestModelLoad(const Call& call);
+    void isModelLoaded(const Call& call);
+    void releaseModel(const Call& call);
+    void createVehicleAt(const Call& call);
+    void setVehicleHeading(const Call& call);
+    void seatCharacterInVehicle(const Call& call);
+    void releaseVehicle(const Call& call);
+    void queryScreenSize(const Call& call);
+    void selectTextFont(const Call& call);
+    void selectTextScale(const Call& call);
+    void selectTextColour(const Call& call);
+    void beginTextDraw(const Call& call);
+    void beginLineCount(const Call& call);
+    void addTextString(const Call& call);
+    void endTextDraw(const Call& call);
+    void endLineCount(const Call& call);
+    void getTextLineHeight(const Call& call);
+    void drawRectangle(const Call& call);
+    void playFrontendSound(const Call& call);
 
     std::map<std::uint32_t, Model> models_;
     std::map<std::string, int, std::less<>> lineCounts_;
