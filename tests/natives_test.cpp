@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/natives.h"
+#include "sim/natives_table.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -104,8 +105,8 @@ TEST_F(NativeWrappers, EveryWrapperCallsItsGameFunctionWithItsArgumentsInOrder) 
         drawRectangle(0.5f, 0.5f, 0.1f, 0.1f, 0, 0, 0, 255);
         playFrontendSound();
     });
-    const std::uint64_t adder = sim::World::hashOfName("ADDER");
-    const std::uint64_t half = sim::World::hashOfName("HALFMODEL");
+    const std::uint64_t adder = sim::modelNameHash("ADDER");
+    const std::uint64_t half = sim::modelNameHash("HALFMODEL");
     const std::uint64_t handle = static_cast<std::uint32_t>(vehicle);
     const std::uint64_t minusOne = 0x00000000ffffffffull;
     const std::vector<SlotCall> expected = {
