@@ -83,9 +83,11 @@ wait_until() {
 }
 
 # The X server picks a free display itself and names it when it is ready: servers of
-# other test runs on the machine do not race this one for a number.
+# other test runs on the machine do not race this one for a number. It must not reset
+# when its last client leaves: a screenshot or search ending while the program starts
+# would make the program's connection fail.
 start_display() {
-    coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>"$shot_dir/xvfb.log"; }
+    coproc XVFB { exec Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>"$shot_dir/xvfb.log"; }
     xvfb=$XVFB_PID
     local number
     read -r -t "$DEADLINE_SECONDS" number <&"${XVFB[0]}" || fail "the X server did not start (see $shot_dir/xvfb.log)"
