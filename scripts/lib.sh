@@ -46,6 +46,8 @@ jobs() { nproc 2>/dev/null || echo 2; }
 
 # rolvanta-sim draws with SDL2, its font and PNG libraries, and the DejaVu fonts.
 BUILD_PACKAGES+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
+# The window test closes the window with a message of X's own.
+BUILD_PACKAGES+=(libx11-dev)
 
 # The packages the Windows build needs: the MinGW-w64 cross compiler, Wine to run its
 # tests, and Info-ZIP's zip to pack the players' zip.
