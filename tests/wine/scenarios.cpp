@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/settings_file.h"
+#include "settings/settings_line.h"
 #include "tests/wine/game.h"
 #include "tests/wine/harness.h"
 
@@ -255,6 +256,23 @@ void modelThatNeverLoads(const std::filesystem::path& plugin) {
     CHECK_EQ(game.screen().active, 1);
 }
 
+// A settings file no person writes, read by the plug-in file itself: a first line past
+// the line's limit, whose key at its end is not read, then the settings, then a hundred
+// megabytes with no line feed. The keys and favourites work as with the settings alone.
+void settingsPastTheLimits(const std::filesystem::path& plugin) {
+    constexpr std::uintmax_t HUNDRED_MEGABYTES = 100u << 20;
+    Game game(plugin, smallStack());
+    game.writeIni(std::string(SETTINGS_LINE_LIMIT, ' ') + "bSelect: 27\n" + STANDARD_INI);
+    std::filesystem::resize_file(SETTINGS_FILE_NAME, HUNDRED_MEGABYTES);
+    game.load();
+    game.host.runFrames(2);
+    game.openMainMenuEntry(FAVORITES_ENTRY);
+    CHECK_EQ(game.screen().title, "     Favorites");
+    CHECK_EQ(prefix(game.screen().entries, 3), (std::vector<std::string>{"ADDER", "DODO", "-"}));
+    game.tap(VK_BACKSPACE);
+    CHECK_EQ(game.screen().title, MAIN_MENU_TITLE);
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const std::filesystem::path& plugin);
@@ -267,6 +285,7 @@ constexpr Scenario SCENARIOS[] = {
     {"settings-edit", settingsEdit},
     {"five-thousand-page-switches", fiveThousandPageSwitches},
     {"model-that-never-loads", modelThatNeverLoads},
+    {"settings-past-the-limits", settingsPastTheLimits},
 };
 
 int usage(const char* problem) {
