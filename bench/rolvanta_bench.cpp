@@ -38,6 +38,7 @@
 #include "host/hostlib.h"
 #include "host/settings_file.h"
 #include "menu/menu_frame.h"
+#include "menu/menus.h"
 #include "settings/settings.h"
 #include "tests/heap_counter.h"
 #include "vehicles/catalogue.h"
@@ -54,12 +55,6 @@ constexpr std::size_t SUMMARY_LINE_SIZE = 160;
 constexpr std::string_view FRAME_PREFIX = "frame/";
 constexpr int HEAVIEST_PAGE = 0;
 
-// The main menu's title and labels as it draws them (the table is private to the menu).
-const char MAIN_MENU_TITLE[] = "     MIRKOVA";
-const char* const MAIN_MENU_LABELS[] = {
-    "Bikes", "Cars, Vans, Trucks A", "Cars, Vans, Trucks D", "Cars, Vans, Trucks M",
-    "Cars, Vans, Trucks S", "Trailers", "Boats", "Planes", "Helis", "Favorites"};
-const char FAVORITES_TITLE[] = "     Favorites";
 
 const char* favoriteNames[FAVORITE_COUNT];
 
@@ -79,7 +74,7 @@ std::vector<BenchMenu> benchMenus() {
     for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
         menus.push_back({"page" + std::to_string(page), pageList(page)});
     }
-    menus.push_back({"favorites", {FAVORITES_TITLE, favoriteNames, FAVORITE_COUNT, 0}});
+    menus.push_back({"favorites", {FAVORITES_MENU_TITLE, favoriteNames, FAVORITE_COUNT, 0}});
     return menus;
 }
 

@@ -4,7 +4,7 @@
 #include "settings/settings.h"
 #include "vehicles/spawn.h"
 
-static constexpr char FAVORITES_MENU_TITLE[] = "     Favorites";
+const char FAVORITES_MENU_TITLE[] = "     Favorites";
 
 void processFavoritesMenu() {
     // The names are not copied: every pass points at what favoriteModels holds now, so

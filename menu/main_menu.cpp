@@ -2,12 +2,11 @@
 #include "menu/menus.h"
 #include "menu/buttons.h"
 
-static constexpr char MAIN_MENU_TITLE[] = "     MIRKOVA";
+const char MAIN_MENU_TITLE[] = "     MIRKOVA";
 static constexpr int OPENS_FAVORITES = -1;
-static constexpr int MAIN_MENU_ENTRY_COUNT = 10;
 
 // Each car category spans two catalogue pages; its entry opens the lower one.
-static const char* const MAIN_MENU_LABELS[MAIN_MENU_ENTRY_COUNT] = {
+const char* const MAIN_MENU_LABELS[MAIN_MENU_ENTRY_COUNT] = {
     "Bikes",                 // page 0
     "Cars, Vans, Trucks A",  // pages 1 and 2
     "Cars, Vans, Trucks D",  // pages 3 and 4

@@ -13,6 +13,12 @@ constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 
 constexpr int CATEGORY_PAGE_COUNT = 13;
 
+// What the main and favourites menus draw as their titles, and the main menu's entries.
+extern const char MAIN_MENU_TITLE[];
+extern const char FAVORITES_MENU_TITLE[];
+constexpr int MAIN_MENU_ENTRY_COUNT = 10;
+extern const char* const MAIN_MENU_LABELS[MAIN_MENU_ENTRY_COUNT];
+
 void processMainMenu();
 void processCategoryMenu(int categoryIndex);
 void processFavoritesMenu();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/keyboard.h"
+
 constexpr int KEY_BINDING_COUNT = 8;
 constexpr int FAVORITE_COUNT = 15;
 
@@ -28,8 +30,8 @@ struct KeyBindings {
     std::int32_t keys[KEY_BINDING_COUNT];
 };
 
-// A binding no settings line has set: 255 is past the key table, so never down.
-constexpr std::int32_t KEY_UNBOUND = 255;
+// A binding no settings line has set: the first code past the key table, so never down.
+constexpr std::int32_t KEY_UNBOUND = KEY_STATE_COUNT;
 constexpr KeyBindings KEY_BINDINGS_UNSET = {
     {KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
      KEY_UNBOUND}};

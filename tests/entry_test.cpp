@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/keyboard.h"
 #include "plugin/entry.h"
 #include "tests/fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(ScriptLoop, ActivateKeyOpensTheMainMenuWithOneBeep) {
 
 TEST_F(ScriptLoop, WithoutASettingsFileNoKeyOpensTheMenu) {
     sim::loadPlugin();
-    for (std::uint32_t key = 0; key < 255; ++key) host.press(key);
+    for (std::uint32_t key = 0; key < KEY_STATE_COUNT; ++key) host.press(key);
     host.runFor(1000);
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(host.lastFrame().items.empty());

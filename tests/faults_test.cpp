@@ -245,7 +245,7 @@ TEST_F(Faults, AZeroScreenSizeBreaksNothing) {
     for (const sim::DrawnText& text : host.lastFrame().texts()) EXPECT_TRUE(std::isfinite(text.x));
 }
 
-constexpr unsigned long FIRST_CODE_PAST_THE_TABLE = 255;
+constexpr unsigned long FIRST_CODE_PAST_THE_TABLE = KEY_STATE_COUNT;
 constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
 
 // Among them are 256 + 13 and 256 + 8, which would be select and back if a code were

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/keyboard.h"
+
 #include "settings/settings.h"
 
 namespace tool {
 
 // The keyboard table holds codes 0 to 254; anything else is never down.
-constexpr std::int32_t KEY_CODE_LIMIT = 255;
+constexpr std::int32_t KEY_CODE_LIMIT = KEY_STATE_COUNT;
 
 // What each button does, in the order of KeySlot.
 extern const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT];
