@@ -43,21 +43,14 @@ static void answer() {
             *sim::slotAddress<std::int32_t>(arguments[0]) = BENCH_SCREEN_WIDTH;
             *sim::slotAddress<std::int32_t>(arguments[1]) = BENCH_SCREEN_HEIGHT;
             break;
-        case END_LINE_COUNT:
-            result[0] = FIXED_LINE_COUNT;
-            break;
+        case END_LINE_COUNT: result[0] = FIXED_LINE_COUNT; break;
         case GET_TEXT_LINE_HEIGHT:
             result[0] = std::bit_cast<std::uint32_t>(FIXED_TEXT_LINE_HEIGHT);
             break;
-        case HASH_MODEL_NAME:
-            result[0] = FIXED_MODEL_HASH;
-            break;
+        case HASH_MODEL_NAME: result[0] = FIXED_MODEL_HASH; break;
         case IS_MODEL_VALID:
-        case IS_VEHICLE_MODEL:
-            result[0] = 1;
-            break;
-        default:
-            break;
+        case IS_VEHICLE_MODEL: result[0] = 1; break;
+        default: break;
     }
 }
 
@@ -86,7 +79,8 @@ unsigned long long* nativeCall() {
     countHostCall();
     if (counting != nullptr) ++counting->natives;
     if (recording != nullptr) {
-        recording->push_back({openHash, std::vector<std::uint64_t>(arguments, arguments + argumentCount)});
+        recording->push_back(
+            {openHash, std::vector<std::uint64_t>(arguments, arguments + argumentCount)});
     }
     answer();
     return result;

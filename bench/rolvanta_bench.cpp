@@ -55,7 +55,6 @@ constexpr std::size_t SUMMARY_LINE_SIZE = 160;
 constexpr std::string_view FRAME_PREFIX = "frame/";
 constexpr int HEAVIEST_PAGE = 0;
 
-
 const char* favoriteNames[FAVORITE_COUNT];
 
 struct BenchMenu {
@@ -87,7 +86,8 @@ void readFavorites(const std::string& ini) {
     useSettings(ini);
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     readSettings(bindings);
-    for (int slot = 0; slot < FAVORITE_COUNT; ++slot) favoriteNames[slot] = favoriteModels[slot].c_str();
+    for (int slot = 0; slot < FAVORITE_COUNT; ++slot)
+        favoriteNames[slot] = favoriteModels[slot].c_str();
 }
 
 // What a benchmark reports per iteration beside its time: heap allocations counted over
@@ -108,7 +108,8 @@ void countInstructions(const std::string& name, const std::function<void()>& bod
 
 void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
                   const std::function<void()>& body) {
-    const std::uint64_t allocations = static_cast<std::uint64_t>(heap::allocations) - allocationsBefore;
+    const std::uint64_t allocations =
+        static_cast<std::uint64_t>(heap::allocations) - allocationsBefore;
     bench::HostCounts counts;
     bench::startCounting(&counts);
     body();
@@ -119,7 +120,8 @@ void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
     state.counters["hostCalls"] = static_cast<double>(counts.hostCalls);
 }
 
-void timeAndCount(benchmark::State& state, const std::string& name, const std::function<void()>& body) {
+void timeAndCount(benchmark::State& state, const std::string& name,
+                  const std::function<void()>& body) {
     const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
     for (auto _ : state) body();
     reportCounts(state, allocationsBefore, body);
@@ -146,7 +148,8 @@ NativeReplay recordFrame(const MenuList& list) {
     NativeReplay replay;
     for (bench::RecordedNative& native : recorded) {
         // The screen size is written into the caller's integers: the replay's own.
-        if (native.hash == bench::QUERY_SCREEN_SIZE) native.slots = {pointerSlot(&replayWidth), pointerSlot(&replayHeight)};
+        if (native.hash == bench::QUERY_SCREEN_SIZE)
+            native.slots = {pointerSlot(&replayWidth), pointerSlot(&replayHeight)};
         replay.hashes.push_back(native.hash);
         replay.slotCounts.push_back(static_cast<std::uint32_t>(native.slots.size()));
         replay.slots.insert(replay.slots.end(), native.slots.begin(), native.slots.end());
@@ -176,9 +179,15 @@ void menuFrame(benchmark::State& state, const std::string& menu, const MenuList&
     const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        if (frameFirst) settleMenu(list, 0); else replayFrame(replay);
+        if (frameFirst)
+            settleMenu(list, 0);
+        else
+            replayFrame(replay);
         const Clock::time_point middle = Clock::now();
-        if (frameFirst) replayFrame(replay); else settleMenu(list, 0);
+        if (frameFirst)
+            replayFrame(replay);
+        else
+            settleMenu(list, 0);
         const Clock::time_point end = Clock::now();
         const Clock::duration frame = frameFirst ? middle - start : end - middle;
         frameTime += frame;
@@ -189,8 +198,10 @@ void menuFrame(benchmark::State& state, const std::string& menu, const MenuList&
     const auto draw = [&] { settleMenu(list, 0); };
     reportCounts(state, allocationsBefore, draw);
     const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count();
-    state.counters["baselineNs"] = benchmark::Counter(baselineNs, benchmark::Counter::kAvgIterations);
-    state.counters["frame/baseline"] = static_cast<double>(frameTime.count()) / static_cast<double>(baselineTime.count());
+    state.counters["baselineNs"] =
+        benchmark::Counter(baselineNs, benchmark::Counter::kAvgIterations);
+    state.counters["frame/baseline"] =
+        static_cast<double>(frameTime.count()) / static_cast<double>(baselineTime.count());
     countInstructions(std::string(FRAME_PREFIX) + menu, draw);
     countInstructions("baseline/" + menu, [&] { replayFrame(replay); });
 }
@@ -254,7 +265,8 @@ std::string thousandLinesOf(const std::string& ini) {
     std::istringstream in(ini);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::string out;
-    for (int i = 0; i < THOUSAND_LINES; ++i) out += lines[static_cast<std::size_t>(i) % lines.size()] + "\n";
+    for (int i = 0; i < THOUSAND_LINES; ++i)
+        out += lines[static_cast<std::size_t>(i) % lines.size()] + "\n";
     return out;
 }
 
@@ -276,7 +288,8 @@ public:
             if (results_.find(name) == results_.end()) order_.push_back(name);
             Result& result = results_[name];
             result.nanoseconds = run.GetAdjustedRealTime() / unitsPerNanosecond(run.time_unit);
-            for (const auto& [counterName, counter] : run.counters) result.counters[counterName] = counter.value;
+            for (const auto& [counterName, counter] : run.counters)
+                result.counters[counterName] = counter.value;
         }
     }
 
@@ -300,7 +313,8 @@ public:
             const double microseconds = idle->second.nanoseconds * MICROSECONDS_PER_NANOSECOND;
             char line[SUMMARY_LINE_SIZE];
             std::snprintf(line, sizeof line,
-                          "\nidle frame of page 0 (draw and settings read): %.1f us, %.3f%% of a 60 Hz frame\n",
+                          "\nidle frame of page 0 (draw and settings read): %.1f us, %.3f%% of a "
+                          "60 Hz frame\n",
                           microseconds, microseconds / FRAME_60HZ_MICROSECONDS * PERCENT);
             out << line;
         }
@@ -317,12 +331,14 @@ private:
         const std::string* worst = nullptr;
         for (const std::string& name : order_) {
             if (name.rfind(WORST_READ_PREFIX, 0) != 0) continue;
-            if (worst == nullptr || results_.at(name).nanoseconds > results_.at(*worst).nanoseconds) worst = &name;
+            if (worst == nullptr || results_.at(name).nanoseconds > results_.at(*worst).nanoseconds)
+                worst = &name;
         }
         if (worst == nullptr) return;
         const double microseconds = results_.at(*worst).nanoseconds * MICROSECONDS_PER_NANOSECOND;
         char line[SUMMARY_LINE_SIZE];
-        std::snprintf(line, sizeof line, "\nworst settings read (%s): %.1f us, %.3f%% of a 60 Hz frame\n",
+        std::snprintf(line, sizeof line,
+                      "\nworst settings read (%s): %.1f us, %.3f%% of a 60 Hz frame\n",
                       worst->substr(WORST_READ_PREFIX.size()).c_str(), microseconds,
                       microseconds / FRAME_60HZ_MICROSECONDS * PERCENT);
         out << line;
@@ -372,8 +388,8 @@ int main(int argc, char** argv) {
 
     const std::vector<BenchMenu> menus = benchMenus();
     for (const BenchMenu& menu : menus) {
-        benchmark::RegisterBenchmark((std::string(FRAME_PREFIX) + menu.name).c_str(), menuFrame, menu.name,
-                                     menu.list, recordFrame(menu.list))
+        benchmark::RegisterBenchmark((std::string(FRAME_PREFIX) + menu.name).c_str(), menuFrame,
+                                     menu.name, menu.list, recordFrame(menu.list))
             ->UseManualTime();
     }
     const std::string readSample = "readSettings/sample";
@@ -386,7 +402,8 @@ int main(int argc, char** argv) {
         const std::string name = std::string(WORST_READ_PREFIX) + file.name;
         benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line));
     }
-    benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE), sampleIni);
+    benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE),
+                                 sampleIni);
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

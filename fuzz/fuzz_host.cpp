@@ -53,8 +53,7 @@ static void answer() {
         case IS_VEHICLE_MODEL:
             result[0] |= isVehicleModel(static_cast<std::uint32_t>(arguments[0]));
             break;
-        default:
-            sim::fail("a native the settings reader does not call");
+        default: sim::fail("a native the settings reader does not call");
     }
 }
 

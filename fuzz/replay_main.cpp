@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);
     for (const fs::path& input : inputs) {
         std::ifstream stream(input, std::ios::binary);
-        const std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const std::string data((std::istreambuf_iterator<char>(stream)),
+                               std::istreambuf_iterator<char>());
         if (!stream.good() && !stream.eof()) {
             std::fprintf(stderr, "rolvanta-settings-replay: cannot read %s\n", input.c_str());
             return 1;

@@ -27,8 +27,8 @@
 namespace {
 
 // The file's key names as a player writes them, in the order the reader tests them.
-const char* const BINDING_KEYS[KEY_BINDING_COUNT] = {
-    "bActivate", "bSelect", "bBack", "bUp", "bDown", "bLeft", "bRight", "bInto"};
+const char* const BINDING_KEYS[KEY_BINDING_COUNT] = {"bActivate", "bSelect", "bBack",  "bUp",
+                                                     "bDown",     "bLeft",   "bRight", "bInto"};
 
 struct FavoriteKey {
     const char* name;
@@ -61,20 +61,24 @@ std::vector<std::string_view> linesOf(std::string_view file) {
     while (!file.empty()) {
         const std::size_t end = file.find('\n');
         std::string_view line = file.substr(0, end);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line.substr(0, SETTINGS_LINE_LIMIT));
         file = end == std::string_view::npos ? std::string_view() : file.substr(end + 1);
     }
     return lines;
 }
 
-bool has(std::string_view line, const char* key) { return line.find(key) != std::string_view::npos; }
+bool has(std::string_view line, const char* key) {
+    return line.find(key) != std::string_view::npos;
+}
 
 // The number's digits stand in the line, after a '-' (and any zeros) when negative.
 bool numberWritten(std::string_view line, std::int32_t value) {
     const std::int64_t magnitude = value < 0 ? -std::int64_t{value} : value;
     const std::string digits = std::to_string(magnitude);
-    for (std::size_t at = line.find(digits); at != std::string_view::npos; at = line.find(digits, at + 1)) {
+    for (std::size_t at = line.find(digits); at != std::string_view::npos;
+         at = line.find(digits, at + 1)) {
         if (value >= 0) return true;
         std::size_t before = at;
         while (before > 0 && line[before - 1] == '0') --before;
@@ -167,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     KeyBindings bindings = START_BINDINGS;
-    for (int index = 0; index < FAVORITE_COUNT; ++index) favoriteModels[index] = START_FAVORITES[index];
+    for (int index = 0; index < FAVORITE_COUNT; ++index)
+        favoriteModels[index] = START_FAVORITES[index];
     if (chdir(workDirectory.c_str()) != 0) breach("cannot enter " + workDirectory);
     readSettings(bindings);
     if (chdir(callerDirectory.c_str()) != 0) breach("cannot return to " + callerDirectory);

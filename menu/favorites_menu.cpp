@@ -13,7 +13,8 @@ void processFavoritesMenu() {
     MenuList list = {FAVORITES_MENU_TITLE, names, FAVORITE_COUNT, 0};
     std::uint32_t delay = MENU_OPENING_DELAY_LONG_MS;
     for (;;) {
-        for (int slot = 0; slot < FAVORITE_COUNT; ++slot) names[slot] = favoriteModels[slot].c_str();
+        for (int slot = 0; slot < FAVORITE_COUNT; ++slot)
+            names[slot] = favoriteModels[slot].c_str();
         settleMenu(list, delay);
         delay = 0;
         const MenuButtons buttons = pollMenuButtons();

@@ -1,6 +1,6 @@
+#include "menu/buttons.h"
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
-#include "menu/buttons.h"
 
 const char MAIN_MENU_TITLE[] = "     MIRKOVA";
 static constexpr int OPENS_FAVORITES = -1;
@@ -18,8 +18,8 @@ const char* const MAIN_MENU_LABELS[MAIN_MENU_ENTRY_COUNT] = {
     "Helis",                 // page 12
     "Favorites",             // the fifteen favourites from the settings file
 };
-static constexpr int MAIN_MENU_OPENS[MAIN_MENU_ENTRY_COUNT] = {0, 1, 3, 5, 7, 9, 10, 11, 12,
-                                                               OPENS_FAVORITES};
+static constexpr int MAIN_MENU_OPENS[MAIN_MENU_ENTRY_COUNT] = {0, 1,  3,  5,  7,
+                                                               9, 10, 11, 12, OPENS_FAVORITES};
 
 static void openMainMenuEntry(int entry) {
     if (MAIN_MENU_OPENS[entry] == OPENS_FAVORITES) {

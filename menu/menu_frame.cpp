@@ -14,9 +14,7 @@ static constexpr MenuLineGeometry MENU_ACTIVE_LINE = {250.8f, 1.0f, 7.0f};
 static constexpr float MENU_TITLE_TOP = -5.0f;
 static constexpr double MENU_ENTRY_PITCH = 20.0;
 
-static float entryTop(int index) {
-    return static_cast<float>((index + 1.0) * MENU_ENTRY_PITCH);
-}
+static float entryTop(int index) { return static_cast<float>((index + 1.0) * MENU_ENTRY_PITCH); }
 
 static void drawEntry(const MenuList& list, int index, const MenuLineGeometry& line, bool active) {
     drawMenuLine(list.entries[index], line.width, line.height, entryTop(index), line.textLeft,

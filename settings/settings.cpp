@@ -35,7 +35,8 @@ static void readLines(std::FILE* file, KeyBindings& bindings) {
     while (left > 0 && (got = std::fread(chunk, 1, std::min(sizeof chunk, left), file)) > 0) {
         left -= got;
         std::string_view bytes(chunk, got);
-        for (std::string_view line; nextSettingsLine(fileLines, bytes, line);) applyLine(line, bindings);
+        for (std::string_view line; nextSettingsLine(fileLines, bytes, line);)
+            applyLine(line, bindings);
     }
     std::string_view line;
     if (lastSettingsLine(fileLines, line)) applyLine(line, bindings);

@@ -99,7 +99,8 @@ static const ByteSet KEY_NAME_SECOND_BYTES = secondBytesOfKeyNames();
 
 // The slot of the key name that `text` starts with, or -1.
 static int bindingNameAt(std::string_view text) {
-    if (text.size() < 2 || !KEY_NAME_SECOND_BYTES.has[static_cast<unsigned char>(text[1])]) return -1;
+    if (text.size() < 2 || !KEY_NAME_SECOND_BYTES.has[static_cast<unsigned char>(text[1])])
+        return -1;
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         if (startsWithName(text, KEY_BINDING_NAMES[slot], 1)) return slot;
     }
@@ -110,7 +111,8 @@ static int bindingNameAt(std::string_view text) {
 static int favoriteNameAt(std::string_view text) {
     if (!startsWith(text, FAVORITE_NAME_START)) return -1;
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        if (startsWithName(text, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_START.size())) return index;
+        if (startsWithName(text, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_START.size()))
+            return index;
     }
     return -1;
 }
@@ -119,7 +121,8 @@ static int favoriteNameAt(std::string_view text) {
 // at each place where `start` stands.
 static std::uint32_t namesIn(std::string_view line, char start, int (*nameAt)(std::string_view)) {
     std::uint32_t found = 0;
-    for (std::size_t at = line.find(start); at != std::string_view::npos; at = line.find(start, at + 1)) {
+    for (std::size_t at = line.find(start); at != std::string_view::npos;
+         at = line.find(start, at + 1)) {
         const int name = nameAt(line.substr(at));
         if (name >= 0) found |= 1u << name;
     }

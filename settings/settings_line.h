@@ -32,9 +32,8 @@ struct KeyBindings {
 
 // A binding no settings line has set: the first code past the key table, so never down.
 constexpr std::int32_t KEY_UNBOUND = KEY_STATE_COUNT;
-constexpr KeyBindings KEY_BINDINGS_UNSET = {
-    {KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
-     KEY_UNBOUND}};
+constexpr KeyBindings KEY_BINDINGS_UNSET = {{KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
+                                             KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND}};
 
 // What a favourite holds after its name failed both model checks.
 constexpr const char FAVORITE_REJECTED[] = "-";
@@ -45,8 +44,9 @@ extern const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT];
 // How much of the file one read takes, so that a file which is not settings at all (a
 // binary, a device that never ends) costs the game neither memory nor time. A file a
 // person writes is far below both.
-constexpr std::size_t SETTINGS_LINE_LIMIT = 16 << 10;  // a line's first bytes are read, the rest skipped
-constexpr std::size_t SETTINGS_FILE_LIMIT = 64 << 10;   // the read ends after this many bytes
+constexpr std::size_t SETTINGS_LINE_LIMIT =
+    16 << 10;  // a line's first bytes are read, the rest skipped
+constexpr std::size_t SETTINGS_FILE_LIMIT = 64 << 10;  // the read ends after this many bytes
 
 // The favourite keys are tested in four chains, each against the whole line.
 constexpr int FAVORITE_CHAIN_COUNT = 4;
@@ -72,7 +72,7 @@ struct SettingsLine {
     // The key the line is read for: the first of KEY_BINDING_NAMES, in slot order, that
     // the line contains anywhere; -1 when it contains none.
     int slot = -1;
-    bool hasColon = false;         // the value is what follows the first ':', else the whole line
+    bool hasColon = false;  // the value is what follows the first ':', else the whole line
     ValueRead value = ValueRead::NoNumber;
     std::int32_t number = 0;       // when value is Number
     std::string_view afterNumber;  // what follows the number's digits

@@ -14,7 +14,8 @@ Host& host() {
 }
 
 // The first step lands on startTick.
-Host::Host(const HostOptions& options) : options_(options), tick_(options.startTick - options.frameMs) {}
+Host::Host(const HostOptions& options)
+    : options_(options), tick_(options.startTick - options.frameMs) {}
 
 void Host::reset(const HostOptions& options) {
     if (fiber_ != nullptr) destroyFiber(fiber_);
@@ -124,8 +125,9 @@ void Host::wait(unsigned long milliseconds) {
 
 void Host::nativeInit(unsigned long long hash) {
     if (!onScriptFiber()) fail("nativeInit(0x%016llx) outside the script fiber", hash);
-    if (callOpen_) fail("nativeInit(0x%016llx) while 0x%016llx is still open", hash,
-                        (unsigned long long)openHash_);
+    if (callOpen_)
+        fail("nativeInit(0x%016llx) while 0x%016llx is still open", hash,
+             (unsigned long long)openHash_);
     callOpen_ = true;
     openHash_ = hash;
     openArguments_.clear();
@@ -144,7 +146,8 @@ unsigned long long* Host::nativeCall() {
     return world_.call(openHash_, openArguments_, frame_, tick_);
 }
 
-void Host::record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments) {
+void Host::record(std::uint64_t hash, const char* name,
+                  const std::vector<std::uint64_t>& arguments) {
     if (!options_.recordCalls) return;
     NativeCallRecord call{frame_, tick_, hash, name, arguments, {}};
     if (const NativeInfo* native = hash != 0 ? findNative(hash) : nullptr) {

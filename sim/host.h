@@ -21,8 +21,8 @@ struct HostOptions {
     std::uint32_t startTick = 1000000;  // the tick count at the first frame
     std::uint32_t frameMs = 16;
     std::size_t scriptStackSize = 1 << 20;
-    std::uint32_t repeatDelayMs = 500;     // a held key's first auto-repeat
-    std::uint32_t repeatIntervalMs = 33;   // and the ones after it
+    std::uint32_t repeatDelayMs = 500;    // a held key's first auto-repeat
+    std::uint32_t repeatIntervalMs = 33;  // and the ones after it
     bool recordCalls = true;
     bool recordFrames = true;
 };

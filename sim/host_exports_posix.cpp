@@ -3,7 +3,9 @@
 #include "host/hostlib.h"
 #include "sim/host.h"
 
-void scriptRegister(HINSTANCE module, ScriptEntry script) { sim::host().registerScript(module, script); }
+void scriptRegister(HINSTANCE module, ScriptEntry script) {
+    sim::host().registerScript(module, script);
+}
 void scriptUnregister(ScriptEntry script) { sim::host().unregisterScript(script); }
 void keyboardHandlerRegister(KeyboardHandler handler) { sim::host().registerKeyboard(handler); }
 void keyboardHandlerUnregister(KeyboardHandler handler) { sim::host().unregisterKeyboard(handler); }

@@ -6,10 +6,14 @@
 
 extern "C" {
 
-void simScriptRegister(HINSTANCE module, ScriptEntry script) { sim::host().registerScript(module, script); }
+void simScriptRegister(HINSTANCE module, ScriptEntry script) {
+    sim::host().registerScript(module, script);
+}
 void simScriptUnregister(ScriptEntry script) { sim::host().unregisterScript(script); }
 void simKeyboardHandlerRegister(KeyboardHandler handler) { sim::host().registerKeyboard(handler); }
-void simKeyboardHandlerUnregister(KeyboardHandler handler) { sim::host().unregisterKeyboard(handler); }
+void simKeyboardHandlerUnregister(KeyboardHandler handler) {
+    sim::host().unregisterKeyboard(handler);
+}
 void simScriptWait(unsigned long milliseconds) { sim::host().wait(milliseconds); }
 void simNativeInit(unsigned long long hash) { sim::host().nativeInit(hash); }
 void simNativePush64(unsigned long long value) { sim::host().nativePush(value); }
@@ -17,5 +21,4 @@ unsigned long long* simNativeCall() { return sim::host().nativeCall(); }
 
 // What the plug-in's GetTickCount import is pointed at once it is loaded.
 DWORD WINAPI simulatedTickCount() { return sim::host().tick(); }
-
 }

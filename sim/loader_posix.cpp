@@ -1,7 +1,7 @@
 // Loading the plug-in on Linux: it is linked into the same program, so "loading" is
 // what the Windows loader does after mapping the DLL, a call of its entry point.
-#include "plugin/entry.h"
 #include "host/keyboard.h"
+#include "plugin/entry.h"
 #include "settings/settings.h"
 #include "sim/host.h"
 

@@ -22,7 +22,8 @@ MenuScreen readMenu(const Frame& frame) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const DrawnText& a, const DrawnText& b) { return a.y < b.y; });
     for (const DrawnText& text : entries) {
-        if (text.scale > ACTIVE_SCALE_ABOVE) screen.active = static_cast<int>(screen.entries.size());
+        if (text.scale > ACTIVE_SCALE_ABOVE)
+            screen.active = static_cast<int>(screen.entries.size());
         screen.entries.push_back(text.text);
     }
     return screen;

@@ -18,7 +18,8 @@ const NativeInfo* findNative(std::uint64_t hash) {
 
 const NativeInfo& checkedNative(std::uint64_t hash, std::span<const std::uint64_t> slots) {
     const NativeInfo* native = findNative(hash);
-    if (native == nullptr) fail("native 0x%016llx is not a game function the world knows", (unsigned long long)hash);
+    if (native == nullptr)
+        fail("native 0x%016llx is not a game function the world knows", (unsigned long long)hash);
     if (slots.size() != std::strlen(native->arguments)) {
         fail("%s takes %zu argument slots, the call pushed %zu", native->name,
              std::strlen(native->arguments), slots.size());

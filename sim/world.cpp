@@ -57,7 +57,9 @@ Vehicle* World::vehicleByHandle(std::int32_t handle) {
     return nullptr;
 }
 
-void World::setLineCount(std::string_view text, int lines) { lineCounts_[std::string(text)] = lines; }
+void World::setLineCount(std::string_view text, int lines) {
+    lineCounts_[std::string(text)] = lines;
+}
 
 // One native call as its answer reads it: the argument slots decoded by kind.
 struct World::Call {
@@ -65,8 +67,12 @@ struct World::Call {
     std::uint64_t frame;
     std::uint32_t tick;
 
-    std::int32_t integer(std::size_t i) const { return static_cast<std::int32_t>(slots[i] & 0xffffffffu); }
-    float real(std::size_t i) const { return std::bit_cast<float>(static_cast<std::uint32_t>(slots[i])); }
+    std::int32_t integer(std::size_t i) const {
+        return static_cast<std::int32_t>(slots[i] & 0xffffffffu);
+    }
+    float real(std::size_t i) const {
+        return std::bit_cast<float>(static_cast<std::uint32_t>(slots[i]));
+    }
     const char* text(std::size_t i) const { return slotAddress<const char>(slots[i]); }
     std::int32_t* integerAt(std::size_t i) const { return slotAddress<std::int32_t>(slots[i]); }
 };
@@ -135,7 +141,9 @@ void World::setVector(float x, float y, float z) {
     }
 }
 
-Model* World::modelOf(const Call& call) { return modelByHash(static_cast<std::uint32_t>(call.integer(0))); }
+Model* World::modelOf(const Call& call) {
+    return modelByHash(static_cast<std::uint32_t>(call.integer(0)));
+}
 
 bool World::loaded(const Model* model, std::uint64_t frame) const {
     return model != nullptr && model->requested && model->loadFrames != LOADS_NEVER &&
@@ -151,27 +159,35 @@ void World::characterHeading(const Call& call) {
 // Any entity but the player's character stands at the origin with heading 0.
 void World::pointAtOffset(const Call& call) {
     const bool isPlayer = call.integer(0) == player.handle;
-    const float h = (isPlayer ? player.heading : 0.0f) * std::numbers::pi_v<float> / DEGREES_PER_HALF_TURN;
+    const float h =
+        (isPlayer ? player.heading : 0.0f) * std::numbers::pi_v<float> / DEGREES_PER_HALF_TURN;
     const float ox = call.real(1), oy = call.real(2), oz = call.real(3);
-    const float bx = isPlayer ? player.x : 0.0f, by = isPlayer ? player.y : 0.0f, bz = isPlayer ? player.z : 0.0f;
-    setVector(bx + ox * std::cos(h) - oy * std::sin(h), by + ox * std::sin(h) + oy * std::cos(h), bz + oz);
+    const float bx = isPlayer ? player.x : 0.0f, by = isPlayer ? player.y : 0.0f,
+                bz = isPlayer ? player.z : 0.0f;
+    setVector(bx + ox * std::cos(h) - oy * std::sin(h), by + ox * std::sin(h) + oy * std::cos(h),
+              bz + oz);
 }
 
-void World::hashModelName(const Call& call) { setInt(static_cast<std::int32_t>(modelNameHash(call.text(0)))); }
+void World::hashModelName(const Call& call) {
+    setInt(static_cast<std::int32_t>(modelNameHash(call.text(0))));
+}
 
 void World::isModelValid(const Call& call) {
     const Model* model = modelOf(call);
-    setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == ModelKind::ValidOnly));
+    setInt(model != nullptr &&
+           (model->kind == ModelKind::Vehicle || model->kind == ModelKind::ValidOnly));
 }
 
 void World::isVehicleModel(const Call& call) {
     const Model* model = modelOf(call);
-    setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == ModelKind::VehicleOnly));
+    setInt(model != nullptr &&
+           (model->kind == ModelKind::Vehicle || model->kind == ModelKind::VehicleOnly));
 }
 
 void World::requestModelLoad(const Call& call) {
     if (Model* model = modelOf(call)) {
-        if (!model->requested) model->loadedAtFrame = call.frame + static_cast<std::uint64_t>(model->loadFrames);
+        if (!model->requested)
+            model->loadedAtFrame = call.frame + static_cast<std::uint64_t>(model->loadFrames);
         model->requested = true;
         ++model->requests;
     }
@@ -192,8 +208,10 @@ void World::createVehicleAt(const Call& call) {
         setInt(0);  // the game creates nothing from a model that is not in memory
         return;
     }
-    Vehicle vehicle = {nextVehicle_++, model->name, static_cast<std::uint32_t>(call.integer(0)),
-                       call.real(1), call.real(2), call.real(3), 0.0f, false, false, call.frame};
+    Vehicle vehicle = {nextVehicle_++, model->name,  static_cast<std::uint32_t>(call.integer(0)),
+                       call.real(1),   call.real(2), call.real(3),
+                       0.0f,           false,        false,
+                       call.frame};
     vehicles.push_back(vehicle);
     setInt(vehicle.handle);
 }
@@ -250,7 +268,10 @@ World::TextSettings World::endText(TextCommand command, const char* fault) {
 
 void World::endTextDraw(const Call& call) {
     const TextSettings settings = endText(TextCommand::Draw, "endTextDraw without beginTextDraw");
-    DrawItem item{true, {pendingText_, call.real(0), call.real(1), settings.colour, settings.scale, settings.font}, {}};
+    DrawItem item{
+        true,
+        {pendingText_, call.real(0), call.real(1), settings.colour, settings.scale, settings.font},
+        {}};
     drawing.items.push_back(std::move(item));
 }
 
@@ -263,8 +284,13 @@ void World::endLineCount(const Call&) {
 void World::getTextLineHeight(const Call& call) { setFloat(lineHeightForScale(call.real(0))); }
 
 void World::drawRectangle(const Call& call) {
-    DrawItem item{false, {}, {call.real(0), call.real(1), call.real(2), call.real(3),
-                              {call.integer(4), call.integer(5), call.integer(6), call.integer(7)}}};
+    DrawItem item{false,
+                  {},
+                  {call.real(0),
+                   call.real(1),
+                   call.real(2),
+                   call.real(3),
+                   {call.integer(4), call.integer(5), call.integer(6), call.integer(7)}}};
     drawing.items.push_back(std::move(item));
 }
 

@@ -17,15 +17,18 @@ TEST_F(ButtonState, OutputsFollowTheFileAndNullOutputsAreSkipped) {
     host.press(38);
     host.press(296 & 0xff);
     bool select = false, into = false, up = true, down = true, left = true;
-    runOnScriptFiber([&] { getButtonState(nullptr, &select, nullptr, &up, &down, &left, nullptr, &into); });
+    runOnScriptFiber(
+        [&] { getButtonState(nullptr, &select, nullptr, &up, &down, &left, nullptr, &into); });
     EXPECT_TRUE(select);  // two buttons on one key read down together
     EXPECT_TRUE(into);
-    EXPECT_FALSE(up);     // negative and out-of-table codes are never down
+    EXPECT_FALSE(up);  // negative and out-of-table codes are never down
     EXPECT_FALSE(down);
-    EXPECT_FALSE(left);   // no line binds it
+    EXPECT_FALSE(left);  // no line binds it
 
     writeIni("bSelect: 14\n");
-    runOnScriptFiber([&] { getButtonState(nullptr, &select, nullptr, nullptr, nullptr, nullptr, nullptr, &into); });
+    runOnScriptFiber([&] {
+        getButtonState(nullptr, &select, nullptr, nullptr, nullptr, nullptr, nullptr, &into);
+    });
     EXPECT_FALSE(select);  // rebound at once
     EXPECT_FALSE(into);    // a fresh record each call: the old binding is gone
 }

@@ -78,9 +78,9 @@ TEST(Catalogue, NamesAreWellFormedSortedAndEachOnExactlyOnePage) {
             EXPECT_TRUE(seen.insert(name).second) << name << " appears twice";
             EXPECT_GE(name.size(), 3u) << name;
             EXPECT_LE(name.size(), 12u) << name;
-            EXPECT_TRUE(std::all_of(name.begin(), name.end(),
-                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
-                << name;
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            })) << name;
             if (k != BOATS && i > 0) {
                 EXPECT_LT(std::string(page.names[i - 1]), name) << "page " << k;
             }

@@ -17,9 +17,8 @@ std::vector<std::string> namesOf(int page) {
 // Presses a key until the page under the menu changes (or 2 s pass), then lets the new
 // page settle unless told not to.
 bool switchPage(sim::Host& host, std::uint32_t key, bool settle = true) {
-    const std::string before = screenOf(host.lastFrame()).entries.empty()
-                                   ? ""
-                                   : screenOf(host.lastFrame()).entries[0];
+    const std::string before =
+        screenOf(host.lastFrame()).entries.empty() ? "" : screenOf(host.lastFrame()).entries[0];
     host.press(key);
     const bool switched = host.runUntil(
         [&] {
@@ -150,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SmallStack : public PluginTest {
 protected:
-    SmallStack() : PluginTest({.scriptStackSize = 128 * 1024, .recordCalls = false, .recordFrames = false}) {}
+    SmallStack()
+        : PluginTest({.scriptStackSize = 128 * 1024, .recordCalls = false, .recordFrames = false}) {
+    }
 };
 
 // A page calling its neighbour per switch would need a stack frame per press.

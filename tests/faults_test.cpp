@@ -67,14 +67,16 @@ const FileFault FILE_FAULTS[] = {
          writeFile("Rolvanta.ini.new", "bBack: 9\nModel_2_FoV=PCJ\n");
          fs::rename("Rolvanta.ini.new", SETTINGS_FILE_NAME);
      },
-     {"ADDER", "PCJ", "-"}, false},
+     {"ADDER", "PCJ", "-"},
+     false},
     // Caught half-written: the lines so far are applied, the cut one as it stands.
     {"TruncatedMidLine",
      [] {
          const std::string standard = STANDARD_INI;
          writeFile(SETTINGS_FILE_NAME, standard.substr(0, standard.find("DODO") + 2));
      },
-     {"ADDER", "-", "-"}, true},
+     {"ADDER", "-", "-"},
+     true},
     // Opening a directory succeeds on Linux and only the read fails; a root process
     // reads any file whatever its mode, so this is the unreadable file here.
     {"ReplacedByADirectory",
@@ -160,8 +162,12 @@ const HugeFile HUGE_FILES[] = {
      STANDARD_KEYS},
     // Ten megabytes in one line: the key name at its far end is past the line's limit.
     {"ATenMegabyteLine",
-     [] { writeFile(SETTINGS_FILE_NAME, "bSelect: 13 " + std::string(TEN_MEGABYTES, 'x') + " bActivate"); },
-     {KEY_UNBOUND, 13, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND}},
+     [] {
+         writeFile(SETTINGS_FILE_NAME,
+                   "bSelect: 13 " + std::string(TEN_MEGABYTES, 'x') + " bActivate");
+     },
+     {KEY_UNBOUND, 13, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
+      KEY_UNBOUND}},
     // A device that never ends, as the settings file.
     {"AnEndlessDevice", [] { fs::create_symlink("/dev/zero", SETTINGS_FILE_NAME); }, UNSET_KEYS},
 };
@@ -377,8 +383,10 @@ protected:
         host.runFor(600);
         tap(VK_BACK);
         SessionTrace trace;
-        for (const sim::Sound& sound : host.world().sounds) trace.beepTimes.push_back(sound.tick - startTick);
-        for (const sim::Vehicle& vehicle : host.world().vehicles) trace.vehicles.push_back(vehicle.model);
+        for (const sim::Sound& sound : host.world().sounds)
+            trace.beepTimes.push_back(sound.tick - startTick);
+        for (const sim::Vehicle& vehicle : host.world().vehicles)
+            trace.vehicles.push_back(vehicle.model);
         trace.title = screen().title;
         trace.active = screen().active;
         return trace;
@@ -401,6 +409,8 @@ INSTANTIATE_TEST_SUITE_P(StartTicks, TickWrap,
                                            0u - 1870u,   // down is held, mid-settle
                                            0u - 3650u,   // the page settles across it
                                            0u - 4470u),  // select is held, mid-spawn
-                         [](const auto& info) { return "WrapAt" + std::to_string(0u - info.param) + "ms"; });
+                         [](const auto& info) {
+                             return "WrapAt" + std::to_string(0u - info.param) + "ms";
+                         });
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST_F(FavoritesMenu, ListsTheFifteenFavoritesFromTheSettingsFile) {
 TEST_F(FavoritesMenu, AnEditWhileOpenShowsFromTheNextPoll) {
     start();
     openMainMenuEntry(FAVORITES_ENTRY);
-    writeIni(std::string(STANDARD_INI) + "Model_1_FoV=BMX\nModel_2_FoV=NOTAMODEL\nModel_15_FoV=PCJ\n");
+    writeIni(std::string(STANDARD_INI) +
+             "Model_1_FoV=BMX\nModel_2_FoV=NOTAMODEL\nModel_15_FoV=PCJ\n");
     host.runFor(50);
     EXPECT_EQ(screen().entries[0], "BMX");
     EXPECT_EQ(screen().entries[1], "-");

@@ -44,8 +44,12 @@ void* operator new(std::size_t size) {
     return block;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateCounted(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateCounted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateCounted(size);
+}
 void operator delete(void* block) noexcept { freeCounted(block); }
 void operator delete[](void* block) noexcept { freeCounted(block); }
 void operator delete(void* block, std::size_t) noexcept { freeCounted(block); }

@@ -10,6 +10,6 @@ extern std::atomic<long long> allocations;  // every allocation since the progra
 extern std::atomic<long long> liveBlocks;
 extern std::atomic<long long> liveBytes;
 extern std::atomic<long long> peakBytes;  // the highest liveBytes; set it to start a window
-extern std::atomic<bool> refuse;         // while set, every allocation fails as when memory runs out
+extern std::atomic<bool> refuse;  // while set, every allocation fails as when memory runs out
 
 }  // namespace heap

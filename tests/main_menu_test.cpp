@@ -7,9 +7,16 @@ namespace {
 using namespace test;
 using MainMenu = PluginTest;
 
-const std::vector<std::string> LABELS = {
-    "Bikes", "Cars, Vans, Trucks A", "Cars, Vans, Trucks D", "Cars, Vans, Trucks M",
-    "Cars, Vans, Trucks S", "Trailers", "Boats", "Planes", "Helis", "Favorites"};
+const std::vector<std::string> LABELS = {"Bikes",
+                                         "Cars, Vans, Trucks A",
+                                         "Cars, Vans, Trucks D",
+                                         "Cars, Vans, Trucks M",
+                                         "Cars, Vans, Trucks S",
+                                         "Trailers",
+                                         "Boats",
+                                         "Planes",
+                                         "Helis",
+                                         "Favorites"};
 
 TEST_F(MainMenu, ShowsTenEntriesAndEveryOpeningHighlightsBikes) {
     start();
@@ -51,12 +58,13 @@ TEST_P(MainMenuChords, FirstButtonInPriorityOrderWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MainMenuChords,
-    ::testing::Values(Chord{"SelectBeatsBack", {VK_BACK, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
-                      Chord{"SelectBeatsUp", {VK_UP, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
-                      Chord{"BackBeatsUp", {VK_UP, VK_BACK}, -1, ""},
-                      Chord{"UpBeatsDown", {VK_DOWN, VK_UP}, 0, "     MIRKOVA"},
-                      Chord{"ActivateIsIgnored", {VK_F4}, 1, "     MIRKOVA"},
-                      Chord{"LeftAndRightAreIgnored", {VK_LEFT, VK_RIGHT, VK_F}, 1, "     MIRKOVA"}),
+    ::testing::Values(
+        Chord{"SelectBeatsBack", {VK_BACK, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
+        Chord{"SelectBeatsUp", {VK_UP, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
+        Chord{"BackBeatsUp", {VK_UP, VK_BACK}, -1, ""},
+        Chord{"UpBeatsDown", {VK_DOWN, VK_UP}, 0, "     MIRKOVA"},
+        Chord{"ActivateIsIgnored", {VK_F4}, 1, "     MIRKOVA"},
+        Chord{"LeftAndRightAreIgnored", {VK_LEFT, VK_RIGHT, VK_F}, 1, "     MIRKOVA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, HeldDownMovesOneEntryPer150MsOfDrawing) {
@@ -102,11 +110,16 @@ struct EntryCase {
 
 TEST_F(MainMenu, EachEntryOpensItsPage) {
     const EntryCase cases[] = {
-        {0, "     BIKES", "AKUMA"},      {1, "     Cars, Vans, Trucks A", "ADDER"},
-        {2, "     Cars, Vans, Trucks D", "DILETTANTE"}, {3, "     Cars, Vans, Trucks M", "MANANA"},
-        {4, "     Cars, Vans, Trucks S", "SABREGT"},    {5, "     Trailers", "ARMYTANKER"},
-        {6, "     Boats", "SUBMERSIBLE2"}, {7, "     Planes", "CARGOPLANE"},
-        {8, "     Helis", "ANNIHILATOR"},  {9, "     Favorites", "ADDER"},
+        {0, "     BIKES", "AKUMA"},
+        {1, "     Cars, Vans, Trucks A", "ADDER"},
+        {2, "     Cars, Vans, Trucks D", "DILETTANTE"},
+        {3, "     Cars, Vans, Trucks M", "MANANA"},
+        {4, "     Cars, Vans, Trucks S", "SABREGT"},
+        {5, "     Trailers", "ARMYTANKER"},
+        {6, "     Boats", "SUBMERSIBLE2"},
+        {7, "     Planes", "CARGOPLANE"},
+        {8, "     Helis", "ANNIHILATOR"},
+        {9, "     Favorites", "ADDER"},
     };
     for (const EntryCase& c : cases) {
         host.reset();

@@ -32,12 +32,19 @@ Placement placementOf(const LineArguments& line, int screenWidth, int screenHeig
     const float margin = perPixelY * line.height;
     const float rectWidth = perPixelX * line.width;
     const float rectHeight =
-        ((static_cast<float>(lineCount) * sim::World::lineHeightForScale(scale)) + (margin * 2.0f)) + 0.005f;
-    return {perPixelX * (line.textLeft + 10.0f), (rectTop + margin) - 0.005f,
-            rectWidth * 0.5f + perPixelX * 10.0f, rectHeight * 0.5f + rectTop, rectWidth, rectHeight};
+        ((static_cast<float>(lineCount) * sim::World::lineHeightForScale(scale)) +
+         (margin * 2.0f)) +
+        0.005f;
+    return {perPixelX * (line.textLeft + 10.0f),
+            (rectTop + margin) - 0.005f,
+            rectWidth * 0.5f + perPixelX * 10.0f,
+            rectHeight * 0.5f + rectTop,
+            rectWidth,
+            rectHeight};
 }
 
-void expectPlacedAt(const sim::DrawnText& text, const sim::DrawnRect& rect, const Placement& expected) {
+void expectPlacedAt(const sim::DrawnText& text, const sim::DrawnRect& rect,
+                    const Placement& expected) {
     EXPECT_EQ(text.x, expected.textX);
     EXPECT_EQ(text.y, expected.textY);
     EXPECT_EQ(rect.centreX, expected.centreX);
@@ -48,7 +55,9 @@ void expectPlacedAt(const sim::DrawnText& text, const sim::DrawnRect& rect, cons
 
 // The three kinds of line every menu draws; an entry's top is (index + 1) x 20 pixels.
 constexpr float TITLE_SCALE = 0.5f, ENTRY_SCALE = 0.35f, ACTIVE_SCALE = 0.4f;
-LineArguments titleLine(const char* caption) { return {caption, 250.0f, 7.0f, -5.0f, -10.0f, false, true}; }
+LineArguments titleLine(const char* caption) {
+    return {caption, 250.0f, 7.0f, -5.0f, -10.0f, false, true};
+}
 LineArguments entryLine(const char* caption, int index) {
     return {caption, 250.0f, 3.0f, 20.0f * (index + 1), 9.0f, false, false};
 }
@@ -61,7 +70,8 @@ protected:
     void draw(const LineArguments& line) {
         host.clearCalls();
         runOnScriptFiber([=] {
-            drawMenuLine(line.caption, line.width, line.height, line.top, line.textLeft, line.active, line.title);
+            drawMenuLine(line.caption, line.width, line.height, line.top, line.textLeft,
+                         line.active, line.title);
         });
     }
     const sim::DrawnText& text() const { return host.lastFrame().items.at(0).text; }
@@ -85,16 +95,19 @@ TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
     const SlotCall caption = {"addTextString", {UNKNOWN_ADDRESS}, {"ADDER"}};
     std::vector<SlotCall> expected = {{"queryScreenSize", {UNKNOWN_ADDRESS, UNKNOWN_ADDRESS}, {}}};
     expected.insert(expected.end(), settings.begin(), settings.end());
-    expected.insert(expected.end(), {{"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}}, caption,
-                                     {"endTextDraw", {floatSlot(at.textX), floatSlot(at.textY)}, {}}});
+    expected.insert(expected.end(),
+                    {{"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}},
+                     caption,
+                     {"endTextDraw", {floatSlot(at.textX), floatSlot(at.textY)}, {}}});
     expected.insert(expected.end(), settings.begin(), settings.end());
     expected.insert(expected.end(),
-                    {{"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}}, caption,
+                    {{"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}},
+                     caption,
                      {"endLineCount", {floatSlot(at.textX), floatSlot(at.textY)}, {}},
                      {"getTextLineHeight", {floatSlot(ACTIVE_SCALE), 0}, {}},
                      {"drawRectangle",
-                      {floatSlot(at.centreX), floatSlot(at.centreY), floatSlot(at.width), floatSlot(at.height), 255,
-                       255, 255, 255},
+                      {floatSlot(at.centreX), floatSlot(at.centreY), floatSlot(at.width),
+                       floatSlot(at.height), 255, 255, 255, 255},
                       {}},
                      {"scriptWait", {0}, {}}});
     EXPECT_EQ(receivedCalls(host.calls(), expected), expected);
@@ -136,17 +149,20 @@ TEST_P(LineGeometry, EveryValueIsExact) {
     host.world().setLineCount(c.line.caption, c.lineCount);
     draw(c.line);
     ASSERT_EQ(host.lastFrame().items.size(), 2u);
-    expectPlacedAt(text(), rect(), placementOf(c.line, c.screenWidth, c.screenHeight, c.scale, c.lineCount));
+    expectPlacedAt(text(), rect(),
+                   placementOf(c.line, c.screenWidth, c.screenHeight, c.scale, c.lineCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineGeometry,
-    ::testing::Values(GeometryCase{"Entry", entryLine("ADDER", 0), 1920, 1080, ENTRY_SCALE, 1},
-                      GeometryCase{"TitleAt1280x720", titleLine("     Boats"), 1280, 720, TITLE_SCALE, 1},
-                      GeometryCase{"ActiveEntry", activeLine("ADDER", 1), 1920, 1080, ACTIVE_SCALE, 1},
-                      GeometryCase{"CaptionOnTwoLines", entryLine("A LONG CAPTION", 0), 1920, 1080, ENTRY_SCALE, 2},
-                      GeometryCase{"CaptionOnNoLine", entryLine("", 0), 1920, 1080, ENTRY_SCALE, 0},
-                      GeometryCase{"ZeroScreenSize", entryLine("ADDER", 0), 0, 0, ENTRY_SCALE, 1}),
+    ::testing::Values(
+        GeometryCase{"Entry", entryLine("ADDER", 0), 1920, 1080, ENTRY_SCALE, 1},
+        GeometryCase{"TitleAt1280x720", titleLine("     Boats"), 1280, 720, TITLE_SCALE, 1},
+        GeometryCase{"ActiveEntry", activeLine("ADDER", 1), 1920, 1080, ACTIVE_SCALE, 1},
+        GeometryCase{"CaptionOnTwoLines", entryLine("A LONG CAPTION", 0), 1920, 1080, ENTRY_SCALE,
+                     2},
+        GeometryCase{"CaptionOnNoLine", entryLine("", 0), 1920, 1080, ENTRY_SCALE, 0},
+        GeometryCase{"ZeroScreenSize", entryLine("ADDER", 0), 0, 0, ENTRY_SCALE, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The title's text starts at the screen's left edge, ten pixels left of its rectangle;
@@ -177,9 +193,16 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
     start();
     openMainMenu();
     tap(VK_DOWN);
-    const std::vector<const char*> labels = {
-        "Bikes", "Cars, Vans, Trucks A", "Cars, Vans, Trucks D", "Cars, Vans, Trucks M",
-        "Cars, Vans, Trucks S", "Trailers", "Boats", "Planes", "Helis", "Favorites"};
+    const std::vector<const char*> labels = {"Bikes",
+                                             "Cars, Vans, Trucks A",
+                                             "Cars, Vans, Trucks D",
+                                             "Cars, Vans, Trucks M",
+                                             "Cars, Vans, Trucks S",
+                                             "Trailers",
+                                             "Boats",
+                                             "Planes",
+                                             "Helis",
+                                             "Favorites"};
     constexpr int HIGHLIGHTED = 1;
     struct Expected {
         LineArguments line;
@@ -198,7 +221,8 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
         const sim::DrawnText& text = items[2 * i].text;
         EXPECT_EQ(text.text, lines[i].line.caption);
         EXPECT_EQ(text.scale, lines[i].scale);
-        expectPlacedAt(text, items[2 * i + 1].rect, placementOf(lines[i].line, 1920, 1080, lines[i].scale, 1));
+        expectPlacedAt(text, items[2 * i + 1].rect,
+                       placementOf(lines[i].line, 1920, 1080, lines[i].scale, 1));
     }
 }
 
@@ -224,7 +248,8 @@ TEST_F(MenuLine, StyleFollowsTheTwoFlags) {
         EXPECT_EQ(rect().colour, c.rect);
         EXPECT_EQ(text().scale, c.scale);
         EXPECT_EQ(text().font, c.font);
-        EXPECT_EQ(host.calls()[19].arguments[0], nativeSlot(c.scale));  // line height asked at the same scale
+        EXPECT_EQ(host.calls()[19].arguments[0],
+                  nativeSlot(c.scale));  // line height asked at the same scale
     }
 }
 

@@ -12,7 +12,8 @@ using namespace test;
 
 // Entries of the main menu, and MAIN_MENU for the main menu itself.
 constexpr int MAIN_MENU = -1;
-constexpr int BIKES_ENTRY = 0, BOATS_ENTRY = 6, PLANES_ENTRY = 7, HELIS_ENTRY = 8, FAVORITES_ENTRY = 9;
+constexpr int BIKES_ENTRY = 0, BOATS_ENTRY = 6, PLANES_ENTRY = 7, HELIS_ENTRY = 8,
+              FAVORITES_ENTRY = 9;
 
 // The keys that open the main menu and move to an entry ...
 std::vector<std::uint32_t> onEntry(int entry) {
@@ -55,12 +56,13 @@ TEST_P(HighlightWrap, UpOnTheFirstEntryHighlightsTheLastAndDownOnTheLastTheFirst
     EXPECT_EQ(beeps(), beepsBefore + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, HighlightWrap,
-                         ::testing::Values(WrapCase{"MainMenu", MAIN_MENU, 10, "Favorites"},
-                                           WrapCase{"BikesTheLongestPage", BIKES_ENTRY, 33, "VADER"},
-                                           WrapCase{"BoatsTheShortestPage", BOATS_ENTRY, 13, "TROPIC"},
-                                           WrapCase{"Favorites", FAVORITES_ENTRY, 15, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Menus, HighlightWrap,
+    ::testing::Values(WrapCase{"MainMenu", MAIN_MENU, 10, "Favorites"},
+                      WrapCase{"BikesTheLongestPage", BIKES_ENTRY, 33, "VADER"},
+                      WrapCase{"BoatsTheShortestPage", BOATS_ENTRY, 13, "TROPIC"},
+                      WrapCase{"Favorites", FAVORITES_ENTRY, 15, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SettleCase {
     const char* name;

@@ -22,8 +22,8 @@ inline constexpr char STANDARD_INI[] =
 // The calls of one spawn with the player seated, for a model already loaded; a
 // scriptWait is written with its milliseconds.
 inline const std::vector<std::string> SEATED_SPAWN_CALLS = {
-    "hashModelName", "isModelValid", "isVehicleModel", "requestModelLoad", "isModelLoaded",
-    "getPlayerCharacter", "getPointAtOffset", "clearSpawnArea", "scriptWait(50)",
-    "createVehicleAt", "postCreateVehicle", "getPlayerCharacter", "getCharacterHeading",
-    "setVehicleHeading", "getPlayerCharacter", "seatCharacterInVehicle", "scriptWait(100)",
-    "releaseModel", "releaseVehicle"};
+    "hashModelName",       "isModelValid",       "isVehicleModel",     "requestModelLoad",
+    "isModelLoaded",       "getPlayerCharacter", "getPointAtOffset",   "clearSpawnArea",
+    "scriptWait(50)",      "createVehicleAt",    "postCreateVehicle",  "getPlayerCharacter",
+    "getCharacterHeading", "setVehicleHeading",  "getPlayerCharacter", "seatCharacterInVehicle",
+    "scriptWait(100)",     "releaseModel",       "releaseVehicle"};

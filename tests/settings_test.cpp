@@ -16,8 +16,8 @@ constexpr Slots ZEROS = {0, 0, 0, 0, 0, 0, 0, 0};
 
 struct SettingsCase {
     const char* name;
-    const char* ini;  // nullptr: no settings file at all
-    Slots bindings;   // after one read into a record of zeros
+    const char* ini;                       // nullptr: no settings file at all
+    Slots bindings;                        // after one read into a record of zeros
     std::map<int, std::string> favorites;  // favourite number -> value; the rest stay empty
 };
 
@@ -37,9 +37,19 @@ const char EXAMPLE[] =
     "Model_6_FoV Model_1_FoV=BMX\n";
 
 const SettingsCase CASES[] = {
-    {"Example", EXAMPLE, {115, 13, 0, 0, 40, 0, 0, 0}, {{1, "BMX"}, {2, "AKUMA"}, {3, "-"}, {6, "BMX"}}},
-    {"CarriageReturns", "bActivate: 115\r\nModel_1_FoV=ADDER\r\nbInto:70\r\n", {115, 0, 0, 0, 0, 0, 0, 70}, {{1, "ADDER"}}},
-    {"ByteOrderMark", "\xEF\xBB\xBF" "bActivate: 115\nbSelect: 13\n", {115, 13, 0, 0, 0, 0, 0, 0}, {}},
+    {"Example",
+     EXAMPLE,
+     {115, 13, 0, 0, 40, 0, 0, 0},
+     {{1, "BMX"}, {2, "AKUMA"}, {3, "-"}, {6, "BMX"}}},
+    {"CarriageReturns",
+     "bActivate: 115\r\nModel_1_FoV=ADDER\r\nbInto:70\r\n",
+     {115, 0, 0, 0, 0, 0, 0, 70},
+     {{1, "ADDER"}}},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "bActivate: 115\nbSelect: 13\n",
+     {115, 13, 0, 0, 0, 0, 0, 0},
+     {}},
     {"NoFinalNewline", "bSelect: 13\nModel_15_FoV=DODO", {0, 13, 0, 0, 0, 0, 0, 0}, {{15, "DODO"}}},
     {"MissingFile", nullptr, ZEROS, {}},
     {"EmptyFile", "", ZEROS, {}},
@@ -47,20 +57,28 @@ const SettingsCase CASES[] = {
     {"LetterCaseMatters", "bactivate:115\nmodel_1_fov=ADDER\n", ZEROS, {}},
     {"FirstSlotOrderWins", "bSelect bActivate:13\n", {13, 0, 0, 0, 0, 0, 0, 0}, {}},
     {"KeyNameInsideAWord", "bUpper:38\n", {0, 0, 0, 38, 0, 0, 0, 0}, {}},
-    {"NamesAmongTheirOwnFirstLetters", "bbUp:5\nMModel_1_FoV=ADDER\nModel_1Model_2_FoV=DODO\nModel_1_FoModel_4_FoV=BMX\n",
-     {0, 0, 0, 5, 0, 0, 0, 0}, {{1, "ADDER"}, {2, "DODO"}, {4, "BMX"}}},
+    {"NamesAmongTheirOwnFirstLetters",
+     "bbUp:5\nMModel_1_FoV=ADDER\nModel_1Model_2_FoV=DODO\nModel_1_FoModel_4_FoV=BMX\n",
+     {0, 0, 0, 5, 0, 0, 0, 0},
+     {{1, "ADDER"}, {2, "DODO"}, {4, "BMX"}}},
     {"NoValue", "bActivate:\nbSelect: none\nbBack: 2147483648\nbUp: -2147483649\n", ZEROS, {}},
-    {"Extremes", "bActivate: -1\nbSelect: 2147483647\nbBack: -2147483648\nbUp: +7\nbDown:\t 9\n",
-     {-1, 2147483647, -2147483647 - 1, 7, 9, 0, 0, 0}, {}},
+    {"Extremes",
+     "bActivate: -1\nbSelect: 2147483647\nbBack: -2147483648\nbUp: +7\nbDown:\t 9\n",
+     {-1, 2147483647, -2147483647 - 1, 7, 9, 0, 0, 0},
+     {}},
     {"LastReadableValueWins", "bBack: 1\nbBack: 2\nbBack: junk\n", {0, 0, 2, 0, 0, 0, 0, 0}, {}},
     {"SameChainFirstKeyWins", "Model_1_FoV=ADDER Model_2_FoV\n", ZEROS, {{1, "ADDER"}}},
     {"TenIsNotOne", "Model_10_FoV=BMX\n", ZEROS, {{10, "BMX"}}},
-    {"FourChains", "Model_5_FoV Model_10_FoV Model_14_FoV Model_15_FoV=PCJ\n", ZEROS,
+    {"FourChains",
+     "Model_5_FoV Model_10_FoV Model_14_FoV Model_15_FoV=PCJ\n",
+     ZEROS,
      {{5, "PCJ"}, {10, "PCJ"}, {14, "PCJ"}, {15, "PCJ"}}},
     {"NoEqualsTakesTheWholeLine", "Model_1_FoV: ADDER\n", ZEROS, {{1, "-"}}},
     {"UnknownModelBecomesDash", "Model_4_FoV=NOSUCHCAR\n", ZEROS, {{4, "-"}}},
-    {"EitherCheckKeepsAName", "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\nModel_9_FoV=NEITHER\n",
-     ZEROS, {{7, "HALFVALID"}, {8, "HALFVEHICLE"}, {9, "-"}}},
+    {"EitherCheckKeepsAName",
+     "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\nModel_9_FoV=NEITHER\n",
+     ZEROS,
+     {{7, "HALFVALID"}, {8, "HALFVEHICLE"}, {9, "-"}}},
     {"CaseOfTheNameIsKept", "Model_1_FoV=adder\n", ZEROS, {{1, "adder"}}},
     {"LateEmptyValueKeepsTheName", "Model_2_FoV=AKUMA\nModel_2_FoV=\n", ZEROS, {{2, "AKUMA"}}},
 };
@@ -105,9 +123,9 @@ TEST_F(SettingsReads, EveryFavoriteLineIsValidatedWithTheGame) {
     writeIni("Model_1_FoV=ADDER\nModel_2_FoV=\n");
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     runOnScriptFiber([&] { readSettings(bindings); });
-    const std::vector<std::string> expected = {"hashModelName", "isModelValid",  // ADDER passes
-                                               "hashModelName", "isModelValid", "isVehicleModel",
-                                               "scriptWait"};
+    const std::vector<std::string> expected = {"hashModelName",  "isModelValid",  // ADDER passes
+                                               "hashModelName",  "isModelValid",
+                                               "isVehicleModel", "scriptWait"};
     EXPECT_EQ(callNames(), expected);
     EXPECT_EQ(host.calls()[0].texts, std::vector<std::string>{"ADDER"});
     EXPECT_EQ(host.calls()[2].texts, std::vector<std::string>{""});
@@ -151,16 +169,21 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 const LimitCase LIMIT_CASES[] = {
     // A line is read up to its limit; the rest of it is skipped, the next line read.
-    {"KeyNameEndingOnTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\nbBack: 8\n",
+    {"KeyNameEndingOnTheLineLimit",
+     padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\nbBack: 8\n",
      {13, 0, 8, 0, 0, 0, 0, 0}},
-    {"KeyNameCutByTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT + 1, "bActivate") + "\nbBack: 8\n",
+    {"KeyNameCutByTheLineLimit",
+     padded("bSelect: 13", SETTINGS_LINE_LIMIT + 1, "bActivate") + "\nbBack: 8\n",
      {0, 13, 8, 0, 0, 0, 0, 0}},
-    {"CarriageReturnAfterTheLineLimit", padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\r\nbBack: 8\n",
+    {"CarriageReturnAfterTheLineLimit",
+     padded("bSelect: 13", SETTINGS_LINE_LIMIT, "bActivate") + "\r\nbBack: 8\n",
      {13, 0, 8, 0, 0, 0, 0, 0}},
     // The read ends at the file limit; a line it cuts is read as far as it goes.
-    {"LineEndingOnTheFileLimit", filler(SETTINGS_FILE_LIMIT - 15) + "bActivate: 115\nbBack: 8\n",
+    {"LineEndingOnTheFileLimit",
+     filler(SETTINGS_FILE_LIMIT - 15) + "bActivate: 115\nbBack: 8\n",
      {115, 0, 0, 0, 0, 0, 0, 0}},
-    {"LineCutByTheFileLimit", filler(SETTINGS_FILE_LIMIT - 10) + "bSelect: 13\nbBack: 8\n",
+    {"LineCutByTheFileLimit",
+     filler(SETTINGS_FILE_LIMIT - 10) + "bSelect: 13\nbBack: 8\n",
      {0, 1, 0, 0, 0, 0, 0, 0}},
 };
 
@@ -195,7 +218,8 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
     std::string shippedAsLf = shipped;
     std::erase(shippedAsLf, '\r');
     ASSERT_EQ(shippedAsLf, sample);
-    ASSERT_EQ(shipped.size() - sample.size(), static_cast<std::size_t>(std::ranges::count(sample, '\n')));
+    ASSERT_EQ(shipped.size() - sample.size(),
+              static_cast<std::size_t>(std::ranges::count(sample, '\n')));
 
     auto read = [&](const std::string& text) {
         writeIni(text);
@@ -212,8 +236,8 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
     // an equal read of the shipped file is a full one.
     EXPECT_TRUE(std::ranges::none_of(fromSample.bindings,
                                      [](std::int32_t key) { return key == KEY_UNBOUND; }));
-    EXPECT_TRUE(std::ranges::none_of(fromSample.favorites,
-                                     [](const std::string& name) { return name.empty() || name == "-"; }));
+    EXPECT_TRUE(std::ranges::none_of(
+        fromSample.favorites, [](const std::string& name) { return name.empty() || name == "-"; }));
     EXPECT_EQ(fromShipped.bindings, fromSample.bindings);
     EXPECT_EQ(fromShipped.favorites, fromSample.favorites);
 }

@@ -123,80 +123,156 @@ struct CheckCase {
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string FAVOURITES_ALL =
-    "Model_1_FoV=ADDER\nModel_2_FoV=ZENTORNO\nModel_3_FoV=BATI\nModel_4_FoV=AKUMA\nModel_5_FoV=DODO\n"
-    "Model_6_FoV=LUXOR\nModel_7_FoV=BUZZARD\nModel_8_FoV=FROGGER\nModel_9_FoV=JETMAX\nModel_10_FoV=SANCHEZ\n"
-    "Model_11_FoV=CHEETAH\nModel_12_FoV=INFERNUS\nModel_13_FoV=HYDRA\nModel_14_FoV=TITAN\nModel_15_FoV=BMX\n";
+    "Model_1_FoV=ADDER\nModel_2_FoV=ZENTORNO\nModel_3_FoV=BATI\nModel_4_FoV=AKUMA\nModel_5_FoV="
+    "DODO\n"
+    "Model_6_FoV=LUXOR\nModel_7_FoV=BUZZARD\nModel_8_FoV=FROGGER\nModel_9_FoV=JETMAX\nModel_10_FoV="
+    "SANCHEZ\n"
+    "Model_11_FoV=CHEETAH\nModel_12_FoV=INFERNUS\nModel_13_FoV=HYDRA\nModel_14_FoV=TITAN\nModel_15_"
+    "FoV=BMX\n";
 
 const CheckCase CHECK_CASES[] = {
-    {"AllGood", "[Rolvanta]\n" + std::string(KEYS) + FAVOURITES_ALL, 0,
+    {"AllGood",
+     "[Rolvanta]\n" + std::string(KEYS) + FAVOURITES_ALL,
+     0,
      {"1  [Rolvanta]", "ignored: no key name", "2  bActivate: 115", "bActivate: 115 (F4)",
-      "bInto      45 (Insert)      line 9", "favourite 15: BMX", "OK: all eight buttons are bound"}},
-    {"CarriageReturnsAndByteOrderMark", "\xEF\xBB\xBF" + std::string("bActivate: 115\r\nbSelect: 13\r\nbBack: 8\r\n"
-     "bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\nbRight: 39\r\nbInto: 45"), 0,
+      "bInto      45 (Insert)      line 9", "favourite 15: BMX",
+      "OK: all eight buttons are bound"}},
+    {"CarriageReturnsAndByteOrderMark",
+     "\xEF\xBB\xBF" + std::string("bActivate: 115\r\nbSelect: 13\r\nbBack: 8\r\n"
+                                  "bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\nbRight: 39\r\nbInto: 45"),
+     0,
      {"\\xEF\\xBB\\xBFbActivate: 115", "bInto: 45 (Insert)", "favourites 1 to 15 are not set"}},
-    {"EmptyFile", "", 1,
-     {"(the file is empty)", "error: bActivate is not bound (no line gives it a key that can be read)",
-      "in a running game it keeps the key it had until the game restarts", "error: bInto is not bound"}},
-    {"EqualsInsteadOfColon", std::string(KEYS) + "bBack=9\n", 1,
-     {"line 9: error: cannot read bBack: no ':' in the line", "bBack keeps 8 (Backspace) from line 3",
-      "bBack      8 (Backspace)    line 3"}},
-    {"NoNumber", "bActivate:\n", 1, {"cannot read bActivate: no number after ':' ('')", "bActivate stays unbound"}},
-    {"OutOfRange", "bActivate: 2147483648\n", 1, {"the number after ':' is outside the 32-bit range"}},
-    {"HexValue", std::string(KEYS) + "bUp:0x26\n", 1,
+    {"EmptyFile",
+     "",
+     1,
+     {"(the file is empty)",
+      "error: bActivate is not bound (no line gives it a key that can be read)",
+      "in a running game it keeps the key it had until the game restarts",
+      "error: bInto is not bound"}},
+    {"EqualsInsteadOfColon",
+     std::string(KEYS) + "bBack=9\n",
+     1,
+     {"line 9: error: cannot read bBack: no ':' in the line",
+      "bBack keeps 8 (Backspace) from line 3", "bBack      8 (Backspace)    line 3"}},
+    {"NoNumber",
+     "bActivate:\n",
+     1,
+     {"cannot read bActivate: no number after ':' ('')", "bActivate stays unbound"}},
+    {"OutOfRange",
+     "bActivate: 2147483648\n",
+     1,
+     {"the number after ':' is outside the 32-bit range"}},
+    {"HexValue",
+     std::string(KEYS) + "bUp:0x26\n",
+     1,
      {"line 9: warning: reading the number of bUp stops at 'x26': bUp is 0",
       "bUp is set on lines 4 and 9: line 9 wins"}},
-    {"NeverDown", "bActivate: -1\nbSelect: 255\nbBack: 0\nbUp: 1\n", 1,
-     {"line 1: error: bActivate is -1, which is never down", "line 2: error: bSelect is 255, which is never down",
+    {"NeverDown",
+     "bActivate: -1\nbSelect: 255\nbBack: 0\nbUp: 1\n",
+     1,
+     {"line 1: error: bActivate is -1, which is never down",
+      "line 2: error: bSelect is 255, which is never down",
       "line 3: error: bBack is 0, which is never down",
       "line 4: error: bUp is 1 (MouseLeft), a mouse button"}},
-    {"SharedKey", std::string(KEYS) + "bInto: 13\n", 1,
+    {"SharedKey",
+     std::string(KEYS) + "bInto: 13\n",
+     1,
      {"bSelect and bInto share the key 13 (Enter)", "bInto is set on lines 8 and 9: line 9 wins"}},
-    {"TwoButtonsInALine", "bSelect bActivate: 13\n", 1,
-     {"bActivate: 13 (Enter)", "the line also names bSelect, which it does not set", "bSelect is not bound"}},
-    {"LetterCase", std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n", 1,
+    {"TwoButtonsInALine",
+     "bSelect bActivate: 13\n",
+     1,
+     {"bActivate: 13 (Enter)", "the line also names bSelect, which it does not set",
+      "bSelect is not bound"}},
+    {"LetterCase",
+     std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n",
+     1,
      {"line 9: warning: ignored, though it looks like the line of bActivate",
       "line 10: warning: ignored, though it looks like a favourite"}},
-    {"KeyNameInsideAWord", "bUpper: 38\n", 1, {"bUp: 38 (Up)", "'bUpper' counts as bUp: the plug-in finds key names anywhere in a line, even inside a "
-                                 "longer word, so this line sets bUp"}},
-    {"SixteenthFavourite", std::string(KEYS) + "Model_16_FoV=ADDER\n", 1,
+    {"KeyNameInsideAWord",
+     "bUpper: 38\n",
+     1,
+     {"bUp: 38 (Up)",
+      "'bUpper' counts as bUp: the plug-in finds key names anywhere in a line, even inside a "
+      "longer word, so this line sets bUp"}},
+    {"SixteenthFavourite",
+     std::string(KEYS) + "Model_16_FoV=ADDER\n",
+     1,
      {"ignored: 'Model_16_FoV' is not a favourite key: there are fifteen favourites"}},
-    {"LeadingZero", std::string(KEYS) + "Model_01_FoV=ADDER\n", 1,
+    {"LeadingZero",
+     std::string(KEYS) + "Model_01_FoV=ADDER\n",
+     1,
      {"ignored: 'Model_01_FoV' is not a favourite key", "with no leading zero"}},
-    {"FavouriteWithoutEquals", std::string(KEYS) + "Model_1_FoV: ADDER\n", 1,
+    {"FavouriteWithoutEquals",
+     std::string(KEYS) + "Model_1_FoV: ADDER\n",
+     1,
      {"no '=' in the line, so the name is the line's first word, 'Model_1_FoV:'",
       "favourite 1 shows as \"-\": 'Model_1_FoV:' is not a model name"}},
-    {"FavouriteWithoutName", std::string(KEYS) + "Model_3_FoV=\n", 1,
+    {"FavouriteWithoutName",
+     std::string(KEYS) + "Model_3_FoV=\n",
+     1,
      {"favourite 3: no name, none before, shows -",
-      "note: no name after '=': favourite 3 keeps the name it had and is checked again; from a fresh start it has "
+      "note: no name after '=': favourite 3 keeps the name it had and is checked again; from a "
+      "fresh start it has "
       "none and shows \"-\"",
       "favourite 3 shows as \"-\": no line gives it a name"}},
-    {"FavouriteWithoutNameAfterOne", std::string(KEYS) + "Model_3_FoV=ADDER\nModel_3_FoV=\n", 0,
+    {"FavouriteWithoutNameAfterOne",
+     std::string(KEYS) + "Model_3_FoV=ADDER\nModel_3_FoV=\n",
+     0,
      {"favourite 3: no name, keeps 'ADDER'", " 3  ADDER            line 9"}},
-    {"NulInAName", std::string(KEYS) + std::string("Model_1_FoV=ADDER\0XX\n", 21), 1,
-     {"favourite 1: ADDER", "the name holds a NUL byte, where the game's copy of it ends: the game gets 'ADDER'",
+    {"NulInAName",
+     std::string(KEYS) + std::string("Model_1_FoV=ADDER\0XX\n", 21),
+     1,
+     {"favourite 1: ADDER",
+      "the name holds a NUL byte, where the game's copy of it ends: the game gets 'ADDER'",
       " 1  ADDER            line 9"}},
-    {"FavouritesOfTwoGroups", std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n", 1,
+    {"FavouritesOfTwoGroups",
+     std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n",
+     1,
      {"favourite 1: BMX; favourite 6: BMX", "the line sets favourites 1 and 6 to the same name"}},
-    {"FavouritesOfOneGroup", std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n", 1,
+    {"FavouritesOfOneGroup",
+     std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n",
+     1,
      {"favourite 1: BMX", "the line also names Model_2_FoV, which it does not set"}},
-    {"FavouriteTwice", std::string(KEYS) + "Model_2_FoV=BMX\nModel_2_FoV=DODO\n", 1,
+    {"FavouriteTwice",
+     std::string(KEYS) + "Model_2_FoV=BMX\nModel_2_FoV=DODO\n",
+     1,
      {"favourite 2 is named on lines 9 and 10: line 10 wins", " 2  DODO             line 10"}},
-    {"OneModelCheckOnly", std::string(KEYS) + "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\n", 1,
+    {"OneModelCheckOnly",
+     std::string(KEYS) + "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\n",
+     1,
      {"favourite 7: 'HALFVALID' passes only one of the two model checks",
       "favourite 8: 'HALFVEHICLE' passes only one of the two model checks"}},
-    {"OutsideTheCatalogue", std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n", 0,
-     {"favourite 4: 'MYADDONCAR', shows -", "note: favourite 4: 'MYADDONCAR' is not in the built-in catalogue"}},
-    {"ButtonAndFavouriteInALine", std::string(KEYS) + "Model_1_FoV=bUp: 40\n", 1,
+    {"OutsideTheCatalogue",
+     std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n",
+     0,
+     {"favourite 4: 'MYADDONCAR', shows -",
+      "note: favourite 4: 'MYADDONCAR' is not in the built-in catalogue"}},
+    {"ButtonAndFavouriteInALine",
+     std::string(KEYS) + "Model_1_FoV=bUp: 40\n",
+     1,
      {"bUp: 40 (Down); favourite 1: 'bUp:', shows -",
       "this line is read both for bUp and for favourite 1, each taking its own value from it"}},
-    {"UnreadableButtonAndFavouriteInALine", std::string(KEYS) + "bUp:x Model_1_FoV=ADDER\n", 1,
-     {"bUp: unreadable, not changed; favourite 1: ADDER", "this line is read both for bUp and for favourite 1"}},
-    {"TextOutsideAscii", std::string(KEYS) + "; Größe \xE2\x9C\x93 \xFF\n", 0, {"    9  ; Größe \xE2\x9C\x93 \\xFF                      ignored: no key name"}},
-    {"LineOverTheLimit", std::string(KEYS) + std::string(SETTINGS_LINE_LIMIT + 1, 'x') + "\n", 1,
-     {"line 9: warning: the line is longer than 16384 bytes: the plug-in reads its first 16384 and skips the rest"}},
-    {"FileOverTheLimit", std::string(KEYS) + commentLines(SETTINGS_FILE_LIMIT) + "bInto: 46\n", 1,
-     {"warning: the file is longer than 64 KiB: the plug-in reads its first 65536 bytes, up to line 1047, and never "
-      "the rest", "bInto      45 (Insert)"}},
+    {"UnreadableButtonAndFavouriteInALine",
+     std::string(KEYS) + "bUp:x Model_1_FoV=ADDER\n",
+     1,
+     {"bUp: unreadable, not changed; favourite 1: ADDER",
+      "this line is read both for bUp and for favourite 1"}},
+    {"TextOutsideAscii",
+     std::string(KEYS) + "; Größe \xE2\x9C\x93 \xFF\n",
+     0,
+     {"    9  ; Größe \xE2\x9C\x93 \\xFF                      ignored: no key name"}},
+    {"LineOverTheLimit",
+     std::string(KEYS) + std::string(SETTINGS_LINE_LIMIT + 1, 'x') + "\n",
+     1,
+     {"line 9: warning: the line is longer than 16384 bytes: the plug-in reads its first 16384 and "
+      "skips the rest"}},
+    {"FileOverTheLimit",
+     std::string(KEYS) + commentLines(SETTINGS_FILE_LIMIT) + "bInto: 46\n",
+     1,
+     {"warning: the file is longer than 64 KiB: the plug-in reads its first 65536 bytes, up to "
+      "line 1047, and never "
+      "the rest",
+      "bInto      45 (Insert)"}},
 };
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
@@ -208,7 +284,8 @@ TEST_P(CheckTest, ReportsWhatTheFileDoes) {
     std::ostringstream text;
     tool::printReport(report, text);
     EXPECT_EQ(report.exitCode(), c.exit) << text.str();
-    for (const std::string& phrase : c.phrases) EXPECT_NE(text.str().find(phrase), std::string::npos) << phrase << "\n" << text.str();
+    for (const std::string& phrase : c.phrases)
+        EXPECT_NE(text.str().find(phrase), std::string::npos) << phrase << "\n" << text.str();
 }
 
 // What the checker says the file gives is what the plug-in's reader makes of it on the
@@ -224,7 +301,8 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
         EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        EXPECT_EQ(plugin.favorites[index], report.favorites[index].shown) << FAVORITE_KEY_NAMES[index];
+        EXPECT_EQ(plugin.favorites[index], report.favorites[index].shown)
+            << FAVORITE_KEY_NAMES[index];
     }
 }
 
@@ -238,23 +316,29 @@ TEST(CheckCommand, ExitCodesAndJson) {
 
     const Result missing = rolvantaSim({"check", dir / "nowhere.ini"});
     EXPECT_EQ(missing.exit, 2);
-    EXPECT_NE(missing.err.find("cannot read " + (dir / "nowhere.ini") + ": No such file or directory"), std::string::npos);
+    EXPECT_NE(
+        missing.err.find("cannot read " + (dir / "nowhere.ini") + ": No such file or directory"),
+        std::string::npos);
     EXPECT_EQ(rolvantaSim({"check", dir / ""}).exit, 2);
     EXPECT_EQ(rolvantaSim({"check", ""}).exit, 2);
 
     const Result missingJson = rolvantaSim({"check", dir / "nowhere.ini", "--json"});
     EXPECT_EQ(missingJson.exit, 2);
-    EXPECT_EQ(missingJson.out, "{\n  \"file\": \"" + (dir / "nowhere.ini") + "\",\n  \"exitCode\": 2,\n  \"error\": \"cannot read " +
+    EXPECT_EQ(missingJson.out, "{\n  \"file\": \"" + (dir / "nowhere.ini") +
+                                   "\",\n  \"exitCode\": 2,\n  \"error\": \"cannot read " +
                                    (dir / "nowhere.ini") + ": No such file or directory\"\n}\n");
 
     const Result json = rolvantaSim(
-        {"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"), "--json"});
+        {"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"),
+         "--json"});
     EXPECT_EQ(json.exit, 1);
-    for (const char* part : {"{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}",
-                             "{\"name\": \"bSelect\", \"code\": null, \"key\": null, \"line\": null}",
-                             "{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not changed\"]}",
-                             "{\"line\": 3, \"text\": \"; Größe \\\\xFF\\u0001\", \"effects\": []}",
-                             "\"severity\": \"error\", \"line\": 2", "\"severity\": \"error\", \"line\": null"}) {
+    for (const char* part :
+         {"{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}",
+          "{\"name\": \"bSelect\", \"code\": null, \"key\": null, \"line\": null}",
+          "{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not "
+          "changed\"]}",
+          "{\"line\": 3, \"text\": \"; Größe \\\\xFF\\u0001\", \"effects\": []}",
+          "\"severity\": \"error\", \"line\": 2", "\"severity\": \"error\", \"line\": null"}) {
         EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
     }
 }
@@ -262,7 +346,8 @@ TEST(CheckCommand, ExitCodesAndJson) {
 // A file that can be read only once, such as a pipe, gives the same report as the file.
 TEST(CheckCommand, APipeIsReadOnce) {
     const TempDir dir;
-    const std::string broken = dir.file("broken.ini", std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
+    const std::string broken =
+        dir.file("broken.ini", std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
     for (const std::string& file : {SAMPLE_INI, broken}) {
         const std::string pipe = dir / "pipe";
         ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -272,7 +357,9 @@ TEST(CheckCommand, APipeIsReadOnce) {
         std::filesystem::remove(pipe);
         const Result fromFile = rolvantaSim({"check", file});
         EXPECT_EQ(fromPipe.exit, fromFile.exit);
-        const auto body = [](const std::string& report) { return report.substr(report.find('\n')); };
+        const auto body = [](const std::string& report) {
+            return report.substr(report.find('\n'));
+        };
         EXPECT_EQ(body(fromPipe.out), body(fromFile.out)) << file;
     }
 }
@@ -291,9 +378,15 @@ TEST(CheckProgram, SameCheckOwnUsage) {
     const Case cases[] = {
         {{SAMPLE_INI}, 0, sample.out, ""},
         {{"--ini", SAMPLE_INI}, 0, sample.out, ""},
-        {{missing}, 2, "", "rolvanta-check: cannot read " + missing + ": No such file or directory\n"},
+        {{missing},
+         2,
+         "",
+         "rolvanta-check: cannot read " + missing + ": No such file or directory\n"},
         {{"--help"}, 0, "usage: rolvanta-check [FILE | --ini FILE] [--json]\n", ""},
-        {{"a.ini", "b.ini"}, 2, "", "rolvanta-check: unexpected argument 'b.ini'\nusage: rolvanta-check "},
+        {{"a.ini", "b.ini"},
+         2,
+         "",
+         "rolvanta-check: unexpected argument 'b.ini'\nusage: rolvanta-check "},
         {{"--ini"}, 2, "", "rolvanta-check: --ini needs a value\nusage: rolvanta-check "},
     };
     for (const Case& c : cases) {
@@ -312,11 +405,13 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 constexpr Rgb BLACK = {0, 0, 0};
 constexpr Rgb WHITE = {255, 255, 255};
-constexpr Rgb ENTRY = {195, 100, 90};      // a plain line's rectangle, the highlighted line's text
+constexpr Rgb ENTRY = {195, 100, 90};  // a plain line's rectangle, the highlighted line's text
 constexpr Rgb BACKDROP = {84, 104, 122};
 
 class Picture {
@@ -354,8 +449,8 @@ class TourReplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         out_ = new TempDir;
-        result_ = new Result(rolvantaSim({"replay", TOUR_SCRIPT, "--ini", SAMPLE_INI, "--out", *out_ / "tour",
-                                          "--size", "1280x720"}));
+        result_ = new Result(rolvantaSim({"replay", TOUR_SCRIPT, "--ini", SAMPLE_INI, "--out",
+                                          *out_ / "tour", "--size", "1280x720"}));
     }
     static void TearDownTestSuite() {
         delete out_;
@@ -391,8 +486,9 @@ constexpr PixelCase TOUR_PIXELS[] = {
 
 TEST_F(TourReplay, WritesPicturesTraceAndSummary) {
     ASSERT_EQ(result_->exit, 0) << result_->err;
-    for (const char* name : {"1-main-menu.png", "2-planes-highlighted.png", "3-dodo-highlighted.png",
-                             "4-after-into.png", "5-main-menu-again.png", "6-closed.png", "trace.txt", "summary.txt"}) {
+    for (const char* name : {"1-main-menu.png", "2-planes-highlighted.png",
+                             "3-dodo-highlighted.png", "4-after-into.png", "5-main-menu-again.png",
+                             "6-closed.png", "trace.txt", "summary.txt"}) {
         EXPECT_TRUE(fs::exists(file(name))) << name;
     }
     const Picture picture(file("1-main-menu.png"));
@@ -420,15 +516,18 @@ TEST_F(TourReplay, TextsAreOverTheRectangles) {
 
 TEST_F(TourReplay, SummaryAndTrace) {
     const std::string summary = contents(file("summary.txt"));
-    EXPECT_NE(summary.find("MIRKOVA\n") , std::string::npos) << summary;
+    EXPECT_NE(summary.find("MIRKOVA\n"), std::string::npos) << summary;
     EXPECT_LT(summary.find("MIRKOVA\n"), summary.find("Planes\n")) << summary;
-    EXPECT_NE(summary.find("DODO at (100.0, 205.0, 30.0), heading 90.0, player at the wheel"), std::string::npos)
+    EXPECT_NE(summary.find("DODO at (100.0, 205.0, 30.0), heading 90.0, player at the wheel"),
+              std::string::npos)
         << summary;
     EXPECT_EQ(result_->out.rfind(summary, 0), 0u) << "the summary is printed too";
 
     const std::string trace = contents(file("trace.txt"));
-    EXPECT_NE(trace.find(" playFrontendSound(-1, \"NAV_UP_DOWN\", \"HUD_FRONTEND_DEFAULT_SOUNDSET\", 0)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        trace.find(
+            " playFrontendSound(-1, \"NAV_UP_DOWN\", \"HUD_FRONTEND_DEFAULT_SOUNDSET\", 0)\n"),
+        std::string::npos);
     EXPECT_NE(trace.find(" selectTextScale(0, 0.35)\n"), std::string::npos);
     EXPECT_NE(trace.find(" hashModelName(\"DODO\")\n"), std::string::npos);
     EXPECT_NE(trace.find(" scriptWait(0)\n"), std::string::npos);
@@ -457,7 +556,8 @@ const ScriptCase BAD_SCRIPTS[] = {
     {"ReleaseNotHeld", "release Down\n", "1: release of 'Down', which is not held"},
     {"PressedTwice", "press 40\nwait 100\npress down\n", "3: 'down' is still held from line 1"},
     {"TapWhileHeld", "press bSelect\ntap Enter\n", "2: 'Enter' is still held from line 1"},
-    {"UnboundButton", "tap bActivate\ntap bRight\n", "2: bRight has no usable key in the settings file"},
+    {"UnboundButton", "tap bActivate\ntap bRight\n",
+     "2: bRight has no usable key in the settings file"},
 };
 
 class BadScriptTest : public ::testing::TestWithParam<ScriptCase> {};
@@ -466,9 +566,12 @@ TEST_P(BadScriptTest, IsReportedWithItsLineAndNothingIsWritten) {
     const ScriptCase& c = GetParam();
     const TempDir dir;
     const std::string ini = dir.file("Rolvanta.ini", "bActivate: 115\nbSelect: 13\nbRight: 300\n");
-    const Result result = rolvantaSim({"replay", dir.file("tour.replay", c.script), "--ini", ini, "--out", dir / "out"});
+    const Result result = rolvantaSim(
+        {"replay", dir.file("tour.replay", c.script), "--ini", ini, "--out", dir / "out"});
     EXPECT_EQ(result.exit, 1);
-    EXPECT_EQ(result.err.rfind("rolvanta-sim replay: " + (dir / "tour.replay") + ":" + c.message, 0), 0u) << result.err;
+    EXPECT_EQ(
+        result.err.rfind("rolvanta-sim replay: " + (dir / "tour.replay") + ":" + c.message, 0), 0u)
+        << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -496,7 +599,9 @@ TEST(ReplayCommand, BadUsage) {
     EXPECT_NE(badSize.err.find("--size needs WIDTHxHEIGHT"), std::string::npos);
     const Result noIni = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", "/nowhere/Rolvanta.ini"});
     EXPECT_EQ(noIni.exit, 1);
-    EXPECT_EQ(noIni.err, "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini: No such file or directory\n");
+    EXPECT_EQ(noIni.err,
+              "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini: No such file "
+              "or directory\n");
 }
 
 // Settings files past the read's limits: the plug-in reads as far as its limits go, and
@@ -513,10 +618,13 @@ TEST(ReplayCommand, SettingsFilesPastTheLimits) {
         std::string err;
     } cases[] = {
         {huge, 0, ""},
-        {endless, 1, "rolvanta-sim replay: " + TOUR_SCRIPT + ":7: bActivate has no usable key in the settings file\n"},
+        {endless, 1,
+         "rolvanta-sim replay: " + TOUR_SCRIPT +
+             ":7: bActivate has no usable key in the settings file\n"},
     };
     for (const auto& c : cases) {
-        const Result result = rolvantaSim({"replay", TOUR_SCRIPT, "--ini", c.ini, "--out", dir / "out"});
+        const Result result =
+            rolvantaSim({"replay", TOUR_SCRIPT, "--ini", c.ini, "--out", dir / "out"});
         EXPECT_EQ(result.exit, c.exit) << c.ini;
         EXPECT_EQ(result.err, c.err) << c.ini;
     }
@@ -546,7 +654,8 @@ public:
     const std::string& path() const { return path_; }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) names.push_back(entry.path().string());
+        for (const fs::directory_entry& entry : fs::directory_iterator(path_))
+            names.push_back(entry.path().string());
         return names;
     }
 
@@ -576,7 +685,8 @@ void makeInputs(const TempDir& dir) {
 }
 
 std::string expanded(std::string text, const TempDir& dir) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.path());
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, dir.path());
     return text;
 }
 
@@ -603,15 +713,21 @@ const InputCase INPUT_CASES[] = {
     {"ScriptIsADirectory", replayOf("{dir}/folder.replay"), 1,
      "rolvanta-sim replay: cannot read replay script {dir}/folder.replay: it is a directory"},
     {"ScriptNeverEnds", replayOf("{dir}/zero.replay"), 1,
-     "rolvanta-sim replay: replay script {dir}/zero.replay is longer than 1 MiB, the most a script may hold"},
+     "rolvanta-sim replay: replay script {dir}/zero.replay is longer than 1 MiB, the most a script "
+     "may hold"},
     {"ScriptOneByteTooLong", replayOf("{dir}/over-limit.replay"), 1,
-     "rolvanta-sim replay: replay script {dir}/over-limit.replay is longer than 1 MiB, the most a script may hold"},
-    {"ScriptAtTheLimit", replayOf("{dir}/at-limit.replay"), 0, "replay of {dir}/at-limit.replay with {dir}/Rolvanta.ini"},
+     "rolvanta-sim replay: replay script {dir}/over-limit.replay is longer than 1 MiB, the most a "
+     "script may hold"},
+    {"ScriptAtTheLimit", replayOf("{dir}/at-limit.replay"), 0,
+     "replay of {dir}/at-limit.replay with {dir}/Rolvanta.ini"},
     {"ScriptMissing", replayOf("{dir}/missing.replay"), 1,
-     "rolvanta-sim replay: cannot read replay script {dir}/missing.replay: No such file or directory"},
+     "rolvanta-sim replay: cannot read replay script {dir}/missing.replay: No such file or "
+     "directory"},
     {"NulByte", replayOf("{dir}/nul.replay"), 1,
-     "rolvanta-sim replay: {dir}/nul.replay:2: unknown action 'ta\\x00p' (use press, release, tap, wait or snapshot)"},
-    {"ByteOrderMark", replayOf("{dir}/bom.replay"), 0, "replay of {dir}/bom.replay with {dir}/Rolvanta.ini"},
+     "rolvanta-sim replay: {dir}/nul.replay:2: unknown action 'ta\\x00p' (use press, release, tap, "
+     "wait or snapshot)"},
+    {"ByteOrderMark", replayOf("{dir}/bom.replay"), 0,
+     "replay of {dir}/bom.replay with {dir}/Rolvanta.ini"},
     {"OutEmpty", replayOf("{dir}/good.replay", {"--out", ""}), 2,
      "rolvanta-sim replay: --out needs a folder's name, not an empty one"},
     {"OutIsAFile", replayOf("{dir}/good.replay", {"--out", "{dir}/a-file"}), 1,
@@ -619,18 +735,25 @@ const InputCase INPUT_CASES[] = {
     {"OutUnderAFile", replayOf("{dir}/good.replay", {"--out", "{dir}/a-file/out"}), 1,
      "rolvanta-sim replay: cannot make the --out folder {dir}/a-file/out: Not a directory"},
     {"OutHoldsOtherFiles", replayOf("{dir}/good.replay", {"--out", "{dir}/others"}), 1,
-     "rolvanta-sim replay: --out folder {dir}/others holds files that replay did not write, such as 'notes.txt': "
+     "rolvanta-sim replay: --out folder {dir}/others holds files that replay did not write, such "
+     "as 'notes.txt': "
      "name a new or empty folder"},
     {"TraceLimitZero", replayOf("{dir}/good.replay", {"--trace-limit", "0"}), 2,
      "rolvanta-sim replay: --trace-limit needs whole MiB from 1 to 4096, not '0'"},
     {"TraceLimitNoValue", replayOf("{dir}/good.replay", {"--trace-limit"}), 2,
      "rolvanta-sim replay: --trace-limit needs a value"},
-    {"IniIsADirectory", {"replay", "{dir}/good.replay", "--ini", "{dir}/ini-folder", "--out", "{dir}/out"}, 1,
+    {"IniIsADirectory",
+     {"replay", "{dir}/good.replay", "--ini", "{dir}/ini-folder", "--out", "{dir}/out"},
+     1,
      "rolvanta-sim replay: cannot read settings file {dir}/ini-folder: it is a directory"},
     {"TmpdirIsAFile", replayOf("{dir}/good.replay"), 1,
-     "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory", "{dir}/a-file"},
-    {"PlayWithoutDisplayOrIni", {"play", "--ini", "{dir}/missing.ini"}, 3,
-     "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+     "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory",
+     "{dir}/a-file"},
+    {"PlayWithoutDisplayOrIni",
+     {"play", "--ini", "{dir}/missing.ini"},
+     3,
+     "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+     "set); "
      "'rolvanta-sim replay SCRIPT' makes pictures without one"},
 };
 
@@ -679,24 +802,35 @@ TEST(ReplayCommand, ClearsWhatAnEarlierReplayWroteInItsFolder) {
     const TempDir dir;
     const std::string ini = dir.file("Rolvanta.ini", KEYS);
     const std::string out = dir / "out";
-    ASSERT_EQ(rolvantaSim({"replay", dir.file("1.replay", "tap F4\nwait 200\nsnapshot first\n"), "--ini", ini, "--out",
-                           out}).exit, 0);
-    const std::vector<std::string> first = {".rolvanta-replay", "first.png", "summary.txt", "trace.txt"};
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("1.replay", "tap F4\nwait 200\nsnapshot first\n"),
+                           "--ini", ini, "--out", out})
+                  .exit,
+              0);
+    const std::vector<std::string> first = {".rolvanta-replay", "first.png", "summary.txt",
+                                            "trace.txt"};
     EXPECT_EQ(filesIn(out), first);
 
-    ASSERT_EQ(rolvantaSim({"replay", dir.file("2.replay", "wait 100\nsnapshot second\n"), "--ini", ini, "--out", out,
-                           "--no-trace"}).exit, 0);
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("2.replay", "wait 100\nsnapshot second\n"), "--ini",
+                           ini, "--out", out, "--no-trace"})
+                  .exit,
+              0);
     const std::vector<std::string> second = {".rolvanta-replay", "second.png", "summary.txt"};
     EXPECT_EQ(filesIn(out), second);
-    EXPECT_NE(contents(out + "/summary.txt").find("trace: left out (--no-trace)\n"), std::string::npos);
+    EXPECT_NE(contents(out + "/summary.txt").find("trace: left out (--no-trace)\n"),
+              std::string::npos);
 }
 
 TEST(ReplayTrace, StringsAreQuotedAndEscaped) {
     const TempDir dir;
-    const std::string ini = dir.file("Rolvanta.ini", std::string(KEYS) + "Model_1_FoV=A\"B\\C\x1B[31m\n");
-    ASSERT_EQ(rolvantaSim({"replay", dir.file("wait.replay", "wait 100\n"), "--ini", ini, "--out", dir / "out"}).exit, 0);
+    const std::string ini =
+        dir.file("Rolvanta.ini", std::string(KEYS) + "Model_1_FoV=A\"B\\C\x1B[31m\n");
+    ASSERT_EQ(rolvantaSim({"replay", dir.file("wait.replay", "wait 100\n"), "--ini", ini, "--out",
+                           dir / "out"})
+                  .exit,
+              0);
     const std::string trace = contents(dir / "out/trace.txt");
-    EXPECT_NE(trace.find(" hashModelName(\"A\\\"B\\\\C\\x1B[31m\")\n"), std::string::npos) << trace.substr(0, 2000);
+    EXPECT_NE(trace.find(" hashModelName(\"A\\\"B\\\\C\\x1B[31m\")\n"), std::string::npos)
+        << trace.substr(0, 2000);
     EXPECT_EQ(trace.find('\x1B'), std::string::npos);
 }
 
@@ -704,15 +838,20 @@ TEST(ReplayTrace, StopsAtItsLimitWithANote) {
     const TempDir dir;
     const std::string ini = dir.file("Rolvanta.ini", KEYS);
     // The main menu open for five seconds: some 300 frames of about 230 calls.
-    const Result result = rolvantaSim({"replay", dir.file("long.replay", "tap F4\nwait 5000\n"), "--ini", ini, "--out",
-                                       dir / "out", "--trace-limit", "1"});
+    const Result result = rolvantaSim({"replay", dir.file("long.replay", "tap F4\nwait 5000\n"),
+                                       "--ini", ini, "--out", dir / "out", "--trace-limit", "1"});
     ASSERT_EQ(result.exit, 0) << result.err;
     const std::string trace = contents(dir / "out/trace.txt");
     const std::size_t note = trace.rfind('\n', trace.size() - 2) + 1;
     EXPECT_LE(note, std::size_t{1} << 20);
-    EXPECT_EQ(trace.substr(note).rfind("# trace stopped at its limit of 1 MiB (--trace-limit MIB, or --no-trace to "
-                                       "leave it out): the calls from frame ", 0), 0u) << trace.substr(note);
-    EXPECT_NE(result.out.find("calls: it stopped at its limit of 1 MiB)\n"), std::string::npos) << result.out;
+    EXPECT_EQ(trace.substr(note).rfind(
+                  "# trace stopped at its limit of 1 MiB (--trace-limit MIB, or --no-trace to "
+                  "leave it out): the calls from frame ",
+                  0),
+              0u)
+        << trace.substr(note);
+    EXPECT_NE(result.out.find("calls: it stopped at its limit of 1 MiB)\n"), std::string::npos)
+        << result.out;
 }
 
 struct SignalCase {
@@ -722,7 +861,8 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr SignalCase ENDING_SIGNALS[] = {{"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}};
+constexpr SignalCase ENDING_SIGNALS[] = {
+    {"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}};
 
 // rolvanta-sim itself, with TMPDIR set, the signals at their defaults (a test runner
 // in the background may ignore SIGINT) and its output to /dev/null.
@@ -754,7 +894,8 @@ pid_t spawnRolvantaSim(const std::vector<std::string>& arguments, const std::str
     const int error = posix_spawn(&child, argv[0], &files, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0) throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(error));
+    if (error != 0)
+        throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(error));
     return child;
 }
 
@@ -768,19 +909,23 @@ TEST_P(EndedBySignal, RemovesTheTemporaryFolder) {
     fs::create_directory(tmp);
     std::string script = "tap F4\n";
     for (int i = 0; i < 300; ++i) script += "wait 60000\n";
-    const pid_t child = spawnRolvantaSim({"replay", dir.file("hours.replay", script), "--ini", dir.file("Rolvanta.ini", KEYS),
-                                          "--out", dir / "out", "--no-trace"}, tmp);
+    const pid_t child =
+        spawnRolvantaSim({"replay", dir.file("hours.replay", script), "--ini",
+                          dir.file("Rolvanta.ini", KEYS), "--out", dir / "out", "--no-trace"},
+                         tmp);
     // The list of the files to come is written once the folder and the handlers are in
     // place, just before the frames start.
     int status = 0;
     while (!fs::exists(dir / "out/.rolvanta-replay")) {
-        if (waitpid(child, &status, WNOHANG) == child) FAIL() << "rolvanta-sim ended before the signal, status " << status;
+        if (waitpid(child, &status, WNOHANG) == child)
+            FAIL() << "rolvanta-sim ended before the signal, status " << status;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(filesIn(tmp).size(), 1u) << "the temporary folder while it runs";
     kill(child, GetParam().signal);
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal)
+        << "status " << status;
     EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
 }
 
@@ -801,17 +946,29 @@ TEST(SettingsWatch, HoldsWhatThePluginHolds) {
     };
     const Step steps[] = {
         {"as written", [](const std::string&) {}, {115, 1, false}, {13, 2, false}, false},
-        {"both lines gone", [](const std::string& path) { std::ofstream(path) << "bBack: 8\n"; },
-         {115, 0, true}, {KEY_UNBOUND, 0, false}, false},
-        {"a directory", [](const std::string& path) { fs::remove(path), fs::create_directory(path); },
-         {115, 0, true}, {KEY_UNBOUND, 0, false}, true},
-        {"back again", [](const std::string& path) { fs::remove(path), std::ofstream(path) << "bSelect: 9\nbActivate: 116\n"; },
-         {116, 2, false}, {9, 1, false}, false},
+        {"both lines gone",
+         [](const std::string& path) { std::ofstream(path) << "bBack: 8\n"; },
+         {115, 0, true},
+         {KEY_UNBOUND, 0, false},
+         false},
+        {"a directory",
+         [](const std::string& path) { fs::remove(path), fs::create_directory(path); },
+         {115, 0, true},
+         {KEY_UNBOUND, 0, false},
+         true},
+        {"back again",
+         [](const std::string& path) {
+             fs::remove(path), std::ofstream(path) << "bSelect: 9\nbActivate: 116\n";
+         },
+         {116, 2, false},
+         {9, 1, false},
+         false},
     };
     for (const Step& step : steps) {
         step.change(ini);
         watch.update();
-        for (const auto& [slot, expected] : {std::pair{KEY_ACTIVATE, step.activate}, std::pair{KEY_SELECT, step.select}}) {
+        for (const auto& [slot, expected] :
+             {std::pair{KEY_ACTIVATE, step.activate}, std::pair{KEY_SELECT, step.select}}) {
             const tool::HeldBinding& held = watch.binding(slot);
             EXPECT_EQ(held.code, expected.code) << step.what << ", " << KEY_BINDING_NAMES[slot];
             EXPECT_EQ(held.line, expected.line) << step.what << ", " << KEY_BINDING_NAMES[slot];
@@ -842,14 +999,18 @@ TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
         std::vector<SDL_Event> events;
         std::vector<std::set<std::int32_t>> frames;
     } cases[] = {
-        {"a tap within one frame", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4)}, {{115}, {}}},
+        {"a tap within one frame",
+         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4)},
+         {{115}, {}}},
         {"two taps within one frame",
-         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
-          keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN)},
+         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4), keyEvent(SDL_KEYUP, SDL_SCANCODE_F4),
+          keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN), keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN)},
          {{115}, {40}, {}}},
         {"a key held on", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4)}, {{115}, {115}}},
-        {"both Shift keys, one let go", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT),
-          keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}, {{16}, {16}}},
+        {"both Shift keys, one let go",
+         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT),
+          keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)},
+         {{16}, {16}}},
     };
     for (const auto& c : cases) {
         tool::HeldKeys held;
@@ -870,12 +1031,19 @@ TEST(PlayCommand, ControlsShowTheKeysOfTheSettingsFile) {
     std::ostringstream out;
     tool::printControls(bindings, "/games/Rolvanta.ini", out);
     const std::string text = out.str();
-    EXPECT_EQ(text.rfind("rolvanta-sim play: the window is open. With it in focus, the keys of /games/Rolvanta.ini:\n", 0),
-              0u) << text;
-    EXPECT_NE(text.find("  bActivate  115 (F4)         opens the main menu\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  bInto      no key           creates a vehicle and seats you\n"), std::string::npos)
-        << "a mouse button is no key\n" << text;
-    EXPECT_NE(text.find("To quit, close the window or press Ctrl-C here."), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("rolvanta-sim play: the window is open. With it in focus, the keys of "
+                         "/games/Rolvanta.ini:\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("  bActivate  115 (F4)         opens the main menu\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  bInto      no key           creates a vehicle and seats you\n"),
+              std::string::npos)
+        << "a mouse button is no key\n"
+        << text;
+    EXPECT_NE(text.find("To quit, close the window or press Ctrl-C here."), std::string::npos)
+        << text;
 }
 
 TEST(PlayCommand, WithoutADisplaySaysSoAndPointsToReplay) {
@@ -884,7 +1052,8 @@ TEST(PlayCommand, WithoutADisplaySaysSoAndPointsToReplay) {
     const Result result = rolvantaSim({"play", "--ini", SAMPLE_INI});
     EXPECT_EQ(result.exit, 3);
     EXPECT_EQ(result.err,
-              "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "rolvanta-sim play: no display to open a window on (neither DISPLAY nor "
+              "WAYLAND_DISPLAY is set); "
               "'rolvanta-sim replay SCRIPT' makes pictures without one\n");
 }
 

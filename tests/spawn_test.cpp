@@ -23,7 +23,8 @@ std::vector<std::string> callsAfterLastBeep(const sim::Host& host) {
     std::vector<std::string> out;
     for (std::size_t i = from; i < host.calls().size(); ++i) {
         const auto& call = host.calls()[i];
-        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")" : call.name);
+        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")"
+                                     : call.name);
     }
     return out;
 }
@@ -112,8 +113,10 @@ TEST_F(Spawning, ASlowModelIsPolledOncePerFrame) {
     openMainMenuEntry(PLANES_ENTRY);
     host.clearCalls();
     tap(VK_RETURN);
-    std::vector<std::string> expected = {"hashModelName", "isModelValid", "isVehicleModel", "requestModelLoad"};
-    for (int frame = 0; frame < 5; ++frame) expected.insert(expected.end(), {"isModelLoaded", "scriptWait(0)"});
+    std::vector<std::string> expected = {"hashModelName", "isModelValid", "isVehicleModel",
+                                         "requestModelLoad"};
+    for (int frame = 0; frame < 5; ++frame)
+        expected.insert(expected.end(), {"isModelLoaded", "scriptWait(0)"});
     expected.insert(expected.end(), {"isModelLoaded", "getPlayerCharacter"});
     EXPECT_EQ(prefix(callsAfterLastBeep(host), expected.size()), expected);
     EXPECT_EQ(host.world().vehicles.size(), 1u);
@@ -136,7 +139,8 @@ TEST_F(SpawningInTenMsFrames, AModelThatNeverLoadsIsGivenUpAfterExactlyTenSecond
     const sim::Model& model = *host.world().findModel("CARGOPLANE");
     EXPECT_EQ(model.requests, 1);
     EXPECT_EQ(model.releases, 1);
-    const std::uint32_t waited = lastCall(host, "releaseModel").tick - lastCall(host, "requestModelLoad").tick;
+    const std::uint32_t waited =
+        lastCall(host, "releaseModel").tick - lastCall(host, "requestModelLoad").tick;
     EXPECT_EQ(waited, 10000u);
     // The page is idle again and answers the next key.
     EXPECT_EQ(screen().title, "     Planes");
@@ -192,10 +196,12 @@ TEST_P(FailedChecks, StopWithoutAnotherNativeOfTheSpawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, FailedChecks,
-    ::testing::Values(CheckCase{"Unknown", sim::ModelKind::Unknown, {"hashModelName", "isModelValid"}},
-                      CheckCase{"VehicleOnly", sim::ModelKind::VehicleOnly, {"hashModelName", "isModelValid"}},
-                      CheckCase{"ValidOnly", sim::ModelKind::ValidOnly,
-                                {"hashModelName", "isModelValid", "isVehicleModel"}}),
+    ::testing::Values(
+        CheckCase{"Unknown", sim::ModelKind::Unknown, {"hashModelName", "isModelValid"}},
+        CheckCase{"VehicleOnly", sim::ModelKind::VehicleOnly, {"hashModelName", "isModelValid"}},
+        CheckCase{"ValidOnly",
+                  sim::ModelKind::ValidOnly,
+                  {"hashModelName", "isModelValid", "isVehicleModel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,7 +82,8 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
 bool readNumber(std::string_view text, int low, int high, int& value) {
     int read = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (error != std::errc() || end != text.data() + text.size() || read < low || read > high) return false;
+    if (error != std::errc() || end != text.data() + text.size() || read < low || read > high)
+        return false;
     value = read;
     return true;
 }
@@ -91,10 +92,13 @@ ScreenSize parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     ScreenSize size;
     if (x == std::string::npos ||
-        !readNumber(std::string_view(text).substr(0, x), SMALLEST_SCREEN, LARGEST_SCREEN, size.width) ||
-        !readNumber(std::string_view(text).substr(x + 1), SMALLEST_SCREEN, LARGEST_SCREEN, size.height)) {
-        throw UsageError("--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(SMALLEST_SCREEN) + " to " +
-                         std::to_string(LARGEST_SCREEN) + ", e.g. 1280x720, not '" + text + "'");
+        !readNumber(std::string_view(text).substr(0, x), SMALLEST_SCREEN, LARGEST_SCREEN,
+                    size.width) ||
+        !readNumber(std::string_view(text).substr(x + 1), SMALLEST_SCREEN, LARGEST_SCREEN,
+                    size.height)) {
+        throw UsageError("--size needs WIDTHxHEIGHT in pixels, each from " +
+                         std::to_string(SMALLEST_SCREEN) + " to " + std::to_string(LARGEST_SCREEN) +
+                         ", e.g. 1280x720, not '" + text + "'");
     }
     return size;
 }
@@ -105,7 +109,8 @@ PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings
     PanelInfo panel;
     panel.settingsFile = std::filesystem::path(iniPath).filename().string();
     panel.settingsProblem = settings.problem();
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) panel.bindings[slot] = settings.binding(slot);
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
+        panel.bindings[slot] = settings.binding(slot);
     panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
     panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
     panel.vehicles = &host.world().vehicles;

@@ -37,9 +37,13 @@ constexpr std::size_t BYTES_PER_KIB = 1024;
 
 bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool contains(std::string_view text, const char* name) { return text.find(name) != std::string_view::npos; }
+bool contains(std::string_view text, const char* name) {
+    return text.find(name) != std::string_view::npos;
+}
 
-bool isBlankLine(std::string_view text) { return std::all_of(text.begin(), text.end(), isSettingsBlank); }
+bool isBlankLine(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isSettingsBlank);
+}
 
 std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
 
@@ -47,13 +51,17 @@ std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"
 std::string padded(const std::string& text, std::size_t columns, std::size_t width) {
     return text + std::string(width > columns ? width - columns : 0, ' ');
 }
-std::string padded(const std::string& text, std::size_t width) { return padded(text, text.size(), width); }
+std::string padded(const std::string& text, std::size_t width) {
+    return padded(text, text.size(), width);
+}
 std::string rightAligned(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
 // A name as the game gets it: a C string, which ends at a NUL byte.
-std::string asTheGameSees(std::string_view name) { return std::string(name.substr(0, name.find('\0'))); }
+std::string asTheGameSees(std::string_view name) {
+    return std::string(name.substr(0, name.find('\0')));
+}
 
 std::string favoriteName(int index) { return "favourite " + std::to_string(index + 1); }
 std::string lineName(int number) { return "line " + std::to_string(number); }
@@ -93,7 +101,8 @@ std::string_view wordAround(std::string_view text, std::size_t at, std::size_t l
 
 std::string lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
@@ -125,17 +134,20 @@ public:
         report_ = {number, std::string(text), {}};
         if (cut) {
             warn("the line is longer than " + std::to_string(SETTINGS_LINE_LIMIT) +
-                 " bytes: the plug-in reads its first " + std::to_string(SETTINGS_LINE_LIMIT) + " and skips the rest");
+                 " bytes: the plug-in reads its first " + std::to_string(SETTINGS_LINE_LIMIT) +
+                 " and skips the rest");
         }
         const SettingsLine read = readSettingsLine(text);
         explainBinding(text, read);
         applySettingsLine(read, r_.bindings, r_.favorites,
                           [&](const char* name) { return lookup_(name) != ModelChecks::Neither; });
-        if (read.slot >= 0 && read.value == ValueRead::Number) r_.bindingLines[read.slot].push_back(number_);
+        if (read.slot >= 0 && read.value == ValueRead::Number)
+            r_.bindingLines[read.slot].push_back(number_);
         explainFavorites(text, read);
         if (read.slot >= 0 && read.favoriteCount > 0) {
-            warn("this line is read both for " + std::string(KEY_BINDING_NAMES[read.slot]) + " and for " +
-                 favoriteName(read.favorites[0]) + ", each taking its own value from it: keep buttons and "
+            warn("this line is read both for " + std::string(KEY_BINDING_NAMES[read.slot]) +
+                 " and for " + favoriteName(read.favorites[0]) +
+                 ", each taking its own value from it: keep buttons and "
                  "favourites on lines of their own");
         }
         if (read.slot < 0 && read.favoriteCount == 0) ignored(text);
@@ -143,7 +155,9 @@ public:
     }
 
 private:
-    void add(Severity severity, std::string message) { r_.findings.push_back({severity, number_, std::move(message)}); }
+    void add(Severity severity, std::string message) {
+        r_.findings.push_back({severity, number_, std::move(message)});
+    }
     void warn(std::string message) { add(Severity::Warning, std::move(message)); }
 
     // Before the line is applied: what the slot held is still there.
@@ -152,29 +166,38 @@ private:
         const std::string name = KEY_BINDING_NAMES[read.slot];
         for (int other = read.slot + 1; other < KEY_BINDING_COUNT; ++other) {
             if (!contains(text, KEY_BINDING_NAMES[other])) continue;
-            warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) + ", which it does not set: a line "
-                 "sets only the first of bActivate, bSelect, bBack, bUp, bDown, bLeft, bRight, bInto that it contains");
+            warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) +
+                 ", which it does not set: a line "
+                 "sets only the first of bActivate, bSelect, bBack, bUp, bDown, bLeft, bRight, "
+                 "bInto that it contains");
         }
         const std::string_view word = wordAround(text, text.find(name), name.size());
         if (word != name) {
-            warn(inQuotes(word) + " counts as " + name + ": the plug-in finds key names anywhere in a line, even "
-                 "inside a longer word, so this line sets " + name);
+            warn(inQuotes(word) + " counts as " + name +
+                 ": the plug-in finds key names anywhere in a line, even "
+                 "inside a longer word, so this line sets " +
+                 name);
         }
         if (read.value == ValueRead::Number) {
             report_.effects.push_back(name + ": " + describeKey(read.number));
             if (!read.afterNumber.empty() && !isSettingsBlank(read.afterNumber.front())) {
-                warn("reading the number of " + name + " stops at " + inQuotes(read.afterNumber) + ": " + name +
-                     " is " + std::to_string(read.number) + " (the value is a decimal key code)");
+                warn("reading the number of " + name + " stops at " + inQuotes(read.afterNumber) +
+                     ": " + name + " is " + std::to_string(read.number) +
+                     " (the value is a decimal key code)");
             }
             return;
         }
-        add(Severity::Error, "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot));
+        add(Severity::Error,
+            "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot));
         report_.effects.push_back(name + ": unreadable, not changed");
     }
 
     static std::string whyUnread(std::string_view text, const SettingsLine& read) {
-        if (!read.hasColon) return "no ':' in the line, so the plug-in reads the whole line as the number and fails";
-        if (read.value == ValueRead::OutOfRange) return "the number after ':' is outside the 32-bit range";
+        if (!read.hasColon)
+            return "no ':' in the line, so the plug-in reads the whole line as the number and "
+                   "fails";
+        if (read.value == ValueRead::OutOfRange)
+            return "the number after ':' is outside the 32-bit range";
         std::string_view value = text.substr(text.find(':') + 1);
         while (!value.empty() && isSettingsBlank(value.front())) value.remove_prefix(1);
         return "no number after ':' (" + inQuotes(value) + ")";
@@ -194,21 +217,25 @@ private:
             const FavoriteChain& chain = chainOf(read.favorites[i]);
             for (int other = read.favorites[i] + 1; other <= chain.last; ++other) {
                 if (!contains(text, FAVORITE_KEY_NAMES[other])) continue;
-                warn("the line also names " + std::string(FAVORITE_KEY_NAMES[other]) + ", which it does not set: of " +
-                     FAVORITE_KEY_NAMES[chain.first] + " to " + FAVORITE_KEY_NAMES[chain.last] +
-                     " a line sets only the first in that order");
+                warn("the line also names " + std::string(FAVORITE_KEY_NAMES[other]) +
+                     ", which it does not set: of " + FAVORITE_KEY_NAMES[chain.first] + " to " +
+                     FAVORITE_KEY_NAMES[chain.last] + " a line sets only the first in that order");
             }
         }
         if (read.favoriteCount > 1) {
             std::vector<int> numbers;
             for (int i = 0; i < read.favoriteCount; ++i) numbers.push_back(read.favorites[i] + 1);
             warn("the line sets favourites " + joinNumbers(numbers) +
-                 " to the same name: it names keys of more than one of the groups 1-5, 6-10, 11-14 and 15");
+                 " to the same name: it names keys of more than one of the groups 1-5, 6-10, 11-14 "
+                 "and 15");
         }
-        if (!read.hasEquals) warn("no '=' in the line, so the name is the line's first word, " + inQuotes(read.word));
+        if (!read.hasEquals)
+            warn("no '=' in the line, so the name is the line's first word, " +
+                 inQuotes(read.word));
         const std::string name = asTheGameSees(read.word);
         if (name.size() < read.word.size()) {
-            warn("the name holds a NUL byte, where the game's copy of it ends: the game gets " + inQuotes(name));
+            warn("the name holds a NUL byte, where the game's copy of it ends: the game gets " +
+                 inQuotes(name));
         }
         for (int i = 0; i < read.favoriteCount; ++i) explainFavorite(read.favorites[i], read.word);
     }
@@ -218,15 +245,18 @@ private:
         std::string effect = favoriteName(index) + ": ";
         if (word.empty()) {
             const bool hadName = !r_.favoriteLines[index].empty();
-            add(Severity::Note, "no name after '=': " + favoriteName(index) +
-                                    " keeps the name it had and is checked again; from a fresh start it has none "
-                                    "and shows \"-\"");
-            effect += hadName ? "no name, keeps " + inQuotes(shownNow) : "no name, none before, shows -";
+            add(Severity::Note,
+                "no name after '=': " + favoriteName(index) +
+                    " keeps the name it had and is checked again; from a fresh start it has none "
+                    "and shows \"-\"");
+            effect +=
+                hadName ? "no name, keeps " + inQuotes(shownNow) : "no name, none before, shows -";
         } else {
             r_.favoriteLines[index].push_back(number_);
             r_.lastWord[index].assign(word);
             const std::string name = asTheGameSees(word);
-            effect += shownNow == name ? printable(name) : inQuotes(name) + ", shows " + printable(shownNow);
+            effect += shownNow == name ? printable(name)
+                                       : inQuotes(name) + ", shows " + printable(shownNow);
         }
         report_.effects.push_back(effect);
     }
@@ -245,16 +275,21 @@ private:
         const std::size_t digits = model + FAVORITE_START.size();
         std::size_t end = digits;
         while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end]))) ++end;
-        if (end == digits || lower.compare(end, FAVORITE_END.size(), lowered(FAVORITE_END)) != 0) return;
+        if (end == digits || lower.compare(end, FAVORITE_END.size(), lowered(FAVORITE_END)) != 0)
+            return;
         const std::string_view key = text.substr(model, end + FAVORITE_END.size() - model);
         if (!key.starts_with(FAVORITE_START) || !key.ends_with(FAVORITE_END)) {
-            warn("ignored, though it looks like a favourite: favourite keys must be written Model_1_FoV to "
-                 "Model_15_FoV, in exactly that letter case");
+            warn(
+                "ignored, though it looks like a favourite: favourite keys must be written "
+                "Model_1_FoV to "
+                "Model_15_FoV, in exactly that letter case");
         } else if (lower[digits] == '0') {
-            warn("ignored: " + inQuotes(key) + " is not a favourite key, as the plug-in looks for Model_1_FoV to "
+            warn("ignored: " + inQuotes(key) +
+                 " is not a favourite key, as the plug-in looks for Model_1_FoV to "
                  "Model_15_FoV written exactly so, with no leading zero");
         } else {
-            warn("ignored: " + inQuotes(key) + " is not a favourite key: there are fifteen favourites, Model_1_FoV "
+            warn("ignored: " + inQuotes(key) +
+                 " is not a favourite key: there are fifteen favourites, Model_1_FoV "
                  "to Model_15_FoV");
         }
     }
@@ -284,7 +319,9 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     return reading;
 }
 
-bool neverDown(std::int32_t code) { return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code); }
+bool neverDown(std::int32_t code) {
+    return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code);
+}
 
 void checkButtons(const Reading& reading, CheckReport& report) {
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
@@ -292,22 +329,25 @@ void checkButtons(const Reading& reading, CheckReport& report) {
         const std::int32_t code = report.buttons[slot].code;
         const std::vector<int>& lines = reading.bindingLines[slot];
         if (lines.empty()) {
-            std::string message = name + " is not bound (no line gives it a key that can be read), so the button (" +
-                                  BUTTON_PURPOSES[slot] + ") is never down";
+            std::string message =
+                name + " is not bound (no line gives it a key that can be read), so the button (" +
+                BUTTON_PURPOSES[slot] + ") is never down";
             // The script loop keeps its bindings for the whole game session.
-            if (slot == KEY_ACTIVATE) message += "; in a running game it keeps the key it had until the game restarts";
+            if (slot == KEY_ACTIVATE)
+                message += "; in a running game it keeps the key it had until the game restarts";
             report.findings.push_back({Severity::Error, 0, message});
             continue;
         }
         if (lines.size() > 1) {
             report.findings.push_back({Severity::Warning, lines.back(),
-                                       name + " is set on lines " + joinNumbers(lines) + ": " + lineName(lines.back()) +
-                                           " wins"});
+                                       name + " is set on lines " + joinNumbers(lines) + ": " +
+                                           lineName(lines.back()) + " wins"});
         }
         if (isMouseButton(code)) {
             report.findings.push_back({Severity::Error, lines.back(),
                                        name + " is " + describeKey(code) +
-                                           ", a mouse button: the plug-in sees keyboard messages only, so it is never down"});
+                                           ", a mouse button: the plug-in sees keyboard messages "
+                                           "only, so it is never down"});
         } else if (neverDown(code)) {
             report.findings.push_back({Severity::Error, lines.back(),
                                        name + " is " + std::to_string(code) +
@@ -324,10 +364,14 @@ void checkButtons(const Reading& reading, CheckReport& report) {
         if (slots.size() < 2) continue;
         std::string names;
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            names += (i == 0 ? "" : i + 1 == slots.size() ? " and " : ", ") + std::string(KEY_BINDING_NAMES[slots[i]]);
+            names += (i == 0                  ? ""
+                      : i + 1 == slots.size() ? " and "
+                                              : ", ") +
+                     std::string(KEY_BINDING_NAMES[slots[i]]);
         }
-        report.findings.push_back({Severity::Warning, 0, names + " share the key " + describeKey(code) +
-                                                             ": one press is all of them at once"});
+        report.findings.push_back(
+            {Severity::Warning, 0,
+             names + " share the key " + describeKey(code) + ": one press is all of them at once"});
     }
 }
 
@@ -352,26 +396,32 @@ void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckRepo
             } else if (looksLikeModelName(word)) {
                 report.findings.push_back(
                     {Severity::Note, lines.back(),
-                     name + ": " + inQuotes(word) + " is not in the built-in catalogue; the game decides whether it is "
-                     "a vehicle model (here it shows as \"-\", as the checker knows only the catalogue)"});
+                     name + ": " + inQuotes(word) +
+                         " is not in the built-in catalogue; the game decides whether it is "
+                         "a vehicle model (here it shows as \"-\", as the checker knows only the "
+                         "catalogue)"});
             } else {
-                report.findings.push_back({Severity::Warning, lines.back(),
-                                           name + " shows as \"-\": " + inQuotes(word) + " is not a model name"});
+                report.findings.push_back(
+                    {Severity::Warning, lines.back(),
+                     name + " shows as \"-\": " + inQuotes(word) + " is not a model name"});
             }
         } else {
             const ModelChecks checks = lookup(asTheGameSees(favorite.shown));
             if (checks == ModelChecks::ValidOnly || checks == ModelChecks::VehicleOnly) {
-                report.findings.push_back({Severity::Warning, favorite.line,
-                                           name + ": " + inQuotes(favorite.shown) + " passes only one of the two model "
-                                           "checks: it is listed, but selecting it creates nothing"});
+                report.findings.push_back(
+                    {Severity::Warning, favorite.line,
+                     name + ": " + inQuotes(favorite.shown) +
+                         " passes only one of the two model "
+                         "checks: it is listed, but selecting it creates nothing"});
             }
         }
     }
     if (!unset.empty()) {
-        report.findings.push_back({Severity::Note, 0, (unset.size() == 1 ? "favourite " : "favourites ") +
-                                                          joinNumbers(unset) + (unset.size() == 1 ? " is" : " are") +
-                                                          " not set: the menu shows " +
-                                                          (unset.size() == 1 ? "an empty line" : "empty lines") + " there"});
+        report.findings.push_back(
+            {Severity::Note, 0,
+             (unset.size() == 1 ? "favourite " : "favourites ") + joinNumbers(unset) +
+                 (unset.size() == 1 ? " is" : " are") + " not set: the menu shows " +
+                 (unset.size() == 1 ? "an empty line" : "empty lines") + " there"});
     }
 }
 
@@ -421,8 +471,10 @@ void printLines(const CheckReport& report, std::ostream& out) {
         const Printable text = printableColumns(line.text, SHOWN_LINE_COLUMNS);
         out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << "  "
             << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << "  ";
-        if (line.effects.empty()) out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
-        for (std::size_t i = 0; i < line.effects.size(); ++i) out << (i == 0 ? "" : "; ") << line.effects[i];
+        if (line.effects.empty())
+            out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
+        for (std::size_t i = 0; i < line.effects.size(); ++i)
+            out << (i == 0 ? "" : "; ") << line.effects[i];
         out << "\n";
     }
 }
@@ -433,8 +485,9 @@ void printButtons(const CheckReport& report, std::ostream& out) {
         const ButtonReport& button = report.buttons[slot];
         const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
         const std::string from = button.line == 0 ? "" : lineName(button.line);
-        out << "  " << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " " << padded(key, KEY_WIDTH) << " "
-            << padded(from, FROM_WIDTH) << " " << BUTTON_PURPOSES[slot] << "\n";
+        out << "  " << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " "
+            << padded(key, KEY_WIDTH) << " " << padded(from, FROM_WIDTH) << " "
+            << BUTTON_PURPOSES[slot] << "\n";
     }
 }
 
@@ -443,7 +496,8 @@ void printFavorites(const CheckReport& report, std::ostream& out) {
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
         const std::string number = std::to_string(index + 1);
-        const Printable name = printableColumns(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
+        const Printable name =
+            printableColumns(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
         std::string row = "  " + rightAligned(number, FAVORITE_NUMBER_WIDTH) + "  " +
                           padded(name.text, name.columns, FAVORITE_NAME_WIDTH) + " " +
                           (favorite.line == 0 ? "" : lineName(favorite.line));
@@ -468,7 +522,8 @@ SettingsText readSettingsText(const std::string& path) {
     if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
     if (isDirectory(path)) throw std::runtime_error("cannot read " + path + ": it is a directory");
     std::FILE* file = openForReading(path);
-    if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    if (file == nullptr)
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     SettingsText text;
     // One byte past the limit tells whether the file goes on.
     text.bytes.resize(SETTINGS_FILE_LIMIT + 1);
@@ -481,7 +536,8 @@ SettingsText readSettingsText(const std::string& path) {
     return text;
 }
 
-CheckReport checkSettings(const std::string& file, const SettingsText& text, const ModelLookup& lookup) {
+CheckReport checkSettings(const std::string& file, const SettingsText& text,
+                          const ModelLookup& lookup) {
     Reading reading = readByLines(text, lookup);
     CheckReport report;
     report.file = file;
@@ -520,8 +576,8 @@ void printReport(const CheckReport& report, std::ostream& out) {
     for (const Finding& finding : report.findings) {
         errors += finding.severity == Severity::Error;
         warnings += finding.severity == Severity::Warning;
-        out << "  " << (finding.line > 0 ? lineName(finding.line) + ": " : "") << severityName(finding.severity)
-            << ": " << finding.message << "\n";
+        out << "  " << (finding.line > 0 ? lineName(finding.line) + ": " : "")
+            << severityName(finding.severity) << ": " << finding.message << "\n";
     }
     out << "\n";
     if (errors + warnings == 0) {
@@ -537,9 +593,10 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
         << ",\n  \"lines\": [";
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const LineReport& line = report.lines[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"line\": " << line.number << ", \"text\": " << json(line.text)
-            << ", \"effects\": [";
-        for (std::size_t e = 0; e < line.effects.size(); ++e) out << (e == 0 ? "" : ", ") << json(line.effects[e]);
+        out << (i == 0 ? "\n" : ",\n") << "    {\"line\": " << line.number
+            << ", \"text\": " << json(line.text) << ", \"effects\": [";
+        for (std::size_t e = 0; e < line.effects.size(); ++e)
+            out << (e == 0 ? "" : ", ") << json(line.effects[e]);
         out << "]}";
     }
     out << "\n  ],\n  \"buttons\": [";
@@ -548,27 +605,30 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
         const char* key = button.line == 0 ? nullptr : keyName(button.code);
         out << (slot == 0 ? "\n" : ",\n") << "    {\"name\": " << json(KEY_BINDING_NAMES[slot])
             << ", \"code\": " << (button.line == 0 ? "null" : std::to_string(button.code))
-            << ", \"key\": " << (key == nullptr ? "null" : json(key)) << ", \"line\": " << jsonLine(button.line)
-            << "}";
+            << ", \"key\": " << (key == nullptr ? "null" : json(key))
+            << ", \"line\": " << jsonLine(button.line) << "}";
     }
     out << "\n  ],\n  \"favourites\": [";
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
-        out << (index == 0 ? "\n" : ",\n") << "    {\"number\": " << index + 1 << ", \"shown\": "
-            << json(asTheGameSees(favorite.shown)) << ", \"line\": " << jsonLine(favorite.line) << "}";
+        out << (index == 0 ? "\n" : ",\n") << "    {\"number\": " << index + 1
+            << ", \"shown\": " << json(asTheGameSees(favorite.shown))
+            << ", \"line\": " << jsonLine(favorite.line) << "}";
     }
     out << "\n  ],\n  \"findings\": [";
     for (std::size_t i = 0; i < report.findings.size(); ++i) {
         const Finding& finding = report.findings[i];
         out << (i == 0 ? "\n" : ",\n") << "    {\"severity\": \"" << severityName(finding.severity)
-            << "\", \"line\": " << jsonLine(finding.line) << ", \"message\": " << json(finding.message) << "}";
+            << "\", \"line\": " << jsonLine(finding.line)
+            << ", \"message\": " << json(finding.message) << "}";
     }
     out << "\n  ]\n}\n";
 }
 
-void printUnreadableJson(const std::string& file, const std::string& error, int exitCode, std::ostream& out) {
-    out << "{\n  \"file\": " << json(file) << ",\n  \"exitCode\": " << exitCode << ",\n  \"error\": " << json(error)
-        << "\n}\n";
+void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
+                         std::ostream& out) {
+    out << "{\n  \"file\": " << json(file) << ",\n  \"exitCode\": " << exitCode
+        << ",\n  \"error\": " << json(error) << "\n}\n";
 }
 
 }  // namespace tool

@@ -73,6 +73,7 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
 void printReport(const CheckReport& report, std::ostream& out);
 void printReportJson(const CheckReport& report, std::ostream& out);
 // The JSON object for a file that cannot be read.
-void printUnreadableJson(const std::string& file, const std::string& error, int exitCode, std::ostream& out);
+void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
+                         std::ostream& out);
 
 }  // namespace tool

@@ -15,20 +15,23 @@ struct KeyNameEntry {
 
 // The keys with fixed codes; letters, digits, F-keys and numpad digits are computed.
 constexpr KeyNameEntry NAMED_KEYS[] = {
-    {1, "MouseLeft"}, {2, "MouseRight"}, {4, "MouseMiddle"}, {5, "MouseX1"}, {6, "MouseX2"},
-    {8, "Backspace"}, {9, "Tab"}, {12, "Clear"}, {13, "Enter"}, {16, "Shift"}, {17, "Ctrl"},
-    {18, "Alt"}, {19, "Pause"}, {20, "CapsLock"}, {27, "Esc"}, {32, "Space"}, {33, "PageUp"},
-    {34, "PageDown"}, {35, "End"}, {36, "Home"}, {37, "Left"}, {38, "Up"}, {39, "Right"},
-    {40, "Down"}, {44, "PrintScreen"}, {45, "Insert"}, {46, "Delete"}, {91, "LeftWin"},
-    {92, "RightWin"}, {93, "Menu"}, {106, "Numpad*"}, {107, "Numpad+"}, {109, "Numpad-"},
-    {110, "Numpad."}, {111, "Numpad/"}, {144, "NumLock"}, {145, "ScrollLock"}, {186, ";"},
-    {187, "="}, {188, ","}, {189, "-"}, {190, "."}, {191, "/"}, {192, "`"}, {219, "["},
-    {220, "\\"}, {221, "]"}, {222, "'"},
+    {1, "MouseLeft"},    {2, "MouseRight"}, {4, "MouseMiddle"}, {5, "MouseX1"},
+    {6, "MouseX2"},      {8, "Backspace"},  {9, "Tab"},         {12, "Clear"},
+    {13, "Enter"},       {16, "Shift"},     {17, "Ctrl"},       {18, "Alt"},
+    {19, "Pause"},       {20, "CapsLock"},  {27, "Esc"},        {32, "Space"},
+    {33, "PageUp"},      {34, "PageDown"},  {35, "End"},        {36, "Home"},
+    {37, "Left"},        {38, "Up"},        {39, "Right"},      {40, "Down"},
+    {44, "PrintScreen"}, {45, "Insert"},    {46, "Delete"},     {91, "LeftWin"},
+    {92, "RightWin"},    {93, "Menu"},      {106, "Numpad*"},   {107, "Numpad+"},
+    {109, "Numpad-"},    {110, "Numpad."},  {111, "Numpad/"},   {144, "NumLock"},
+    {145, "ScrollLock"}, {186, ";"},        {187, "="},         {188, ","},
+    {189, "-"},          {190, "."},        {191, "/"},         {192, "`"},
+    {219, "["},          {220, "\\"},       {221, "]"},         {222, "'"},
 };
 
 constexpr KeyNameEntry ALIASES[] = {
-    {13, "Return"}, {27, "Escape"}, {33, "PgUp"}, {34, "PgDn"}, {45, "Ins"}, {46, "Del"},
-    {17, "Control"}, {8, "Back"},
+    {13, "Return"}, {27, "Escape"}, {33, "PgUp"},    {34, "PgDn"},
+    {45, "Ins"},    {46, "Del"},    {17, "Control"}, {8, "Back"},
 };
 
 constexpr std::int32_t VK_0 = 48, VK_A = 65, VK_NUMPAD0 = 96, VK_F1 = 112;
@@ -44,7 +47,8 @@ struct NameTable {
             names[VK_0 + i] = "Digit" + std::to_string(i);
             names[VK_NUMPAD0 + i] = "Numpad" + std::to_string(i);
         }
-        for (int i = 0; i < LETTER_COUNT; ++i) names[VK_A + i] = std::string(1, static_cast<char>('A' + i));
+        for (int i = 0; i < LETTER_COUNT; ++i)
+            names[VK_A + i] = std::string(1, static_cast<char>('A' + i));
         for (int i = 0; i < FKEY_COUNT; ++i) names[VK_F1 + i] = "F" + std::to_string(i + 1);
     }
 };
@@ -57,7 +61,8 @@ const NameTable& table() {
 bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -67,9 +72,10 @@ bool sameLetters(std::string_view a, std::string_view b) {
 }  // namespace
 
 const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
-    "opens the main menu", "opens a group, creates a vehicle", "closes a menu", "moves up",
-    "moves down",          "previous catalogue page",          "next catalogue page",
-    "creates a vehicle and seats you",
+    "opens the main menu", "opens a group, creates a vehicle",
+    "closes a menu",       "moves up",
+    "moves down",          "previous catalogue page",
+    "next catalogue page", "creates a vehicle and seats you",
 };
 
 const char* keyName(std::int32_t code) {
@@ -91,7 +97,8 @@ bool isMouseButton(std::int32_t code) {
 
 std::optional<std::int32_t> keyCode(std::string_view nameOrCode) {
     for (std::int32_t code = 0; code < KEY_CODE_LIMIT; ++code) {
-        if (!table().names[code].empty() && sameLetters(table().names[code], nameOrCode)) return code;
+        if (!table().names[code].empty() && sameLetters(table().names[code], nameOrCode))
+            return code;
     }
     for (const KeyNameEntry& alias : ALIASES) {
         if (sameLetters(alias.name, nameOrCode)) return alias.code;
@@ -99,7 +106,8 @@ std::optional<std::int32_t> keyCode(std::string_view nameOrCode) {
     std::int32_t code = 0;
     const char* end = nameOrCode.data() + nameOrCode.size();
     const auto [stop, error] = std::from_chars(nameOrCode.data(), end, code);
-    if (error != std::errc() || stop != end || code < 1 || code >= KEY_CODE_LIMIT) return std::nullopt;
+    if (error != std::errc() || stop != end || code < 1 || code >= KEY_CODE_LIMIT)
+        return std::nullopt;
     return code;
 }
 

@@ -24,20 +24,62 @@ struct KeyMapping {
 
 // Windows virtual-key codes of the keys that have no computed code below.
 constexpr KeyMapping KEY_MAPPINGS[] = {
-    {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},        {SDLK_CLEAR, 12},      {SDLK_RETURN, 13},
-    {SDLK_KP_ENTER, 13},   {SDLK_LSHIFT, 16},    {SDLK_RSHIFT, 16},     {SDLK_LCTRL, 17},
-    {SDLK_RCTRL, 17},      {SDLK_LALT, 18},      {SDLK_RALT, 18},       {SDLK_PAUSE, 19},
-    {SDLK_CAPSLOCK, 20},   {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},      {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34},   {SDLK_END, 35},       {SDLK_HOME, 36},       {SDLK_LEFT, 37},
-    {SDLK_UP, 38},         {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},       {SDLK_PRINTSCREEN, 44},
-    {SDLK_INSERT, 45},     {SDLK_DELETE, 46},    {SDLK_LGUI, 91},       {SDLK_RGUI, 92},
-    {SDLK_APPLICATION, 93}, {SDLK_KP_0, 96},     {SDLK_KP_1, 97},       {SDLK_KP_2, 98},
-    {SDLK_KP_3, 99},       {SDLK_KP_4, 100},     {SDLK_KP_5, 101},      {SDLK_KP_6, 102},
-    {SDLK_KP_7, 103},      {SDLK_KP_8, 104},     {SDLK_KP_9, 105},      {SDLK_KP_MULTIPLY, 106},
-    {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
-    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
-    {SDLK_COMMA, 188},     {SDLK_MINUS, 189},    {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},
+    {SDLK_CLEAR, 12},
+    {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},
+    {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},
+    {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},
+    {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},
+    {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},
+    {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},
+    {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},
+    {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},
+    {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},
+    {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},
+    {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},
+    {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},
+    {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},
+    {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},
+    {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},
+    {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},
+    {SDLK_NUMLOCKCLEAR, 144},
+    {SDLK_SCROLLLOCK, 145},
+    {SDLK_SEMICOLON, 186},
+    {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},
+    {SDLK_MINUS, 189},
+    {SDLK_PERIOD, 190},
+    {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192},
+    {SDLK_LEFTBRACKET, 219},
+    {SDLK_BACKSLASH, 220},
+    {SDLK_RIGHTBRACKET, 221},
     {SDLK_QUOTE, 222},
 };
 
@@ -75,25 +117,28 @@ struct RendererDeleter {
 SDL_Window* openWindow(const std::string& title, int width, int height) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (width > usable.w || height > usable.h)) {
-        const double shrink = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        const double shrink =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
         width = static_cast<int>(width * shrink);
         height = static_cast<int>(height * shrink);
     }
-    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE);
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE);
 }
 
 // Empty when a window can be opened, else why not. SDL's stand-in drivers open
 // "windows" that nobody can see, so they do not count.
 std::string whyNoDisplay() {
-    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool x11 = std::getenv("DISPLAY") != nullptr,
+               wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     // Only the display systems named in the environment: probing the others prints
     // their complaints on the terminal.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver();
-    if (driver == "dummy" || driver == "offscreen") return "only SDL's " + driver + " video driver is available";
+    if (driver == "dummy" || driver == "offscreen")
+        return "only SDL's " + driver + " video driver is available";
     return "";
 }
 
@@ -101,7 +146,9 @@ std::string whyNoDisplay() {
 
 void HeldKeys::newFrame() { downThisFrame_.clear(); }
 
-bool HeldKeys::wentDownThisFrame(const SDL_Keysym& key) const { return downThisFrame_.count(key.scancode) != 0; }
+bool HeldKeys::wentDownThisFrame(const SDL_Keysym& key) const {
+    return downThisFrame_.count(key.scancode) != 0;
+}
 
 void HeldKeys::press(const SDL_Keysym& key) {
     const std::int32_t virtualKey = virtualKeyOf(key.sym);
@@ -120,7 +167,8 @@ void HeldKeys::release(const SDL_Keysym& key) {
 }
 
 void HeldKeys::releaseAll() {
-    for (const std::int32_t virtualKey : virtualKeys()) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+    for (const std::int32_t virtualKey : virtualKeys())
+        sim::host().release(static_cast<std::uint32_t>(virtualKey));
     physical_.clear();
 }
 
@@ -158,13 +206,15 @@ bool takeEvents(HeldKeys& held, std::optional<SDL_Event>& waiting) {
         }
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) held.press(event.key.keysym);
         if (event.type == SDL_KEYUP) held.release(event.key.keysym);
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held.releaseAll();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            held.releaseAll();
     }
     return true;
 }
 
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out) {
-    out << "rolvanta-sim play: the window is open. With it in focus, the keys of " << iniPath << ":\n";
+    out << "rolvanta-sim play: the window is open. With it in focus, the keys of " << iniPath
+        << ":\n";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::int32_t code = bindings.keys[slot];
         const bool usable = code > 0 && code < KEY_CODE_LIMIT && !isMouseButton(code);
@@ -185,7 +235,8 @@ void printFrameRate(Uint64 frames, Uint64 ms, std::ostream& out) {
     const double seconds = static_cast<double>(ms) / 1000.0;
     char line[96];
     std::snprintf(line, sizeof line, "%llu frames in %.1f s: %.1f frames per second\n",
-                  static_cast<unsigned long long>(frames), seconds, seconds > 0 ? frames / seconds : 0.0);
+                  static_cast<unsigned long long>(frames), seconds,
+                  seconds > 0 ? frames / seconds : 0.0);
     out << line;
 }
 
@@ -219,8 +270,10 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),
                    screen.width + PANEL_WIDTH, screen.height));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    const std::unique_ptr<SDL_Renderer, RendererDeleter> target(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!target) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    const std::unique_ptr<SDL_Renderer, RendererDeleter> target(
+        SDL_CreateRenderer(window.get(), -1, 0));
+    if (!target)
+        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     Renderer renderer(target.get());
     printControls(readSettingsLikeThePlugin().bindings, ini, out);
 
@@ -245,8 +298,8 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         settings.update();
         int width, height;
         SDL_GetRendererOutputSize(target.get(), &width, &height);
-        renderer.draw(host.lastFrame(), screen.width, screen.height, currentPanel(ini, settings, held.virtualKeys()),
-                      width, height);
+        renderer.draw(host.lastFrame(), screen.width, screen.height,
+                      currentPanel(ini, settings, held.virtualKeys()), width, height);
         SDL_RenderPresent(target.get());
         const Uint64 now = SDL_GetTicks64();
         if (next + options.frameMs > now) {

@@ -45,7 +45,9 @@ constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_
 // Below this the panel's text is too small to read: it is cut at the bottom instead.
 constexpr float PANEL_SMALLEST_SCALE = 0.55f;
 
-int toPixel(float units, float pixelsPerUnit) { return static_cast<int>(std::lround(units * pixelsPerUnit)); }
+int toPixel(float units, float pixelsPerUnit) {
+    return static_cast<int>(std::lround(units * pixelsPerUnit));
+}
 
 std::uint32_t packed(SDL_Color colour) {
     return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
@@ -58,7 +60,8 @@ void fill(SDL_Renderer* target, SDL_Color colour, const SDL_Rect& rect) {
 
 SDL_Color colourOf(const sim::Colour& colour) {
     auto channel = [](int value) { return static_cast<Uint8>(std::clamp(value, 0, 255)); };
-    return {channel(colour.red), channel(colour.green), channel(colour.blue), channel(colour.alpha)};
+    return {channel(colour.red), channel(colour.green), channel(colour.blue),
+            channel(colour.alpha)};
 }
 
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -74,11 +77,13 @@ std::string formatted(const char* format, ...) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : target_(target) {
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font renderer: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start the font renderer: ") + TTF_GetError());
     for (int face = 0; face < FACE_COUNT; ++face) {
         facePaths_[face] = std::string(FONT_DIRECTORY) + FACE_FILES[face];
         if (!std::filesystem::exists(facePaths_[face])) {
-            throw std::runtime_error("font " + facePaths_[face] + " is missing (Debian package fonts-dejavu-core)");
+            throw std::runtime_error("font " + facePaths_[face] +
+                                     " is missing (Debian package fonts-dejavu-core)");
         }
         TTF_Font* reference = font(static_cast<Face>(face), REFERENCE_POINTS);
         heightPerPoint_[face] = static_cast<float>(TTF_FontHeight(reference)) / REFERENCE_POINTS;
@@ -97,14 +102,17 @@ TTF_Font* Renderer::font(Face face, int pointSize) {
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
     TTF_Font* loaded = TTF_OpenFont(facePaths_[face].c_str(), pointSize);
-    if (loaded == nullptr) throw std::runtime_error("cannot load font " + facePaths_[face] + ": " + TTF_GetError());
+    if (loaded == nullptr)
+        throw std::runtime_error("cannot load font " + facePaths_[face] + ": " + TTF_GetError());
     fonts_[key] = loaded;
     return loaded;
 }
 
-int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_Color colour, float x, float y) {
+int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_Color colour,
+                       float x, float y) {
     if (text.empty() || pixelHeight <= 0) return 0;
-    const int points = std::max(1, static_cast<int>(std::lround(pixelHeight / heightPerPoint_[face])));
+    const int points =
+        std::max(1, static_cast<int>(std::lround(pixelHeight / heightPerPoint_[face])));
     const TextKey key{face, points, packed(colour), text};
     auto found = texts_.find(key);
     if (found == texts_.end()) {
@@ -113,7 +121,8 @@ int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_
             texts_.clear();
         }
         // The plug-in's strings are narrow 8-bit text: drawn as Latin-1, so any byte shows.
-        SDL_Surface* surface = TTF_RenderText_Blended(font(face, points), text.c_str(), {colour.r, colour.g, colour.b, 255});
+        SDL_Surface* surface = TTF_RenderText_Blended(font(face, points), text.c_str(),
+                                                      {colour.r, colour.g, colour.b, 255});
         if (surface == nullptr) return 0;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         const CachedText cached{texture, surface->w, surface->h};
@@ -123,20 +132,19 @@ int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_
     }
     const CachedText& cached = found->second;
     SDL_SetTextureAlphaMod(cached.texture, colour.a);
-    const SDL_Rect where = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), cached.width,
-                            cached.height};
+    const SDL_Rect where = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                            cached.width, cached.height};
     SDL_RenderCopy(target_, cached.texture, nullptr, &where);
     return cached.width;
 }
 
-void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight, const PanelInfo& panel, int width,
-                    int height) {
+void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight,
+                    const PanelInfo& panel, int width, int height) {
     // The panel takes at most half of a narrow window, and shrinks with a low one.
     const int panelWidth = std::min(PANEL_WIDTH, width / 2);
-    const float panelScale =
-        std::clamp(std::min(static_cast<float>(height) / PANEL_NATURAL_HEIGHT,
-                            static_cast<float>(panelWidth) / PANEL_WIDTH),
-                   PANEL_SMALLEST_SCALE, 1.0f);
+    const float panelScale = std::clamp(std::min(static_cast<float>(height) / PANEL_NATURAL_HEIGHT,
+                                                 static_cast<float>(panelWidth) / PANEL_WIDTH),
+                                        PANEL_SMALLEST_SCALE, 1.0f);
     const int areaWidth = std::max(1, width - panelWidth);
     const float scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(screenWidth),
                                  static_cast<float>(height) / static_cast<float>(screenHeight));
@@ -150,7 +158,8 @@ void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight, 
 void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHeight, float scale) {
     const float across = static_cast<float>(screenWidth) * scale;
     const float down = static_cast<float>(screenHeight) * scale;
-    const SDL_Rect screen = {0, 0, static_cast<int>(std::lround(across)), static_cast<int>(std::lround(down))};
+    const SDL_Rect screen = {0, 0, static_cast<int>(std::lround(across)),
+                             static_cast<int>(std::lround(down))};
     SDL_RenderSetClipRect(target_, &screen);
     fill(target_, BACKDROP, screen);
     for (const sim::DrawItem& item : frame.items) {
@@ -166,8 +175,8 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
         if (!item.isText) continue;
         const sim::DrawnText& t = item.text;
         const int pixelHeight = toPixel(sim::World::lineHeightForScale(t.scale), down);
-        drawText(t.text, t.font == TITLE_FONT ? MENU_TITLE : MENU_REGULAR, pixelHeight, colourOf(t.colour),
-                 t.x * across, t.y * down);
+        drawText(t.text, t.font == TITLE_FONT ? MENU_TITLE : MENU_REGULAR, pixelHeight,
+                 colourOf(t.colour), t.x * across, t.y * down);
     }
     SDL_RenderSetClipRect(target_, nullptr);
 }
@@ -198,13 +207,17 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const HeldBinding& binding = panel.bindings[slot];
         const bool bound = binding.line != 0 || binding.kept;
-        const bool held =
-            bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(), binding.code) != panel.heldKeys.end();
+        const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(),
+                                             binding.code) != panel.heldKeys.end();
         std::string key = bound ? describeKey(binding.code) : "unbound";
         if (binding.kept) key += ", kept: no line sets it now";
         if (held) key += "  held";
         line(KEY_BINDING_NAMES[slot], PANEL_REGULAR, PANEL_TEXT);
-        line(key, PANEL_REGULAR, held ? PANEL_HELD : bound ? PANEL_TEXT : PANEL_DIM, PANEL_KEY_COLUMN);
+        line(key, PANEL_REGULAR,
+             held    ? PANEL_HELD
+             : bound ? PANEL_TEXT
+                     : PANEL_DIM,
+             PANEL_KEY_COLUMN);
         next();
     }
     next();
@@ -214,7 +227,8 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height
     std::string held;
     for (std::int32_t code : panel.heldKeys) {
         const char* name = keyName(code);
-        held += (held.empty() ? "" : " ") + (name != nullptr ? std::string(name) : std::to_string(code));
+        held += (held.empty() ? "" : " ") +
+                (name != nullptr ? std::string(name) : std::to_string(code));
     }
     line(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
     next(2);
@@ -222,10 +236,11 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height
     const std::vector<sim::Vehicle>& vehicles = *panel.vehicles;
     line(formatted("Vehicles created (%zu)", vehicles.size()), PANEL_BOLD, PANEL_HEADING);
     next();
-    for (std::size_t i = vehicles.size() > PANEL_LIST_ROWS ? vehicles.size() - PANEL_LIST_ROWS : 0; i < vehicles.size(); ++i) {
+    for (std::size_t i = vehicles.size() > PANEL_LIST_ROWS ? vehicles.size() - PANEL_LIST_ROWS : 0;
+         i < vehicles.size(); ++i) {
         const sim::Vehicle& v = vehicles[i];
-        line(formatted("%-10s (%.1f, %.1f, %.1f) %.0f\xB0 %s", v.model.c_str(), v.x, v.y, v.z, v.heading,
-                       v.driverSeated ? "seated" : "empty"),
+        line(formatted("%-10s (%.1f, %.1f, %.1f) %.0f\xB0 %s", v.model.c_str(), v.x, v.y, v.z,
+                       v.heading, v.driverSeated ? "seated" : "empty"),
              PANEL_REGULAR, PANEL_TEXT);
         next();
     }
@@ -234,10 +249,12 @@ void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height
     const std::vector<sim::Sound>& sounds = *panel.sounds;
     line(formatted("Sounds played (%zu)", sounds.size()), PANEL_BOLD, PANEL_HEADING);
     next();
-    for (std::size_t i = sounds.size() > PANEL_LIST_ROWS ? sounds.size() - PANEL_LIST_ROWS : 0; i < sounds.size(); ++i) {
+    for (std::size_t i = sounds.size() > PANEL_LIST_ROWS ? sounds.size() - PANEL_LIST_ROWS : 0;
+         i < sounds.size(); ++i) {
         const sim::Sound& s = sounds[i];
         const double at = static_cast<double>(s.tick - panel.loadTick) / 1000.0;
-        line(formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str()), PANEL_REGULAR, PANEL_TEXT);
+        line(formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str()), PANEL_REGULAR,
+             PANEL_TEXT);
         next();
     }
 

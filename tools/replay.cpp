@@ -108,19 +108,24 @@ void clearEarlierReplay(const fs::path& dir) {
     const std::set<std::string> earlier = earlierFiles(dir);
     std::vector<fs::path> old;
     std::error_code error;
-    for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(dir, error), end; !error && entry != end;
+         entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (name == WRITTEN_FILES) continue;
         if (earlier.count(name) == 0 || entry->is_directory()) {
-            throw std::runtime_error("--out folder " + dir.string() + " holds files that replay did not write, such as '" +
+            throw std::runtime_error("--out folder " + dir.string() +
+                                     " holds files that replay did not write, such as '" +
                                      printable(name) + "': name a new or empty folder");
         }
         old.push_back(entry->path());
     }
-    if (error) throw std::runtime_error("cannot read the --out folder " + dir.string() + ": " + error.message());
+    if (error)
+        throw std::runtime_error("cannot read the --out folder " + dir.string() + ": " +
+                                 error.message());
     for (const fs::path& file : old) {
         if (!fs::remove(file, error) && error) {
-            throw std::runtime_error("cannot remove " + file.string() + " of an earlier replay: " + error.message());
+            throw std::runtime_error("cannot remove " + file.string() +
+                                     " of an earlier replay: " + error.message());
         }
     }
 }
@@ -135,7 +140,9 @@ void prepareOutput(const fs::path& dir, const std::vector<std::string>& files) {
     }
     if (fs::is_directory(status)) clearEarlierReplay(dir);
     fs::create_directories(dir, error);
-    if (error) throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " + error.message());
+    if (error)
+        throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " +
+                                 error.message());
     std::ofstream list(dir / WRITTEN_FILES);
     for (const std::string& file : files) list << file << "\n";
     if (!list.flush()) cannotWrite(dir / WRITTEN_FILES);
@@ -154,7 +161,8 @@ std::vector<std::string> filesOf(const Script& script, bool tracing) {
 // take it past the limit, with a note saying so.
 class Trace {
 public:
-    Trace(const fs::path& file, int limitMib) : file_(file), limit_(std::uint64_t(limitMib) << MIB_SHIFT) {
+    Trace(const fs::path& file, int limitMib)
+        : file_(file), limit_(std::uint64_t(limitMib) << MIB_SHIFT) {
         if (limit_ == 0) return;
         out_.open(file_);
         if (!out_) cannotWrite(file_);
@@ -167,12 +175,14 @@ public:
         for (const sim::NativeCallRecord& call : calls) {
             ++calls_;
             if (full_) continue;
-            const std::string line =
-                std::to_string(call.frame) + " " + std::to_string(call.tick) + " " + describeCall(call) + "\n";
+            const std::string line = std::to_string(call.frame) + " " + std::to_string(call.tick) +
+                                     " " + describeCall(call) + "\n";
             if (bytes_ + line.size() > limit_) {
                 full_ = true;
-                out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT) << " MiB (--trace-limit MIB, or "
-                     << "--no-trace to leave it out): the calls from frame " << call.frame << " on are not written\n";
+                out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT)
+                     << " MiB (--trace-limit MIB, or "
+                     << "--no-trace to leave it out): the calls from frame " << call.frame
+                     << " on are not written\n";
                 continue;
             }
             write(line);
@@ -191,7 +201,8 @@ public:
         std::string text = "trace: " + file_.string() + " (";
         if (full_) {
             text += "the first " + std::to_string(written_) + " of " + std::to_string(calls_) +
-                    " calls: it stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) + " MiB";
+                    " calls: it stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) +
+                    " MiB";
         } else {
             text += std::to_string(calls_) + " calls";
         }
@@ -215,12 +226,17 @@ private:
 class Replay {
 public:
     Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen, int traceMib)
-        : iniPath_(iniPath), outDir_(outDir), screen_(screen), trace_(outDir / TRACE_FILE, traceMib),
+        : iniPath_(iniPath),
+          outDir_(outDir),
+          screen_(screen),
+          trace_(outDir / TRACE_FILE, traceMib),
           picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + PANEL_WIDTH, screen.height, 32,
                                                   SDL_PIXELFORMAT_RGB888)) {
-        if (!picture_) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
+        if (!picture_)
+            throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
         target_.reset(SDL_CreateSoftwareRenderer(picture_.get()));
-        if (!target_) throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
+        if (!target_)
+            throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
         renderer_ = std::make_unique<Renderer>(target_.get());
     }
 
@@ -240,8 +256,9 @@ public:
         sim::Host& host = sim::host();
         std::ostringstream out;
         out << "replay of " << scriptPath << " with " << iniPath_ << "\n"
-            << "screen " << screen_.width << "x" << screen_.height << ", " << host.frameIndex() << " frames ("
-            << static_cast<double>(host.elapsedMs()) / 1000.0 << " s)\n\nmenus visited:\n";
+            << "screen " << screen_.width << "x" << screen_.height << ", " << host.frameIndex()
+            << " frames (" << static_cast<double>(host.elapsedMs()) / 1000.0
+            << " s)\n\nmenus visited:\n";
         if (menus_.empty()) out << "  none\n";
         for (const auto& [at, title] : menus_) out << "  " << seconds(at) << "  " << title << "\n";
         out << "\nvehicles created:\n";
@@ -249,11 +266,13 @@ public:
         for (const sim::Vehicle& v : host.world().vehicles) {
             char line[200];
             std::snprintf(line, sizeof line, "  %s  %s at (%.1f, %.1f, %.1f), heading %.1f, %s\n",
-                          seconds(v.frame * sim::HostOptions().frameMs).c_str(), v.model.c_str(), v.x, v.y, v.z,
-                          v.heading, v.driverSeated ? "player at the wheel" : "no one in it");
+                          seconds(v.frame * sim::HostOptions().frameMs).c_str(), v.model.c_str(),
+                          v.x, v.y, v.z, v.heading,
+                          v.driverSeated ? "player at the wheel" : "no one in it");
             out << line;
         }
-        out << "\nsounds played: " << host.world().sounds.size() << "\n\npictures in " << outDir_.string() << ":\n";
+        out << "\nsounds played: " << host.world().sounds.size() << "\n\npictures in "
+            << outDir_.string() << ":\n";
         if (pictures_.empty()) out << "  none\n";
         for (const std::string& picture : pictures_) out << "  " << picture << "\n";
         out << "\n" << trace_.summary();
@@ -279,12 +298,8 @@ private:
                 host.release(static_cast<std::uint32_t>(action.key));
                 held_.erase(action.key);
                 break;
-            case ActionKind::Wait:
-                advance(action.waitMs);
-                break;
-            case ActionKind::Snapshot:
-                snapshot(action.snapshot);
-                break;
+            case ActionKind::Wait: advance(action.waitMs); break;
+            case ActionKind::Snapshot: snapshot(action.snapshot); break;
         }
     }
 
@@ -301,13 +316,14 @@ private:
             const sim::Frame& frame = host.lastFrame();
             if (frame.items.empty()) continue;
             const std::string title = trimmed(sim::readMenu(frame).title);
-            if (menus_.empty() || menus_.back().second != title) menus_.emplace_back(host.elapsedMs(), title);
+            if (menus_.empty() || menus_.back().second != title)
+                menus_.emplace_back(host.elapsedMs(), title);
         }
     }
 
     void snapshot(const std::string& name) {
-        renderer_->draw(sim::host().lastFrame(), screen_.width, screen_.height, currentPanel(iniPath_, settings_, held_),
-                        picture_->w, picture_->h);
+        renderer_->draw(sim::host().lastFrame(), screen_.width, screen_.height,
+                        currentPanel(iniPath_, settings_, held_), picture_->w, picture_->h);
         const fs::path file = outDir_ / name;
         if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
             throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
@@ -345,8 +361,8 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         } else if (arguments[i] == "--trace-limit") {
             const std::string value = optionValue(arguments, i);
             if (!readNumber(value, 1, LARGEST_TRACE_MIB, traceMib)) {
-                throw UsageError("--trace-limit needs whole MiB from 1 to " + std::to_string(LARGEST_TRACE_MIB) +
-                                 ", not '" + value + "'");
+                throw UsageError("--trace-limit needs whole MiB from 1 to " +
+                                 std::to_string(LARGEST_TRACE_MIB) + ", not '" + value + "'");
             }
         } else if (arguments[i] == "--no-trace") {
             traceMib = 0;

@@ -7,5 +7,6 @@
 #include "tools/commands.h"
 
 int main(int argc, char** argv) {
-    return tool::runRolvantaSim(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return tool::runRolvantaSim(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                std::cerr);
 }

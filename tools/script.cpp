@@ -28,7 +28,7 @@ struct ActionWord {
     ActionKind kind;
 };
 constexpr ActionWord ACTION_WORDS[] = {
-    {"press", ActionKind::Press}, {"release", ActionKind::Release}, {"tap", ActionKind::Tap},
+    {"press", ActionKind::Press}, {"release", ActionKind::Release},   {"tap", ActionKind::Tap},
     {"wait", ActionKind::Wait},   {"snapshot", ActionKind::Snapshot},
 };
 
@@ -39,8 +39,8 @@ constexpr ActionWord ACTION_WORDS[] = {
 bool isSnapshotName(const std::string& name) {
     if (name.empty() || name[0] == '.' || name[0] == '-') return false;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!plain) return false;
     }
     return true;
@@ -60,7 +60,8 @@ Script parseScript(std::istream& in, const std::string& file) {
     std::set<std::string> snapshots;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
-        if (number == 1 && text.rfind(BYTE_ORDER_MARK, 0) == 0) text.erase(0, BYTE_ORDER_MARK.size());
+        if (number == 1 && text.rfind(BYTE_ORDER_MARK, 0) == 0)
+            text.erase(0, BYTE_ORDER_MARK.size());
         const std::size_t comment = text.find('#');
         if (comment != std::string::npos) text.erase(comment);
         std::istringstream words(text);
@@ -73,10 +74,13 @@ Script parseScript(std::istream& in, const std::string& file) {
             if (parts[0] == candidate.word) action = &candidate;
         }
         if (action == nullptr) {
-            bad(file, number, "unknown action '" + parts[0] + "' (use press, release, tap, wait or snapshot)");
+            bad(file, number,
+                "unknown action '" + parts[0] + "' (use press, release, tap, wait or snapshot)");
         }
         if (parts.size() != 2) {
-            bad(file, number, std::string(action->word) + (parts.size() < 2 ? " needs one argument" : " takes one argument"));
+            bad(file, number,
+                std::string(action->word) +
+                    (parts.size() < 2 ? " needs one argument" : " takes one argument"));
         }
         Action step{action->kind, number, {}, 0, -1, 0, {}};
         const std::string& argument = parts[1];
@@ -88,17 +92,25 @@ Script parseScript(std::istream& in, const std::string& file) {
                 step.button = buttonNamed(argument);
                 if (step.button >= 0) break;
                 const std::optional<std::int32_t> code = keyCode(argument);
-                if (!code) bad(file, number, "unknown key '" + argument + "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
+                if (!code)
+                    bad(file, number,
+                        "unknown key '" + argument +
+                            "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
                 step.key = *code;
                 break;
             }
             case ActionKind::Wait: {
                 std::string_view digits = argument;
-                if (digits.size() > 2 && digits.substr(digits.size() - 2) == "ms") digits.remove_suffix(2);
+                if (digits.size() > 2 && digits.substr(digits.size() - 2) == "ms")
+                    digits.remove_suffix(2);
                 std::uint32_t ms = 0;
-                const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
-                if (error != std::errc() || end != digits.data() + digits.size() || ms == 0 || ms > LONGEST_WAIT_MS) {
-                    bad(file, number, "wait needs milliseconds from 1 to " + std::to_string(LONGEST_WAIT_MS) + ", not '" + argument + "'");
+                const auto [end, error] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+                if (error != std::errc() || end != digits.data() + digits.size() || ms == 0 ||
+                    ms > LONGEST_WAIT_MS) {
+                    bad(file, number,
+                        "wait needs milliseconds from 1 to " + std::to_string(LONGEST_WAIT_MS) +
+                            ", not '" + argument + "'");
                 }
                 step.waitMs = ms;
                 break;
@@ -106,14 +118,18 @@ Script parseScript(std::istream& in, const std::string& file) {
             case ActionKind::Snapshot: {
                 std::string name = argument;
                 const std::size_t extension = sizeof PICTURE_EXTENSION - 1;
-                if (name.size() > extension && name.compare(name.size() - extension, extension, PICTURE_EXTENSION) == 0) {
+                if (name.size() > extension &&
+                    name.compare(name.size() - extension, extension, PICTURE_EXTENSION) == 0) {
                     name.resize(name.size() - extension);
                 }
                 if (!isSnapshotName(name)) {
-                    bad(file, number, "snapshot name '" + argument + "' is not a plain file name (letters, digits, '-', '_', '.')");
+                    bad(file, number,
+                        "snapshot name '" + argument +
+                            "' is not a plain file name (letters, digits, '-', '_', '.')");
                 }
                 step.snapshot = name + PICTURE_EXTENSION;
-                if (!snapshots.insert(step.snapshot).second) bad(file, number, "a second snapshot named '" + name + "'");
+                if (!snapshots.insert(step.snapshot).second)
+                    bad(file, number, "a second snapshot named '" + name + "'");
                 break;
             }
         }
@@ -137,7 +153,8 @@ Script loadScript(const std::string& path) {
     if (in.bad()) throw std::runtime_error(cannot + std::strerror(errno));
     if (static_cast<std::size_t>(in.gcount()) > LONGEST_SCRIPT_BYTES) {
         throw std::runtime_error("replay script " + path + " is longer than " +
-                                 std::to_string(LONGEST_SCRIPT_BYTES >> 20) + " MiB, the most a script may hold");
+                                 std::to_string(LONGEST_SCRIPT_BYTES >> 20) +
+                                 " MiB, the most a script may hold");
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     std::istringstream lines(text);
@@ -147,23 +164,27 @@ Script loadScript(const std::string& path) {
 void bindKeys(Script& script, const KeyBindings& bindings) {
     std::map<std::int32_t, int> held;  // key -> the line that pressed it
     for (Action& action : script.actions) {
-        if (action.kind != ActionKind::Press && action.kind != ActionKind::Release && action.kind != ActionKind::Tap) {
+        if (action.kind != ActionKind::Press && action.kind != ActionKind::Release &&
+            action.kind != ActionKind::Tap) {
             continue;
         }
         if (action.button >= 0) {
             const std::int32_t code = bindings.keys[action.button];
             if (code < 1 || code >= KEY_CODE_LIMIT) {
-                bad(script.file, action.line, action.keyText + " has no usable key in the settings file");
+                bad(script.file, action.line,
+                    action.keyText + " has no usable key in the settings file");
             }
             action.key = code;
         }
         const std::string key = "'" + action.keyText + "'";
         const auto pressed = held.find(action.key);
         if (action.kind == ActionKind::Release) {
-            if (pressed == held.end()) bad(script.file, action.line, "release of " + key + ", which is not held");
+            if (pressed == held.end())
+                bad(script.file, action.line, "release of " + key + ", which is not held");
             held.erase(pressed);
         } else if (pressed != held.end()) {
-            bad(script.file, action.line, key + " is still held from line " + std::to_string(pressed->second));
+            bad(script.file, action.line,
+                key + " is still held from line " + std::to_string(pressed->second));
         } else if (action.kind == ActionKind::Press) {
             held[action.key] = action.line;
         }

@@ -31,11 +31,11 @@ enum class ActionKind { Press, Release, Tap, Wait, Snapshot };
 struct Action {
     ActionKind kind;
     int line;
-    std::string keyText;      // the key as written
-    std::int32_t key = 0;     // its code, once known
-    int button = -1;          // a KeySlot when the key is written as a button name
+    std::string keyText;   // the key as written
+    std::int32_t key = 0;  // its code, once known
+    int button = -1;       // a KeySlot when the key is written as a button name
     std::uint32_t waitMs = 0;
-    std::string snapshot;     // the picture's file name, with ".png"
+    std::string snapshot;  // the picture's file name, with ".png"
 };
 
 struct Script {

@@ -98,7 +98,8 @@ std::string whyUnreadable(const std::string& iniPath) {
     if (fs::is_directory(status)) return "it is a directory";
     // A device is read as the game would read it, within the read's limits; a pipe or a
     // socket would hold the plug-in's read, and the simulation with it, until a writer came.
-    if (!fs::is_regular_file(status) && !fs::is_character_file(status)) return "it is not a file or a device";
+    if (!fs::is_regular_file(status) && !fs::is_character_file(status))
+        return "it is not a file or a device";
     if (!std::ifstream(iniPath)) return std::strerror(errno);
     return "";
 }
@@ -109,9 +110,10 @@ fs::path temporaryDirectory() {
     const fs::path directory = fs::temp_directory_path(error);
     if (error) {
         const char* named = std::getenv("TMPDIR");
-        throw std::runtime_error("cannot use the temporary directory" +
-                                 (named != nullptr ? " TMPDIR=" + std::string(named) : std::string()) + ": " +
-                                 error.message());
+        throw std::runtime_error(
+            "cannot use the temporary directory" +
+            (named != nullptr ? " TMPDIR=" + std::string(named) : std::string()) + ": " +
+            error.message());
     }
     return directory;
 }
@@ -120,7 +122,8 @@ fs::path temporaryDirectory() {
 void makeFolder(const fs::path& target) {
     const std::string directory = (temporaryDirectory() / FOLDER_PATTERN).string();
     const std::string link = directory + "/" + SETTINGS_FILE_NAME;
-    if (link.size() >= sizeof folder.link) throw std::runtime_error("the temporary directory's path is too long: " + directory);
+    if (link.size() >= sizeof folder.link)
+        throw std::runtime_error("the temporary directory's path is too long: " + directory);
     std::strcpy(folder.directory, directory.c_str());
     if (mkdtemp(folder.directory) == nullptr) {
         const std::string reason = std::strerror(errno);
@@ -140,7 +143,8 @@ void makeFolder(const fs::path& target) {
 
 SettingsLink::SettingsLink(const std::string& iniPath) {
     const std::string unreadable = whyUnreadable(iniPath);
-    if (!unreadable.empty()) throw std::runtime_error("cannot read settings file " + iniPath + ": " + unreadable);
+    if (!unreadable.empty())
+        throw std::runtime_error("cannot read settings file " + iniPath + ": " + unreadable);
     const fs::path target = fs::absolute(iniPath);
     previousDirectory_ = fs::current_path().string();
     maskEndingSignals(SIG_BLOCK);
@@ -172,7 +176,8 @@ static void snapshotScript() {
     for (;;) scriptWait(0);
 }
 
-SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options, const WorldSetup& setup) {
+SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options,
+                                           const WorldSetup& setup) {
     SettingsSnapshot snapshot;
     snapshotTarget = &snapshot;
     sim::resetPluginGlobals();

@@ -38,23 +38,31 @@ void Game::writeIni(const std::string& text) {
 // table and points it at the stand-in host's clock, so every tick the plug-in sees, on
 // the script fiber and in the keyboard handler alike, is simulated time.
 static bool useSimulatedClock(HMODULE plugin) {
-    const auto clock = reinterpret_cast<ULONGLONG>(GetProcAddress(GetModuleHandleA(HOST_LIBRARY), CLOCK_EXPORT));
+    const auto clock =
+        reinterpret_cast<ULONGLONG>(GetProcAddress(GetModuleHandleA(HOST_LIBRARY), CLOCK_EXPORT));
     if (clock == 0) return false;
     auto* base = reinterpret_cast<BYTE*>(plugin);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* library =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          library->Name != 0; ++library) {
-        if (_stricmp(reinterpret_cast<const char*>(base + library->Name), "KERNEL32.dll") != 0) continue;
-        auto* name = reinterpret_cast<const IMAGE_THUNK_DATA64*>(base + library->OriginalFirstThunk);
+        if (_stricmp(reinterpret_cast<const char*>(base + library->Name), "KERNEL32.dll") != 0)
+            continue;
+        auto* name =
+            reinterpret_cast<const IMAGE_THUNK_DATA64*>(base + library->OriginalFirstThunk);
         auto* slot = reinterpret_cast<IMAGE_THUNK_DATA64*>(base + library->FirstThunk);
         for (; name->u1.AddressOfData != 0; ++name, ++slot) {
             if (IMAGE_SNAP_BY_ORDINAL64(name->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") != 0) continue;
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") != 0)
+                continue;
             DWORD protection;
-            if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &protection)) {
+            if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE,
+                                &protection)) {
                 return false;
             }
             slot->u1.Function = clock;
@@ -68,7 +76,8 @@ static bool useSimulatedClock(HMODULE plugin) {
 HMODULE Game::load() {
     module_ = LoadLibraryW(plugin_.c_str());
     if (module_ == nullptr) {
-        STOP("LoadLibrary(" + plugin_.string() + ") failed with error " + std::to_string(GetLastError()));
+        STOP("LoadLibrary(" + plugin_.string() + ") failed with error " +
+             std::to_string(GetLastError()));
     }
     if (!useSimulatedClock(module_)) STOP("the plug-in imports no GetTickCount from KERNEL32.dll");
     return module_;
@@ -111,7 +120,8 @@ std::vector<std::string> Game::callsAfterLastBeep() const {
     std::vector<std::string> out;
     for (std::size_t i = from; i < host.calls().size(); ++i) {
         const sim::NativeCallRecord& call = host.calls()[i];
-        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")" : call.name);
+        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")"
+                                     : call.name);
     }
     return out;
 }

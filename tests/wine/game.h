@@ -23,7 +23,7 @@ constexpr std::uint32_t VK_LEFT_ARROW = 37;
 constexpr std::uint32_t VK_UP_ARROW = 38;
 constexpr std::uint32_t VK_RIGHT_ARROW = 39;
 constexpr std::uint32_t VK_DOWN_ARROW = 40;
-constexpr std::uint32_t VK_INTO = 70;  // F
+constexpr std::uint32_t VK_INTO = 70;       // F
 constexpr std::uint32_t VK_ACTIVATE = 115;  // F4
 
 // The script runs on a fiber this small in every scenario.

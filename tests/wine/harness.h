@@ -44,8 +44,9 @@ template <typename Actual, typename Expected>
 bool checkEqual(const Actual& actual, const Expected& expected, const char* text, const char* file,
                 int line) {
     if (actual == expected) return check(true, text, file, line);
-    return check(false, std::string(text) + "\n    actual:   " + describe(actual) +
-                            "\n    expected: " + describe(expected),
+    return check(false,
+                 std::string(text) + "\n    actual:   " + describe(actual) +
+                     "\n    expected: " + describe(expected),
                  file, line);
 }
 
@@ -54,8 +55,8 @@ bool checkEqual(const Actual& actual, const Expected& expected, const char* text
 #define CHECK(condition) ::wine::check(static_cast<bool>(condition), #condition, __FILE__, __LINE__)
 #define CHECK_EQ(actual, expected) \
     ::wine::checkEqual((actual), (expected), #actual " == " #expected, __FILE__, __LINE__)
-#define REQUIRE(condition) \
-    do {                                                    \
+#define REQUIRE(condition)                                      \
+    do {                                                        \
         if (!CHECK(condition)) throw ::wine::ScenarioStopped{}; \
     } while (false)
 #define STOP(what) ::wine::stop((what), __FILE__, __LINE__)

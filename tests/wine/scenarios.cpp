@@ -47,7 +47,8 @@ std::string versionString(const std::vector<char>& info, const char* name) {
     char* value = nullptr;
     UINT length = 0;
     const std::string key = std::string("\\StringFileInfo\\040904b0\\") + name;
-    if (!VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) return "";
+    if (!VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
+        return "";
     return std::string(value);
 }
 
@@ -70,7 +71,8 @@ void entryPoint(const std::filesystem::path& plugin) {
 
     // A thread's start and end reach DllMain too; a second registration would abort
     // the stand-in host.
-    HANDLE thread = CreateThread(nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
     REQUIRE(thread != nullptr);
     CHECK_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(thread);
@@ -86,7 +88,8 @@ void entryPoint(const std::filesystem::path& plugin) {
     CHECK_EQ(game.beeps(), 0);
 
     std::vector<char> info(GetFileVersionInfoSizeW(plugin.c_str(), nullptr));
-    REQUIRE(!info.empty() && GetFileVersionInfoW(plugin.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    REQUIRE(!info.empty() &&
+            GetFileVersionInfoW(plugin.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
     CHECK_EQ(versionString(info, "FileDescription"), PLUGIN_FILE_DESCRIPTION);
     CHECK_EQ(versionString(info, "ProductName"), "Rolvanta");
     CHECK_EQ(versionString(info, "FileVersion"), ROLVANTA_VERSION);
@@ -95,9 +98,11 @@ void entryPoint(const std::filesystem::path& plugin) {
     CHECK_EQ(versionString(info, "CompanyName"), "");
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    REQUIRE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr);
+    REQUIRE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
+            fixed != nullptr);
     CHECK_EQ(fixedVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS), ROLVANTA_VERSION ".0");
-    CHECK_EQ(fixedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS), ROLVANTA_VERSION ".0");
+    CHECK_EQ(fixedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS),
+             ROLVANTA_VERSION ".0");
     CHECK_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
@@ -117,7 +122,8 @@ void roadOfOneSpawn(const std::filesystem::path& plugin) {
     CHECK_EQ(game.beeps(), beepsBefore + 1);
     const std::vector<std::string>& expected = SEATED_SPAWN_CALLS;
     CHECK_EQ(prefix(game.callsAfterLastBeep(), expected.size()), expected);
-    CHECK_EQ(game.lastCall("getPointAtOffset").arguments, (std::vector<std::uint64_t>{0x42, 0, 0x40a00000, 0}));
+    CHECK_EQ(game.lastCall("getPointAtOffset").arguments,
+             (std::vector<std::uint64_t>{0x42, 0, 0x40a00000, 0}));
     CHECK_EQ(slotFloat(game.lastCall("setVehicleHeading").arguments[1]), 390.0f);
     CHECK_EQ(game.lastCall("seatCharacterInVehicle").arguments[2], 0x00000000ffffffffull);
 
@@ -248,7 +254,8 @@ void modelThatNeverLoads(const std::filesystem::path& plugin) {
     const sim::Model& model = *host.world().findModel("CARGOPLANE");
     CHECK_EQ(model.requests, 1);
     CHECK_EQ(model.releases, 1);
-    const std::uint32_t waited = game.lastCall("releaseModel").tick - game.lastCall("requestModelLoad").tick;
+    const std::uint32_t waited =
+        game.lastCall("releaseModel").tick - game.lastCall("requestModelLoad").tick;
     CHECK(waited >= GIVE_UP_MS && waited < GIVE_UP_MS + 2 * FRAME_MS);
     // The page is idle again and answers the next key.
     CHECK_EQ(game.screen().title, "     Planes");
@@ -289,8 +296,10 @@ constexpr Scenario SCENARIOS[] = {
 };
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "rolvanta-wine-runner: %s\nusage: rolvanta-wine-runner PLUGIN_FILE SCENARIO\nscenarios:",
-                 problem);
+    std::fprintf(
+        stderr,
+        "rolvanta-wine-runner: %s\nusage: rolvanta-wine-runner PLUGIN_FILE SCENARIO\nscenarios:",
+        problem);
     for (const Scenario& scenario : SCENARIOS) std::fprintf(stderr, " %s", scenario.name);
     std::fprintf(stderr, "\n");
     return 2;
