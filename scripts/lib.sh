@@ -57,3 +57,6 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zi
 # and the benchmarks.
 SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
+
+# The formatter that scripts/format and scripts/test use.
+FORMAT_PACKAGES=(clang-format-14)

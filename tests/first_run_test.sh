@@ -46,7 +46,7 @@ check() {
     done
 }
 
-check test "cmake ninja-build libsdl2-dev xvfb xdotool g++-mingw-w64-x86-64-posix wine64 clang-14 libbenchmark-dev"
+check test "cmake ninja-build libsdl2-dev xvfb xdotool g++-mingw-w64-x86-64-posix wine64 clang-14 libbenchmark-dev clang-format-14"
 check play "cmake ninja-build libsdl2-dev fonts-dejavu-core"
 [ "$failed" -eq 0 ] && echo "scripts/test and scripts/play ask for every package at once"
 exit "$failed"
