@@ -1,6 +1,7 @@
 #include "settings/settings_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 const char* const KEY_BINDING_NAMES[KEY_BINDING_COUNT] = {
@@ -65,15 +66,8 @@ static std::string_view firstWord(std::string_view text) {
     return text.substr(0, length);
 }
 
-// Every key name starts with 'b' and every favourite key with "Model_". A line is
-// searched once for each of those starts, rather than once for each of 23 names, so that
-// a file of many short lines costs little.
-static constexpr char BINDING_NAME_START = 'b';
-static constexpr std::string_view FAVORITE_NAME_START = "Model_";
-
-static bool startsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
+// A line is searched once for each of BINDING_NAME_START and FAVORITE_NAME_START,
+// rather than once for each of 23 names, so that a file of many short lines costs little.
 
 // Whether `text` starts with `name`, whose first `known` bytes it is known to start
 // with; the first byte that differs ends the comparison.
@@ -109,7 +103,7 @@ static int bindingNameAt(std::string_view text) {
 
 // The index of the favourite key that `text` starts with, or -1.
 static int favoriteNameAt(std::string_view text) {
-    if (!startsWith(text, FAVORITE_NAME_START)) return -1;
+    if (!text.starts_with(FAVORITE_NAME_START)) return -1;
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         if (startsWithName(text, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_START.size()))
             return index;
@@ -133,9 +127,7 @@ static void readBinding(std::string_view line, SettingsLine& read) {
     const std::uint32_t named = namesIn(line, BINDING_NAME_START, bindingNameAt);
     if (named == 0) return;
     // The first in slot order wins, wherever it stands in the line.
-    int slot = 0;
-    while ((named & (1u << slot)) == 0) ++slot;
-    read.slot = slot;
+    read.slot = std::countr_zero(named);
     const std::size_t colon = line.find(':');
     read.hasColon = colon != std::string_view::npos;
     readNumber(read.hasColon ? line.substr(colon + 1) : line, read);

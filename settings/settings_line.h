@@ -40,6 +40,10 @@ constexpr const char FAVORITE_REJECTED[] = "-";
 
 extern const char* const KEY_BINDING_NAMES[KEY_BINDING_COUNT];
 extern const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT];
+// Every key name starts with BINDING_NAME_START and every favourite key with
+// FAVORITE_NAME_START.
+constexpr char BINDING_NAME_START = 'b';
+constexpr std::string_view FAVORITE_NAME_START = "Model_";
 
 // How much of the file one read takes, so that a file which is not settings at all (a
 // binary, a device that never ends) costs the game neither memory nor time. A file a

@@ -7,21 +7,10 @@ namespace {
 using namespace test;
 using MainMenu = PluginTest;
 
-const std::vector<std::string> LABELS = {"Bikes",
-                                         "Cars, Vans, Trucks A",
-                                         "Cars, Vans, Trucks D",
-                                         "Cars, Vans, Trucks M",
-                                         "Cars, Vans, Trucks S",
-                                         "Trailers",
-                                         "Boats",
-                                         "Planes",
-                                         "Helis",
-                                         "Favorites"};
-
 TEST_F(MainMenu, ShowsTenEntriesAndEveryOpeningHighlightsBikes) {
     start();
     openMainMenu();
-    EXPECT_EQ(screen().entries, LABELS);
+    EXPECT_EQ(screen().entries, MAIN_MENU_ENTRIES);
     EXPECT_EQ(screen().active, 0);
     EXPECT_EQ(host.lastFrame().items.size(), 22u);  // eleven lines, text and rectangle each
     tap(VK_DOWN);

@@ -193,26 +193,18 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
     start();
     openMainMenu();
     tap(VK_DOWN);
-    const std::vector<const char*> labels = {"Bikes",
-                                             "Cars, Vans, Trucks A",
-                                             "Cars, Vans, Trucks D",
-                                             "Cars, Vans, Trucks M",
-                                             "Cars, Vans, Trucks S",
-                                             "Trailers",
-                                             "Boats",
-                                             "Planes",
-                                             "Helis",
-                                             "Favorites"};
     constexpr int HIGHLIGHTED = 1;
     struct Expected {
         LineArguments line;
         float scale;
     };
     std::vector<Expected> lines = {{titleLine("     MIRKOVA"), TITLE_SCALE}};
-    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
-        if (i != HIGHLIGHTED) lines.push_back({entryLine(labels[i], i), ENTRY_SCALE});
+    for (int i = 0; i < static_cast<int>(MAIN_MENU_ENTRIES.size()); ++i) {
+        if (i != HIGHLIGHTED)
+            lines.push_back({entryLine(MAIN_MENU_ENTRIES[i].c_str(), i), ENTRY_SCALE});
     }
-    lines.push_back({activeLine(labels[HIGHLIGHTED], HIGHLIGHTED), ACTIVE_SCALE});
+    lines.push_back(
+        {activeLine(MAIN_MENU_ENTRIES[HIGHLIGHTED].c_str(), HIGHLIGHTED), ACTIVE_SCALE});
 
     const std::vector<sim::DrawItem>& items = host.lastFrame().items;
     ASSERT_EQ(items.size(), 2 * lines.size());

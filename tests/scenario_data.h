@@ -19,6 +19,18 @@ inline constexpr char STANDARD_INI[] =
     "Model_2_FoV=DODO\n"
     "Model_3_FoV=NOSUCHCAR\n";
 
+// The main menu's entries, from the top.
+inline const std::vector<std::string> MAIN_MENU_ENTRIES = {"Bikes",
+                                                           "Cars, Vans, Trucks A",
+                                                           "Cars, Vans, Trucks D",
+                                                           "Cars, Vans, Trucks M",
+                                                           "Cars, Vans, Trucks S",
+                                                           "Trailers",
+                                                           "Boats",
+                                                           "Planes",
+                                                           "Helis",
+                                                           "Favorites"};
+
 // The calls of one spawn with the player seated, for a model already loaded; a
 // scriptWait is written with its milliseconds.
 inline const std::vector<std::string> SEATED_SPAWN_CALLS = {

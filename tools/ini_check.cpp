@@ -29,8 +29,7 @@ constexpr std::size_t FROM_WIDTH = 9;
 constexpr std::size_t FAVORITE_NUMBER_WIDTH = 2;
 constexpr std::size_t FAVORITE_NAME_WIDTH = 16;
 
-// How a favourite key is written, around its number.
-constexpr std::string_view FAVORITE_START = "Model_";
+// How a favourite key ends, after its number.
 constexpr std::string_view FAVORITE_END = "_FoV";
 
 constexpr std::size_t BYTES_PER_KIB = 1024;
@@ -270,19 +269,18 @@ private:
                  ": key names must be written exactly so, in that letter case");
             return;
         }
-        const std::size_t model = lower.find(lowered(FAVORITE_START));
+        const std::size_t model = lower.find(lowered(FAVORITE_NAME_START));
         if (model == std::string::npos) return;
-        const std::size_t digits = model + FAVORITE_START.size();
+        const std::size_t digits = model + FAVORITE_NAME_START.size();
         std::size_t end = digits;
         while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end]))) ++end;
         if (end == digits || lower.compare(end, FAVORITE_END.size(), lowered(FAVORITE_END)) != 0)
             return;
         const std::string_view key = text.substr(model, end + FAVORITE_END.size() - model);
-        if (!key.starts_with(FAVORITE_START) || !key.ends_with(FAVORITE_END)) {
+        if (!key.starts_with(FAVORITE_NAME_START) || !key.ends_with(FAVORITE_END)) {
             warn(
                 "ignored, though it looks like a favourite: favourite keys must be written "
-                "Model_1_FoV to "
-                "Model_15_FoV, in exactly that letter case");
+                "Model_1_FoV to Model_15_FoV, in exactly that letter case");
         } else if (lower[digits] == '0') {
             warn("ignored: " + inQuotes(key) +
                  " is not a favourite key, as the plug-in looks for Model_1_FoV to "
@@ -319,10 +317,6 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     return reading;
 }
 
-bool neverDown(std::int32_t code) {
-    return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code);
-}
-
 void checkButtons(const Reading& reading, CheckReport& report) {
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::string name = KEY_BINDING_NAMES[slot];
@@ -348,7 +342,7 @@ void checkButtons(const Reading& reading, CheckReport& report) {
                                        name + " is " + describeKey(code) +
                                            ", a mouse button: the plug-in sees keyboard messages "
                                            "only, so it is never down"});
-        } else if (neverDown(code)) {
+        } else if (isNeverDown(code)) {
             report.findings.push_back({Severity::Error, lines.back(),
                                        name + " is " + std::to_string(code) +
                                            ", which is never down: key codes go from 1 to 254"});
@@ -356,7 +350,7 @@ void checkButtons(const Reading& reading, CheckReport& report) {
     }
     std::map<std::int32_t, std::vector<int>> byCode;
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        if (!reading.bindingLines[slot].empty() && !neverDown(report.buttons[slot].code)) {
+        if (!reading.bindingLines[slot].empty() && !isNeverDown(report.buttons[slot].code)) {
             byCode[report.buttons[slot].code].push_back(slot);
         }
     }
@@ -411,8 +405,8 @@ void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckRepo
                 report.findings.push_back(
                     {Severity::Warning, favorite.line,
                      name + ": " + inQuotes(favorite.shown) +
-                         " passes only one of the two model "
-                         "checks: it is listed, but selecting it creates nothing"});
+                         " passes only one of the two model checks: it is listed, but selecting "
+                         "it creates nothing"});
             }
         }
     }

@@ -95,6 +95,10 @@ bool isMouseButton(std::int32_t code) {
     return false;
 }
 
+bool isNeverDown(std::int32_t code) {
+    return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code);
+}
+
 std::optional<std::int32_t> keyCode(std::string_view nameOrCode) {
     for (std::int32_t code = 0; code < KEY_CODE_LIMIT; ++code) {
         if (!table().names[code].empty() && sameLetters(table().names[code], nameOrCode))

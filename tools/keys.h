@@ -30,6 +30,10 @@ std::string describeKey(std::int32_t code);
 // True for the mouse buttons' codes: keyboard messages never carry them.
 bool isMouseButton(std::int32_t code);
 
+// True for a code the plug-in never sees down in the game: outside the key table, or a
+// mouse button.
+bool isNeverDown(std::int32_t code);
+
 // A key by name (any letter case, a few common aliases such as "Return" or "PgUp") or
 // by decimal code 1 to 254; nothing when neither. The digit keys are "Digit0" to
 // "Digit9", so a bare number is always a code.

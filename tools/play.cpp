@@ -217,10 +217,10 @@ void printControls(const KeyBindings& bindings, const std::string& iniPath, std:
         << ":\n";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::int32_t code = bindings.keys[slot];
-        const bool usable = code > 0 && code < KEY_CODE_LIMIT && !isMouseButton(code);
         char line[160];
         std::snprintf(line, sizeof line, "  %-10s %-16s %s\n", KEY_BINDING_NAMES[slot],
-                      usable ? describeKey(code).c_str() : "no key", BUTTON_PURPOSES[slot]);
+                      isNeverDown(code) ? "no key" : describeKey(code).c_str(),
+                      BUTTON_PURPOSES[slot]);
         out << line;
     }
     out << "To quit, close the window or press Ctrl-C here. 'rolvanta-sim check' explains a\n"
