@@ -29,10 +29,10 @@ static int runCategoryPage(int page) {
             const MenuNavigation navigation = navigateMenu(buttons, list, delay);
             if (navigation == MenuNavigation::Back) return PAGE_CLOSED;
             if (navigation == MenuNavigation::None && buttons.right) {
-                return (page + 1) % CATEGORY_PAGE_COUNT;
+                return (page + 1) % VEHICLE_CATEGORY_COUNT;
             }
             if (navigation == MenuNavigation::None && buttons.left) {
-                return (page + CATEGORY_PAGE_COUNT - 1) % CATEGORY_PAGE_COUNT;
+                return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
             }
         }
     }
@@ -41,6 +41,6 @@ static int runCategoryPage(int page) {
 // Left and right replace the page in this one loop rather than calling a page from a
 // page, so any number of switches costs no stack, and back from any of them ends here.
 void processCategoryMenu(int categoryIndex) {
-    if (categoryIndex < 0 || categoryIndex >= CATEGORY_PAGE_COUNT) return;
+    if (categoryIndex < 0 || categoryIndex >= VEHICLE_CATEGORY_COUNT) return;
     for (int page = categoryIndex; page != PAGE_CLOSED;) page = runCategoryPage(page);
 }

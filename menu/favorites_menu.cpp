@@ -2,9 +2,10 @@
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
 #include "settings/settings.h"
+#include "vehicles/catalogue.h"
 #include "vehicles/spawn.h"
 
-const char FAVORITES_MENU_TITLE[] = "     Favorites";
+const char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT "Favorites";
 
 void processFavoritesMenu() {
     // The names are not copied: every pass points at what favoriteModels holds now, so

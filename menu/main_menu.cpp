@@ -1,8 +1,9 @@
 #include "menu/buttons.h"
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
+#include "vehicles/catalogue.h"
 
-const char MAIN_MENU_TITLE[] = "     MIRKOVA";
+const char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
 static constexpr int OPENS_FAVORITES = -1;
 
 // Each car category spans two catalogue pages; its entry opens the lower one.

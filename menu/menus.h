@@ -11,8 +11,6 @@ constexpr std::uint32_t MENU_INPUT_DELAY_MS = 150;
 // press that opened them is not taken as a spawn.
 constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 
-constexpr int CATEGORY_PAGE_COUNT = 13;
-
 // What the main and favourites menus draw as their titles, and the main menu's entries.
 extern const char MAIN_MENU_TITLE[];
 extern const char FAVORITES_MENU_TITLE[];

@@ -50,8 +50,9 @@ BUILD_PACKAGES+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
 BUILD_PACKAGES+=(libx11-dev)
 
 # The packages the Windows build needs: the MinGW-w64 cross compiler, Wine to run its
-# tests, and Info-ZIP's zip to pack the players' zip.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip)
+# tests, Info-ZIP's zip to pack the players' zip, and GoogleTest's sources, which the
+# Windows tests are built with.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip googletest)
 
 # The sanitizer build and the settings fuzzer (clang 14 with its runtime libraries),
 # and the benchmarks.

@@ -114,8 +114,8 @@ private:
 Host& host();
 
 // Loads the plug-in into the simulated host, as the game's loader does: the DLL entry
-// point with process attach.
-void loadPlugin();
+// point with process attach; false when the entry point refuses the load.
+bool loadPlugin();
 // Puts the plug-in's globals (key table, favourites) back as a load leaves them. On
 // Linux the plug-in is linked into the program rather than mapped afresh, so a test or
 // tool command that starts another session calls this first.

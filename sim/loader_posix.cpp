@@ -10,7 +10,7 @@ namespace sim {
 // Any non-null value will do: the plug-in only hands its module handle back to us.
 static HINSTANCE const SIMULATED_MODULE = reinterpret_cast<HINSTANCE>(0x180000000ull);
 
-void loadPlugin() { DllMain(SIMULATED_MODULE, DLL_PROCESS_ATTACH, nullptr); }
+bool loadPlugin() { return DllMain(SIMULATED_MODULE, DLL_PROCESS_ATTACH, nullptr) == TRUE; }
 
 void resetPluginGlobals() {
     keyStates.fill(KEY_STATE_AT_LOAD);

@@ -6,31 +6,34 @@
 #include <string>
 #include <string_view>
 
+#include "tests/scenario_data.h"
 #include "vehicles/catalogue.h"
 
 namespace {
 
+using test::title;
+
 struct PageCase {
-    const char* caption;
+    std::string caption;
     int count;
     const char* first;
     const char* last;
 };
 
 const PageCase PAGES[VEHICLE_CATEGORY_COUNT] = {
-    {"     BIKES", 33, "AKUMA", "VADER"},
-    {"     Cars, Vans, Trucks A", 29, "ADDER", "BOXVILLE2"},
-    {"     Cars, Vans, Trucks A", 29, "BOXVILLE3", "CUTTER"},
-    {"     Cars, Vans, Trucks D", 31, "DILETTANTE", "FUGITIVE"},
-    {"     Cars, Vans, Trucks D", 32, "FUROREGT", "LGUARD"},
-    {"     Cars, Vans, Trucks M", 32, "MANANA", "POLICE3"},
-    {"     Cars, Vans, Trucks M", 32, "POLICE4", "RUMPO2"},
-    {"     Cars, Vans, Trucks S", 32, "SABREGT", "SURFER2"},
-    {"     Cars, Vans, Trucks S", 32, "SURGE", "ZTYPE"},
-    {"     Trailers", 18, "ARMYTANKER", "TVTRAILER"},
-    {"     Boats", 13, "SUBMERSIBLE2", "TROPIC"},
-    {"     Planes", 16, "CARGOPLANE", "VESTRA"},
-    {"     Helis", 14, "ANNIHILATOR", "VALKYRIE"},
+    {title("BIKES"), 33, "AKUMA", "VADER"},
+    {title("Cars, Vans, Trucks A"), 29, "ADDER", "BOXVILLE2"},
+    {title("Cars, Vans, Trucks A"), 29, "BOXVILLE3", "CUTTER"},
+    {title("Cars, Vans, Trucks D"), 31, "DILETTANTE", "FUGITIVE"},
+    {title("Cars, Vans, Trucks D"), 32, "FUROREGT", "LGUARD"},
+    {title("Cars, Vans, Trucks M"), 32, "MANANA", "POLICE3"},
+    {title("Cars, Vans, Trucks M"), 32, "POLICE4", "RUMPO2"},
+    {title("Cars, Vans, Trucks S"), 32, "SABREGT", "SURFER2"},
+    {title("Cars, Vans, Trucks S"), 32, "SURGE", "ZTYPE"},
+    {title("Trailers"), 18, "ARMYTANKER", "TVTRAILER"},
+    {title("Boats"), 13, "SUBMERSIBLE2", "TROPIC"},
+    {title("Planes"), 16, "CARGOPLANE", "VESTRA"},
+    {title("Helis"), 14, "ANNIHILATOR", "VALKYRIE"},
 };
 
 constexpr int BOATS = 10;
@@ -60,7 +63,7 @@ TEST(Catalogue, PagesHaveTheirCaptionsCountsAndEnds) {
     for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {
         const VehicleCategory& page = vehicleCatalogue[k];
         SCOPED_TRACE(k);
-        EXPECT_STREQ(page.caption, PAGES[k].caption);
+        EXPECT_EQ(page.caption, PAGES[k].caption);
         EXPECT_EQ(page.count, PAGES[k].count);
         EXPECT_STREQ(page.names[0], PAGES[k].first);
         EXPECT_STREQ(page.names[page.count - 1], PAGES[k].last);

@@ -1,6 +1,6 @@
 // What the game, the player or the disk may do to the plug-in in a long session: the
-// settings file vanishing or changing under an open menu, absurd sizes, keyboard codes
-// past the key table, the tick count's wrap, a key held for a minute. Nothing may
+// settings file vanishing or changing under an open menu, absurd file sizes, memory
+// running out, keyboard codes past the key table, a key held for a minute. Nothing may
 // break, and nothing may be lost or pile up. This program counts its live heap
 // allocations, so that memory growth shows as a number.
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,10 +31,8 @@ using Slots = std::array<std::int32_t, KEY_BINDING_COUNT>;
 
 constexpr std::size_t TEN_MEGABYTES = 10u << 20;
 constexpr std::size_t HUNDRED_MEGABYTES = 100u << 20;
-constexpr int PLANES_ENTRY = 7;
-constexpr int FAVORITES_ENTRY = 9;
-constexpr const char MAIN_TITLE[] = "     MIRKOVA";
-constexpr const char FAVORITES_TITLE[] = "     Favorites";
+const std::string MAIN_TITLE = title("MIRKOVA");
+const std::string FAVORITES_TITLE = title("Favorites");
 const std::vector<std::string> STANDARD_FAVORITES = {"ADDER", "DODO", "-"};
 
 std::vector<std::string> firstThree(const Screen& screen) {
@@ -110,18 +107,18 @@ TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns)
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
     EXPECT_EQ(firstThree(screen()), fault.favoritesDuring);
     EXPECT_EQ(host.lastFrame().items.size(), 32u);  // sixteen lines, text and rectangle each
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_EQ(screen().title, fault.backClosesDuring ? MAIN_TITLE : FAVORITES_TITLE);
 
     fs::remove_all(SETTINGS_FILE_NAME);
     writeIni(STANDARD_INI);
     host.runFor(100);
-    if (screen().title == MAIN_TITLE) tap(VK_RETURN);  // "Favorites" is still highlighted
+    if (screen().title == MAIN_TITLE) tap(SELECT_KEY);  // "Favorites" is still highlighted
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
     EXPECT_EQ(firstThree(screen()), STANDARD_FAVORITES);
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_EQ(screen().title, MAIN_TITLE);
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_FALSE(screen().open());
     EXPECT_TRUE(host.world().vehicles.empty());
 }
@@ -215,42 +212,6 @@ TEST_F(Faults, MemoryRunningOutEndsTheReadQuietly) {
     EXPECT_EQ(openFileCount(), filesBefore);
 }
 
-// The longest name a line can hold goes all the way through the menu to the game and
-// back.
-TEST_F(Faults, AFavoriteAsLongAsALineCanHoldIsShownAndCreated) {
-    const std::string key = "Model_1_FoV=";
-    const std::string name(SETTINGS_LINE_LIMIT - key.size(), 'Q');
-    host.world().addModel(name, sim::ModelKind::Vehicle);
-    start(std::string(STANDARD_INI) + key + name + "\n");
-    openMainMenuEntry(FAVORITES_ENTRY);
-    ASSERT_EQ(screen().title, FAVORITES_TITLE);
-    EXPECT_EQ(screen().entries[0], name);
-    tap(VK_RETURN);
-    ASSERT_EQ(host.world().vehicles.size(), 1u);
-    EXPECT_EQ(host.world().vehicles[0].model, name);
-    EXPECT_TRUE(host.world().vehicles[0].released);
-}
-
-// A zero screen size makes every position infinite or not a number; the menu still
-// draws every line and answers every key, and looks right again once the size is back.
-TEST_F(Faults, AZeroScreenSizeBreaksNothing) {
-    host.world().screenWidth = 0;
-    host.world().screenHeight = 0;
-    start();
-    openMainMenu();
-    tap(VK_DOWN);
-    tap(VK_DOWN);
-    const std::vector<sim::DrawnText> texts = host.lastFrame().texts();
-    ASSERT_EQ(texts.size(), 11u);
-    EXPECT_EQ(texts.back().text, "Cars, Vans, Trucks D");  // the highlighted line comes last
-    EXPECT_FALSE(std::isfinite(texts.back().y));
-    host.world().screenWidth = 1920;
-    host.world().screenHeight = 1080;
-    host.runFor(50);
-    EXPECT_EQ(screen().active, 2);
-    for (const sim::DrawnText& text : host.lastFrame().texts()) EXPECT_TRUE(std::isfinite(text.x));
-}
-
 constexpr unsigned long FIRST_CODE_PAST_THE_TABLE = KEY_STATE_COUNT;
 constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
 
@@ -259,7 +220,7 @@ constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
 TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
     const auto keysBefore = keyStates;
     const int beepsBefore = beeps();
     for (unsigned long code = FIRST_CODE_PAST_THE_TABLE; code <= LAST_SIXTEEN_BIT_CODE; ++code) {
@@ -269,7 +230,7 @@ TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
     EXPECT_EQ(std::memcmp(&keysBefore, &keyStates, sizeof keyStates), 0);
     EXPECT_EQ(beeps(), beepsBefore);
     EXPECT_TRUE(host.world().vehicles.empty());
-    EXPECT_EQ(screen().title, "     Planes");
+    EXPECT_EQ(screen().title, title("Planes"));
     EXPECT_EQ(screen().active, 1);
 }
 
@@ -306,7 +267,7 @@ TEST_F(LongHold, SelectHeldForAMinuteMakesOneVehiclePerSpawnAndMemoryStaysFlat) 
     // block left out; kept without allocating.
     std::array<long long, HOLD_SECONDS + 1> blocks{};
     std::array<long long, HOLD_SECONDS + 1> bytes{};
-    host.press(VK_RETURN);
+    host.press(SELECT_KEY);
     for (int second = 1; second <= HOLD_SECONDS; ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame) {
             host.step();
@@ -321,7 +282,7 @@ TEST_F(LongHold, SelectHeldForAMinuteMakesOneVehiclePerSpawnAndMemoryStaysFlat) 
         EXPECT_EQ(blocks[second], blocks[WARM_UP_SECONDS]) << "after " << second << " s";
         EXPECT_EQ(bytes[second], bytes[WARM_UP_SECONDS]) << "after " << second << " s";
     }
-    host.release(VK_RETURN);
+    host.release(SELECT_KEY);
     host.runFor(600);
     selectBeeps += takeBeeps();
 
@@ -338,79 +299,5 @@ TEST_F(LongHold, SelectHeldForAMinuteMakesOneVehiclePerSpawnAndMemoryStaysFlat) 
     EXPECT_EQ(adder.releases, selectBeeps);
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
 }
-
-// One session of menus, keys and spawns, reduced to what a player notices: when each
-// beep came (in ms from the first frame), the vehicles made and the last screen.
-struct SessionTrace {
-    std::vector<std::uint32_t> beepTimes;
-    std::vector<std::string> vehicles;
-    std::string title;
-    int active;
-    bool operator==(const SessionTrace&) const = default;
-};
-
-void PrintTo(const SessionTrace& trace, std::ostream* os) {
-    *os << "beeps at";
-    for (std::uint32_t time : trace.beepTimes) *os << " " << time;
-    *os << "; " << trace.vehicles.size() << " vehicles; " << trace.title << " at " << trace.active;
-}
-
-constexpr std::uint32_t FAR_FROM_THE_WRAP = 1000000;
-
-sim::HostOptions optionsStartingAt(std::uint32_t startTick) {
-    return {.startTick = startTick, .recordCalls = false};
-}
-
-class TickWrap : public PluginTest, public ::testing::WithParamInterface<std::uint32_t> {
-protected:
-    TickWrap() : PluginTest(optionsStartingAt(GetParam())) {}
-
-    // About 6.2 s: the main menu opens at 50 ms and settles, down is held from 1.3 s to
-    // 2.3 s, a page opens at 3.6 s and select is held on it from 4.2 s to 4.9 s.
-    SessionTrace runSession(std::uint32_t startTick) {
-        start();
-        tap(VK_F4);
-        tap(VK_DOWN);
-        host.press(VK_DOWN);
-        host.runFor(1000);
-        host.release(VK_DOWN);
-        host.runFor(600);
-        tap(VK_UP);
-        tap(VK_RETURN);
-        host.press(VK_RETURN);
-        host.runFor(700);
-        host.release(VK_RETURN);
-        host.runFor(600);
-        tap(VK_BACK);
-        SessionTrace trace;
-        for (const sim::Sound& sound : host.world().sounds)
-            trace.beepTimes.push_back(sound.tick - startTick);
-        for (const sim::Vehicle& vehicle : host.world().vehicles)
-            trace.vehicles.push_back(vehicle.model);
-        trace.title = screen().title;
-        trace.active = screen().active;
-        return trace;
-    }
-};
-
-// The same session far from the wrap and with the wrap at each of its stages.
-TEST_P(TickWrap, ASessionAcrossTheWrapIsTheSameAsAnyOther) {
-    const SessionTrace acrossTheWrap = runSession(GetParam());
-    host.reset(optionsStartingAt(FAR_FROM_THE_WRAP));
-    sim::resetPluginGlobals();
-    const SessionTrace farFromIt = runSession(FAR_FROM_THE_WRAP);
-    EXPECT_EQ(acrossTheWrap, farFromIt);
-    EXPECT_EQ(farFromIt.title, MAIN_TITLE);
-    EXPECT_GE(farFromIt.vehicles.size(), 3u);
-}
-
-INSTANTIATE_TEST_SUITE_P(StartTicks, TickWrap,
-                         ::testing::Values(0u - 100u,    // the main menu settles across it
-                                           0u - 1870u,   // down is held, mid-settle
-                                           0u - 3650u,   // the page settles across it
-                                           0u - 4470u),  // select is held, mid-spawn
-                         [](const auto& info) {
-                             return "WrapAt" + std::to_string(0u - info.param) + "ms";
-                         });
 
 }  // namespace

@@ -1,56 +1,149 @@
 #include "tests/fixture.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <bit>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
 
-#include "host/hostlib.h"
 #include "host/settings_file.h"
+#include "tests/plugin_loader.h"
 
 namespace test {
 
+namespace fs = std::filesystem;
+
+PluginTest::PluginTest(const sim::HostOptions& options) : options_(options) {
+    options_.scriptStackSize = SCRIPT_STACK_SIZE;
+}
+
+// A folder of this test's own under the system's temporary folder.
+static fs::path makeTestFolder() {
+    std::random_device random;
+    for (;;) {
+        const fs::path folder =
+            fs::temp_directory_path() / ("rolvanta-test-" + std::to_string(random()));
+        if (fs::create_directory(folder)) return folder;
+    }
+}
+
+// The plug-in reads its settings from the game's working folder, so each test works in
+// its own; TearDown leaves it and removes it, whether the test passed or not.
 void PluginTest::SetUp() {
-    previousDirectory_ = std::filesystem::current_path().string();
-    char pattern[] = "/tmp/rolvanta-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-    // The plug-in's globals live as long as the process; each test starts from a load.
-    sim::resetPluginGlobals();
+    previousDirectory_ = fs::current_path();
+    directory_ = makeTestFolder();
+    fs::current_path(directory_);
     host.reset(options_);
 }
 
 void PluginTest::TearDown() {
+    if (loaded_) unload();
     host.reset();
-    std::filesystem::current_path(previousDirectory_);
-    std::filesystem::remove_all(directory_);
+    fs::current_path(previousDirectory_);
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
 }
 
 void PluginTest::writeIni(const std::string& text) {
     std::ofstream(SETTINGS_FILE_NAME, std::ios::binary | std::ios::trunc) << text;
 }
 
+HINSTANCE PluginTest::load() {
+    const HINSTANCE module = loadPlugin();
+    loaded_ = true;
+    return module;
+}
+
+void PluginTest::unload() {
+    unloadPlugin(host.module());
+    loaded_ = false;
+}
+
 void PluginTest::start(const std::string& ini) {
     writeIni(ini);
-    sim::loadPlugin();
+    load();
     host.runFrames(2);
 }
 
-void PluginTest::tap(std::uint32_t key) {
+std::string PluginTest::highlighted() const {
+    const Screen now = screen();
+    return now.active >= 0 ? now.entries[now.active] : "";
+}
+
+void PluginTest::hold(std::uint32_t key, std::uint32_t milliseconds) {
     host.press(key);
-    host.runFor(50);
+    host.runFor(milliseconds);
     host.release(key);
     host.runFor(600);
 }
 
 void PluginTest::openMainMenuEntry(int entries) {
     openMainMenu();
-    for (int i = 0; i < entries; ++i) tap(VK_DOWN);
-    tap(VK_RETURN);
+    for (int i = 0; i < entries; ++i) tap(DOWN_KEY);
+    tap(SELECT_KEY);
+}
+
+bool PluginTest::switchPage(std::uint32_t key, bool settle) {
+    const Screen before = screen();
+    const std::string first = before.entries.empty() ? "" : before.entries[0];
+    host.press(key);
+    const bool switched = host.runUntil(
+        [&] {
+            const Screen now = screen();
+            return !now.entries.empty() && now.entries[0] != first;
+        },
+        2000);
+    host.release(key);
+    if (settle) host.runFor(600);
+    return switched;
+}
+
+std::vector<std::string> PluginTest::callNames() const {
+    std::vector<std::string> names;
+    for (const sim::NativeCallRecord& call : host.calls()) names.push_back(call.name);
+    return names;
+}
+
+std::vector<std::string> PluginTest::callsAfterLastBeep() const {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < host.calls().size(); ++i) {
+        if (host.calls()[i].name == "playFrontendSound") from = i + 1;
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < host.calls().size(); ++i) {
+        const sim::NativeCallRecord& call = host.calls()[i];
+        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")"
+                                     : call.name);
+    }
+    return out;
+}
+
+const sim::NativeCallRecord& PluginTest::lastCall(const std::string& name) const {
+    for (auto it = host.calls().rbegin(); it != host.calls().rend(); ++it) {
+        if (it->name == name) return *it;
+    }
+    throw std::runtime_error("no call of " + name);
+}
+
+static std::function<void()> fiberBody;
+
+// The test's own script: runs each body it is given, one per frame.
+static void testScript() {
+    for (;;) {
+        if (fiberBody) {
+            std::function<void()> body = std::move(fiberBody);
+            fiberBody = nullptr;
+            body();
+        }
+        sim::host().wait(0);
+    }
+}
+
+void PluginTest::runOnScriptFiber(std::function<void()> body) {
+    fiberBody = std::move(body);
+    if (!host.scriptRegistered()) host.registerScript(nullptr, testScript);
+    host.step();
 }
 
 void PrintTo(const SlotCall& call, std::ostream* os) {
@@ -73,35 +166,15 @@ std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& ca
     return received;
 }
 
-std::uint64_t floatSlot(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
+std::uint64_t floatSlot(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+float slotFloat(std::uint64_t slot) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(slot));
 }
 
-static std::function<void()> fiberBody;
-
-static void testScript() {
-    for (;;) {
-        if (fiberBody) {
-            std::function<void()> body = std::move(fiberBody);
-            fiberBody = nullptr;
-            body();
-        }
-        scriptWait(0);
-    }
-}
-
-void PluginTest::runOnScriptFiber(std::function<void()> body) {
-    fiberBody = std::move(body);
-    if (!host.scriptRegistered()) host.registerScript(nullptr, testScript);
-    host.step();
-}
-
-std::vector<std::string> PluginTest::callNames() const {
-    std::vector<std::string> names;
-    for (const sim::NativeCallRecord& call : host.calls()) names.push_back(call.name);
-    return names;
+std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count) {
+    calls.resize(std::min(count, calls.size()));
+    return calls;
 }
 
 }  // namespace test

@@ -1,10 +1,14 @@
 // Drives the plug-in as the game would: a fresh simulated host, a settings file in a
-// working directory of the test's own, key messages in, natives and drawing out.
+// folder of the test's own, key messages in, natives and drawing out. The scenarios in
+// tests/scenarios/ use nothing else, so they run on both builds: on Linux with the
+// plug-in linked into the test program, and under Wine with the plug-in file itself
+// loaded beside the stand-in host library (tests/plugin_loader.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,16 +19,6 @@
 #include "tests/scenario_data.h"
 
 namespace test {
-
-// Virtual-key codes of the bindings in STANDARD_INI.
-constexpr std::uint32_t VK_BACK = 8;
-constexpr std::uint32_t VK_RETURN = 13;
-constexpr std::uint32_t VK_LEFT = 37;
-constexpr std::uint32_t VK_UP = 38;
-constexpr std::uint32_t VK_RIGHT = 39;
-constexpr std::uint32_t VK_DOWN = 40;
-constexpr std::uint32_t VK_F = 70;
-constexpr std::uint32_t VK_F4 = 115;
 
 // One native call as the host received it: the argument slots in order, and the text
 // behind each string slot.
@@ -43,39 +37,66 @@ constexpr std::uint64_t UNKNOWN_ADDRESS = ~0ull;
 // The calls recorded, with the slots that `expected` marks UNKNOWN_ADDRESS masked alike.
 std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& calls,
                                     const std::vector<SlotCall>& expected);
-// A float's slot: its bits in the low half.
+// A float's slot: its bits in the low half; and the float in a slot.
 std::uint64_t floatSlot(float value);
+float slotFloat(std::uint64_t slot);
+
+// The first `count` of `calls` (all of them when there are fewer).
+std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count);
 
 using Screen = sim::MenuScreen;
 inline Screen screenOf(const sim::Frame& frame) { return sim::readMenu(frame); }
 
+// The script runs on a fiber this small in every scenario, so that a menu that called
+// itself for every key press would run out of stack.
+constexpr std::size_t SCRIPT_STACK_SIZE = 128 * 1024;
+
 class PluginTest : public ::testing::Test {
 protected:
     // A fixture that needs a host other than the default one passes its options here.
-    explicit PluginTest(const sim::HostOptions& options = {}) : options_(options) {}
+    explicit PluginTest(const sim::HostOptions& options = {});
     void SetUp() override;
     void TearDown() override;
 
     sim::Host& host = sim::host();
 
     void writeIni(const std::string& text);
+    // Loads the plug-in as the game's loader does, and unloads it.
+    HINSTANCE load();
+    void unload();
     // Writes the settings, loads the plug-in and lets its script start.
     void start(const std::string& ini = STANDARD_INI);
+
     Screen screen() const { return screenOf(host.lastFrame()); }
-    // Presses a key for 50 ms, then lets every menu settle for 600 ms.
-    void tap(std::uint32_t key);
-    void openMainMenu() { tap(VK_F4); }
+    // The highlighted entry's text, or "" with no menu open.
+    std::string highlighted() const;
+    int beeps() const { return static_cast<int>(host.world().sounds.size()); }
+    // Holds a key down for `milliseconds`, then lets every menu settle for 600 ms.
+    void hold(std::uint32_t key, std::uint32_t milliseconds);
+    // Holds a key for 50 ms, well within every settling time.
+    void tap(std::uint32_t key) { hold(key, 50); }
+    void openMainMenu() { tap(ACTIVATE_KEY); }
     // From the main menu, moves down `entries` times and selects.
     void openMainMenuEntry(int entries);
-    int beeps() const { return static_cast<int>(host.world().sounds.size()); }
+    // Holds a key until the page under the menu changes (or 2 s pass), then lets the new
+    // page settle unless told not to; true when it changed.
+    bool switchPage(std::uint32_t key, bool settle = true);
+
     std::vector<std::string> callNames() const;
-    // Runs `body` on the script fiber, where natives may be called, within one frame.
+    // The calls from the last beep on, as "name" or "scriptWait(ms)".
+    std::vector<std::string> callsAfterLastBeep() const;
+    // The last call of `name`; a test that asks for a call never made fails there.
+    const sim::NativeCallRecord& lastCall(const std::string& name) const;
+
+    // Runs `body` on the script fiber, where natives may be called, within one frame: for
+    // the tests of the plug-in's own functions, which the Linux build links in.
     void runOnScriptFiber(std::function<void()> body);
 
 private:
     sim::HostOptions options_;
-    std::string previousDirectory_;
-    std::string directory_;
+    std::filesystem::path previousDirectory_;
+    std::filesystem::path directory_;
+    bool loaded_ = false;
 };
 
 }  // namespace test

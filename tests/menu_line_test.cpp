@@ -192,7 +192,7 @@ TEST_F(MenuLine, TheEdgesOfTheLayout) {
 TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
     start();
     openMainMenu();
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
     constexpr int HIGHLIGHTED = 1;
     struct Expected {
         LineArguments line;

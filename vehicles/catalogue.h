@@ -2,8 +2,11 @@
 // car categories span two neighbouring pages each, under one caption.
 #pragma once
 
+// Every menu title, the page captions included, starts with these five blanks.
+#define MENU_TITLE_INDENT "     "
+
 struct VehicleCategory {
-    const char* caption;  // five blanks, then the label
+    const char* caption;  // MENU_TITLE_INDENT, then the label
     const char* const* names;
     int count;
 };

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <stdexcept>
 #include <string>
 
-#include "host/natives.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -12,62 +9,25 @@ namespace {
 using namespace test;
 using Spawning = PluginTest;
 
-constexpr int PLANES_ENTRY = 7;
-
-// The calls from the last beep on, as "name" or "scriptWait(ms)".
-std::vector<std::string> callsAfterLastBeep(const sim::Host& host) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < host.calls().size(); ++i) {
-        if (host.calls()[i].name == "playFrontendSound") from = i + 1;
-    }
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < host.calls().size(); ++i) {
-        const auto& call = host.calls()[i];
-        out.push_back(call.hash == 0 ? "scriptWait(" + std::to_string(call.arguments[0]) + ")"
-                                     : call.name);
-    }
-    return out;
-}
-
-std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t n) {
-    calls.resize(std::min(n, calls.size()));
-    return calls;
-}
-
-// The last call of `name`; a test that asks for a call never made fails here.
-const sim::NativeCallRecord& lastCall(const sim::Host& host, const std::string& name) {
-    for (auto it = host.calls().rbegin(); it != host.calls().rend(); ++it) {
-        if (it->name == name) return *it;
-    }
-    throw std::runtime_error("no call of " + name);
-}
-
-float slotFloat(std::uint64_t slot) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(slot);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
 // Open, "Planes", "DODO", into: the whole road from a key press to a seated player.
 TEST_F(Spawning, TheRoadOfOneSpawn) {
     host.world().player.heading = 300.0f;
     start();
     openMainMenuEntry(PLANES_ENTRY);
-    tap(VK_DOWN);
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
+    tap(DOWN_KEY);
     EXPECT_EQ(screen().entries[screen().active], "DODO");
     host.clearCalls();
     const int beepsBefore = beeps();
-    tap(VK_F);
+    tap(INTO_KEY);
     EXPECT_EQ(beeps(), beepsBefore + 1);
     const std::vector<std::string>& expected = SEATED_SPAWN_CALLS;
-    EXPECT_EQ(prefix(callsAfterLastBeep(host), expected.size()), expected);
+    EXPECT_EQ(prefix(callsAfterLastBeep(), expected.size()), expected);
 
-    EXPECT_EQ(lastCall(host, "getPointAtOffset").arguments,
+    EXPECT_EQ(lastCall("getPointAtOffset").arguments,
               (std::vector<std::uint64_t>{0x42, 0, 0x40a00000, 0}));
-    EXPECT_EQ(slotFloat(lastCall(host, "setVehicleHeading").arguments[1]), 390.0f);
-    EXPECT_EQ(lastCall(host, "seatCharacterInVehicle").arguments[2], 0x00000000ffffffffull);
+    EXPECT_EQ(slotFloat(lastCall("setVehicleHeading").arguments[1]), 390.0f);
+    EXPECT_EQ(lastCall("seatCharacterInVehicle").arguments[2], 0x00000000ffffffffull);
 
     ASSERT_EQ(host.world().vehicles.size(), 1u);
     const sim::Vehicle& dodo = host.world().vehicles[0];
@@ -79,13 +39,13 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
     EXPECT_TRUE(dodo.driverSeated);
     EXPECT_TRUE(dodo.released);
     EXPECT_EQ(host.world().findModel("DODO")->releases, 1);
-    EXPECT_EQ(screen().title, "     Planes");
+    EXPECT_EQ(screen().title, title("Planes"));
     EXPECT_EQ(screen().entries[screen().active], "DODO");
 
-    tap(VK_BACK);
-    EXPECT_EQ(screen().title, "     MIRKOVA");
+    tap(BACK_KEY);
+    EXPECT_EQ(screen().title, title("MIRKOVA"));
     EXPECT_EQ(screen().active, PLANES_ENTRY);
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_FALSE(screen().open());
 }
 
@@ -93,8 +53,8 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
 TEST_F(Spawning, SelectCreatesTheSameVehicleWithoutSeatingTwiceAtTheSamePoint) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
-    tap(VK_RETURN);
-    tap(VK_RETURN);
+    tap(SELECT_KEY);
+    tap(SELECT_KEY);
     ASSERT_EQ(host.world().vehicles.size(), 2u);
     for (const auto& vehicle : host.world().vehicles) {
         EXPECT_EQ(vehicle.model, "CARGOPLANE");
@@ -112,13 +72,13 @@ TEST_F(Spawning, ASlowModelIsPolledOncePerFrame) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
     host.clearCalls();
-    tap(VK_RETURN);
+    tap(SELECT_KEY);
     std::vector<std::string> expected = {"hashModelName", "isModelValid", "isVehicleModel",
                                          "requestModelLoad"};
     for (int frame = 0; frame < 5; ++frame)
         expected.insert(expected.end(), {"isModelLoaded", "scriptWait(0)"});
     expected.insert(expected.end(), {"isModelLoaded", "getPlayerCharacter"});
-    EXPECT_EQ(prefix(callsAfterLastBeep(host), expected.size()), expected);
+    EXPECT_EQ(prefix(callsAfterLastBeep(), expected.size()), expected);
     EXPECT_EQ(host.world().vehicles.size(), 1u);
 }
 
@@ -133,18 +93,17 @@ TEST_F(SpawningInTenMsFrames, AModelThatNeverLoadsIsGivenUpAfterExactlyTenSecond
     start();
     openMainMenuEntry(PLANES_ENTRY);
     host.clearCalls();
-    tap(VK_RETURN);
+    tap(SELECT_KEY);
     host.runFor(10000);
     EXPECT_TRUE(host.world().vehicles.empty());
     const sim::Model& model = *host.world().findModel("CARGOPLANE");
     EXPECT_EQ(model.requests, 1);
     EXPECT_EQ(model.releases, 1);
-    const std::uint32_t waited =
-        lastCall(host, "releaseModel").tick - lastCall(host, "requestModelLoad").tick;
+    const std::uint32_t waited = lastCall("releaseModel").tick - lastCall("requestModelLoad").tick;
     EXPECT_EQ(waited, 10000u);
     // The page is idle again and answers the next key.
-    EXPECT_EQ(screen().title, "     Planes");
-    tap(VK_DOWN);
+    EXPECT_EQ(screen().title, title("Planes"));
+    tap(DOWN_KEY);
     EXPECT_EQ(screen().active, 1);
 }
 
@@ -155,9 +114,9 @@ TEST_F(Spawning, SelectHeldOnAModelThatNeverLoadsReleasesEveryTry) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
     host.clearFrames();
-    host.press(VK_RETURN);
+    host.press(SELECT_KEY);
     host.runFor(25000);
-    host.release(VK_RETURN);
+    host.release(SELECT_KEY);
     std::size_t drawnFrames = 0;
     for (const sim::Frame& frame : host.frames()) drawnFrames += frame.items.empty() ? 0 : 1;
     EXPECT_EQ(drawnFrames, 2u);  // one after each give-up
@@ -166,7 +125,7 @@ TEST_F(Spawning, SelectHeldOnAModelThatNeverLoadsReleasesEveryTry) {
     EXPECT_EQ(model.requests, 3);
     EXPECT_EQ(model.releases, 3);
     EXPECT_TRUE(host.world().vehicles.empty());
-    EXPECT_EQ(screen().title, "     Planes");
+    EXPECT_EQ(screen().title, title("Planes"));
 }
 
 struct CheckCase {
@@ -182,15 +141,15 @@ class FailedChecks : public PluginTest, public ::testing::WithParamInterface<Che
 TEST_P(FailedChecks, StopWithoutAnotherNativeOfTheSpawn) {
     host.world().addModel("CANDIDATE", GetParam().kind);
     start(std::string(STANDARD_INI) + "Model_1_FoV=CANDIDATE\n");
-    openMainMenuEntry(9);
+    openMainMenuEntry(FAVORITES_ENTRY);
     EXPECT_EQ(screen().entries[0], GetParam().kind == sim::ModelKind::Unknown ? "-" : "CANDIDATE");
     host.clearCalls();
-    host.press(VK_RETURN);
+    host.press(SELECT_KEY);
     host.step();
-    host.release(VK_RETURN);
+    host.release(SELECT_KEY);
     std::vector<std::string> expected = GetParam().calls;
     expected.push_back("queryScreenSize");
-    EXPECT_EQ(prefix(callsAfterLastBeep(host), expected.size()), expected);
+    EXPECT_EQ(prefix(callsAfterLastBeep(), expected.size()), expected);
     EXPECT_TRUE(host.world().vehicles.empty());
 }
 

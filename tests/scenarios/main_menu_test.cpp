@@ -13,10 +13,10 @@ TEST_F(MainMenu, ShowsTenEntriesAndEveryOpeningHighlightsBikes) {
     EXPECT_EQ(screen().entries, MAIN_MENU_ENTRIES);
     EXPECT_EQ(screen().active, 0);
     EXPECT_EQ(host.lastFrame().items.size(), 22u);  // eleven lines, text and rectangle each
-    tap(VK_DOWN);
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
+    tap(DOWN_KEY);
     EXPECT_EQ(screen().active, 2);
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_FALSE(screen().open());
     openMainMenu();
     EXPECT_EQ(screen().active, 0);
@@ -36,7 +36,7 @@ class MainMenuChords : public PluginTest, public ::testing::WithParamInterface<C
 TEST_P(MainMenuChords, FirstButtonInPriorityOrderWins) {
     start();
     openMainMenu();
-    tap(VK_DOWN);  // on "Cars, Vans, Trucks A"
+    tap(DOWN_KEY);  // on "Cars, Vans, Trucks A"
     for (std::uint32_t key : GetParam().keys) host.press(key);
     host.runFor(50);
     for (std::uint32_t key : GetParam().keys) host.release(key);
@@ -48,18 +48,18 @@ TEST_P(MainMenuChords, FirstButtonInPriorityOrderWins) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MainMenuChords,
     ::testing::Values(
-        Chord{"SelectBeatsBack", {VK_BACK, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
-        Chord{"SelectBeatsUp", {VK_UP, VK_RETURN}, 0, "     Cars, Vans, Trucks A"},
-        Chord{"BackBeatsUp", {VK_UP, VK_BACK}, -1, ""},
-        Chord{"UpBeatsDown", {VK_DOWN, VK_UP}, 0, "     MIRKOVA"},
-        Chord{"ActivateIsIgnored", {VK_F4}, 1, "     MIRKOVA"},
-        Chord{"LeftAndRightAreIgnored", {VK_LEFT, VK_RIGHT, VK_F}, 1, "     MIRKOVA"}),
+        Chord{"SelectBeatsBack", {BACK_KEY, SELECT_KEY}, 0, title("Cars, Vans, Trucks A")},
+        Chord{"SelectBeatsUp", {UP_KEY, SELECT_KEY}, 0, title("Cars, Vans, Trucks A")},
+        Chord{"BackBeatsUp", {UP_KEY, BACK_KEY}, -1, ""},
+        Chord{"UpBeatsDown", {DOWN_KEY, UP_KEY}, 0, title("MIRKOVA")},
+        Chord{"ActivateIsIgnored", {ACTIVATE_KEY}, 1, title("MIRKOVA")},
+        Chord{"LeftAndRightAreIgnored", {LEFT_KEY, RIGHT_KEY, INTO_KEY}, 1, title("MIRKOVA")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, HeldDownMovesOneEntryPer150MsOfDrawing) {
     start();
     openMainMenu();
-    host.press(VK_DOWN);
+    host.press(DOWN_KEY);
     std::vector<std::uint64_t> moves;
     int active = 0;
     for (int frame = 0; frame < 100; ++frame) {
@@ -80,12 +80,12 @@ TEST_F(MainMenu, HeldDownMovesOneEntryPer150MsOfDrawing) {
 
 TEST_F(MainMenu, ATapWithinTheFirst150MsIsNeverSeen) {
     start();
-    host.press(VK_F4);
+    host.press(ACTIVATE_KEY);
     host.step();
-    host.release(VK_F4);
-    host.press(VK_DOWN);
+    host.release(ACTIVATE_KEY);
+    host.press(DOWN_KEY);
     host.runFor(100);
-    host.release(VK_DOWN);
+    host.release(DOWN_KEY);
     host.runFor(500);
     EXPECT_EQ(screen().active, 0);
     EXPECT_EQ(beeps(), 1);
@@ -93,40 +93,41 @@ TEST_F(MainMenu, ATapWithinTheFirst150MsIsNeverSeen) {
 
 struct EntryCase {
     int entry;
-    const char* title;
+    std::string title;
     const char* firstName;
 };
 
-TEST_F(MainMenu, EachEntryOpensItsPage) {
-    const EntryCase cases[] = {
-        {0, "     BIKES", "AKUMA"},
-        {1, "     Cars, Vans, Trucks A", "ADDER"},
-        {2, "     Cars, Vans, Trucks D", "DILETTANTE"},
-        {3, "     Cars, Vans, Trucks M", "MANANA"},
-        {4, "     Cars, Vans, Trucks S", "SABREGT"},
-        {5, "     Trailers", "ARMYTANKER"},
-        {6, "     Boats", "SUBMERSIBLE2"},
-        {7, "     Planes", "CARGOPLANE"},
-        {8, "     Helis", "ANNIHILATOR"},
-        {9, "     Favorites", "ADDER"},
-    };
-    for (const EntryCase& c : cases) {
-        host.reset();
-        start();
-        openMainMenuEntry(c.entry);
-        EXPECT_EQ(screen().title, c.title);
-        ASSERT_FALSE(screen().entries.empty());
-        EXPECT_EQ(screen().entries[0], c.firstName);
-    }
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << MAIN_MENU_ENTRIES[c.entry]; }
+
+class MainMenuEntries : public PluginTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(MainMenuEntries, EachEntryOpensItsPage) {
+    start();
+    openMainMenuEntry(GetParam().entry);
+    EXPECT_EQ(screen().title, GetParam().title);
+    ASSERT_FALSE(screen().entries.empty());
+    EXPECT_EQ(screen().entries[0], GetParam().firstName);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MainMenuEntries,
+    ::testing::Values(
+        EntryCase{0, title("BIKES"), "AKUMA"}, EntryCase{1, title("Cars, Vans, Trucks A"), "ADDER"},
+        EntryCase{2, title("Cars, Vans, Trucks D"), "DILETTANTE"},
+        EntryCase{3, title("Cars, Vans, Trucks M"), "MANANA"},
+        EntryCase{4, title("Cars, Vans, Trucks S"), "SABREGT"},
+        EntryCase{5, title("Trailers"), "ARMYTANKER"}, EntryCase{6, title("Boats"), "SUBMERSIBLE2"},
+        EntryCase{7, title("Planes"), "CARGOPLANE"}, EntryCase{8, title("Helis"), "ANNIHILATOR"},
+        EntryCase{9, title("Favorites"), "ADDER"}),
+    [](const auto& info) { return "Entry" + std::to_string(info.param.entry); });
 
 TEST_F(MainMenu, AfterASubMenuTheSameEntryIsHighlightedAndAHeldBackClosesBoth) {
     start();
-    openMainMenuEntry(7);
-    host.press(VK_BACK);
+    openMainMenuEntry(PLANES_ENTRY);
+    host.press(BACK_KEY);
     host.runFor(50);
-    EXPECT_EQ(screen().title, "     MIRKOVA");
-    EXPECT_EQ(screen().active, 7);
+    EXPECT_EQ(screen().title, title("MIRKOVA"));
+    EXPECT_EQ(screen().active, PLANES_ENTRY);
     const int beepsBefore = beeps();
     host.runFor(100);  // still settling
     EXPECT_EQ(beeps(), beepsBefore);
@@ -142,7 +143,7 @@ TEST_F(MainMenu, EditedBindingsTakeEffectAtTheNextPoll) {
     std::string ini = STANDARD_INI;
     ini.replace(ini.find("bDown: 40"), 9, "bDown: 83");
     writeIni(ini);
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
     EXPECT_EQ(screen().active, 0);
     tap(83);
     EXPECT_EQ(screen().active, 1);

@@ -1,27 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "host/keyboard.h"
-#include "plugin/entry.h"
 #include "tests/fixture.h"
+#include "tests/plugin_loader.h"
 
 namespace {
 
 using namespace test;
 using ScriptLoop = PluginTest;
 
-TEST_F(ScriptLoop, ProcessAttachRegistersOnceAndDetachUnregisters) {
-    HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7ff00000ull);
-    EXPECT_EQ(DllMain(module, DLL_PROCESS_ATTACH, nullptr), TRUE);
+// Loading registers the script and the keyboard handler once; a game thread's start and
+// end reach the entry point too, and a second registration would abort the host.
+// Unloading unregisters both, and neither is called again.
+TEST_F(ScriptLoop, LoadingRegistersOnceAndUnloadingUnregisters) {
+    EXPECT_FALSE(host.loaded());
+    writeIni(STANDARD_INI);
+    const HINSTANCE module = load();
     EXPECT_TRUE(host.scriptRegistered());
     EXPECT_TRUE(host.keyboardHandlerRegistered());
     EXPECT_EQ(host.module(), module);
-    // A second registration would abort the simulated host.
-    EXPECT_EQ(DllMain(module, DLL_THREAD_ATTACH, nullptr), TRUE);
-    EXPECT_EQ(DllMain(module, DLL_THREAD_DETACH, nullptr), TRUE);
+    host.runFrames(3);
+    runGameThread(module);
     EXPECT_TRUE(host.scriptRegistered());
-    EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, nullptr), TRUE);
+    EXPECT_TRUE(host.keyboardHandlerRegistered());
+    unload();
     EXPECT_FALSE(host.scriptRegistered());
     EXPECT_FALSE(host.keyboardHandlerRegistered());
+    host.press(ACTIVATE_KEY);
+    host.runFrames(10);
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ScriptLoop, ActivateKeyOpensTheMainMenuWithOneBeep) {
@@ -30,36 +37,40 @@ TEST_F(ScriptLoop, ActivateKeyOpensTheMainMenuWithOneBeep) {
     EXPECT_FALSE(screen().open());
     EXPECT_EQ(beeps(), 0);
     openMainMenu();
-    EXPECT_EQ(screen().title, "     MIRKOVA");
+    EXPECT_EQ(screen().title, title("MIRKOVA"));
     EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(ScriptLoop, WithoutASettingsFileNoKeyOpensTheMenu) {
-    sim::loadPlugin();
+    load();
     for (std::uint32_t key = 0; key < KEY_STATE_COUNT; ++key) host.press(key);
     host.runFor(1000);
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(host.lastFrame().items.empty());
 }
 
-TEST_F(ScriptLoop, ActivateBoundPastTheKeyTableNeverOpens) {
-    for (const char* binding : {"bActivate: 255\n", "bActivate: 371\n", "bActivate: -141\n"}) {
-        host.reset();
-        start(binding);
-        host.press(255);
-        host.press(115);
-        host.press(371 & 0xff);
-        host.runFor(500);
-        EXPECT_EQ(beeps(), 0) << binding;
-    }
+class ActivateBoundPastTheKeyTable : public PluginTest,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ActivateBoundPastTheKeyTable, NeverOpens) {
+    start(GetParam());
+    host.press(255);
+    host.press(115);
+    host.press(371 & 0xff);
+    host.runFor(500);
+    EXPECT_EQ(beeps(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bindings, ActivateBoundPastTheKeyTable,
+                         ::testing::Values("bActivate: 255\n", "bActivate: 371\n",
+                                           "bActivate: -141\n"));
 
 TEST_F(ScriptLoop, HeldActivateReopensTheMenuAsSoonAsItCloses) {
     start();
-    host.press(VK_F4);
+    host.press(ACTIVATE_KEY);
     host.runFor(300);
     EXPECT_EQ(beeps(), 1);
-    tap(VK_BACK);
+    tap(BACK_KEY);
     EXPECT_EQ(beeps(), 3);  // back, then the reopening
     EXPECT_TRUE(screen().open());
 }

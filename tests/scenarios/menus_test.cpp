@@ -10,23 +10,21 @@ namespace {
 
 using namespace test;
 
-// Entries of the main menu, and MAIN_MENU for the main menu itself.
+// MAIN_MENU stands for the main menu itself where a case names an entry.
 constexpr int MAIN_MENU = -1;
-constexpr int BIKES_ENTRY = 0, BOATS_ENTRY = 6, PLANES_ENTRY = 7, HELIS_ENTRY = 8,
-              FAVORITES_ENTRY = 9;
 
 // The keys that open the main menu and move to an entry ...
 std::vector<std::uint32_t> onEntry(int entry) {
-    std::vector<std::uint32_t> keys = {VK_F4};
-    keys.insert(keys.end(), static_cast<std::size_t>(entry), VK_DOWN);
+    std::vector<std::uint32_t> keys = {ACTIVATE_KEY};
+    keys.insert(keys.end(), static_cast<std::size_t>(entry), DOWN_KEY);
     return keys;
 }
 
 // ... and open what it leads to; MAIN_MENU stays in the main menu.
 std::vector<std::uint32_t> inEntry(int entry) {
-    if (entry == MAIN_MENU) return {VK_F4};
+    if (entry == MAIN_MENU) return {ACTIVATE_KEY};
     std::vector<std::uint32_t> keys = onEntry(entry);
-    keys.push_back(VK_RETURN);
+    keys.push_back(SELECT_KEY);
     return keys;
 }
 
@@ -47,11 +45,11 @@ TEST_P(HighlightWrap, UpOnTheFirstEntryHighlightsTheLastAndDownOnTheLastTheFirst
     for (std::uint32_t key : inEntry(c.entry)) tap(key);
     EXPECT_EQ(screen().active, 0);
     const int beepsBefore = beeps();
-    tap(VK_UP);
+    tap(UP_KEY);
     ASSERT_EQ(static_cast<int>(screen().entries.size()), c.count);
     EXPECT_EQ(screen().active, c.count - 1);
     EXPECT_EQ(screen().entries[c.count - 1], c.last);
-    tap(VK_DOWN);
+    tap(DOWN_KEY);
     EXPECT_EQ(screen().active, 0);
     EXPECT_EQ(beeps(), beepsBefore + 2);
 }
@@ -110,21 +108,21 @@ TEST_P(Settling, ButtonsAreReadAgainExactlyWhenTheSettlingTimeEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, Settling,
     ::testing::Values(
-        SettleCase{"MainMenuOnOpening", {}, VK_F4, 150, 0},
-        SettleCase{"MainMenuAfterDown", inEntry(MAIN_MENU), VK_DOWN, 150, 0},
-        SettleCase{"MainMenuAfterUp", inEntry(MAIN_MENU), VK_UP, 150, 0},
-        SettleCase{"MainMenuWhenAPageCloses", inEntry(PLANES_ENTRY), VK_BACK, 150, 0},
-        SettleCase{"MainMenuIdleReadsEveryFrame", inEntry(MAIN_MENU), VK_LEFT, 10, 0},
+        SettleCase{"MainMenuOnOpening", {}, ACTIVATE_KEY, 150, 0},
+        SettleCase{"MainMenuAfterDown", inEntry(MAIN_MENU), DOWN_KEY, 150, 0},
+        SettleCase{"MainMenuAfterUp", inEntry(MAIN_MENU), UP_KEY, 150, 0},
+        SettleCase{"MainMenuWhenAPageCloses", inEntry(PLANES_ENTRY), BACK_KEY, 150, 0},
+        SettleCase{"MainMenuIdleReadsEveryFrame", inEntry(MAIN_MENU), LEFT_KEY, 10, 0},
         // The select that opened it is released long before the first read.
-        SettleCase{"BikesOnOpening", onEntry(BIKES_ENTRY), VK_RETURN, 500, 0},
-        SettleCase{"BoatsOnOpening", onEntry(BOATS_ENTRY), VK_RETURN, 150, 0},
-        SettleCase{"PageAfterDown", inEntry(PLANES_ENTRY), VK_DOWN, 150, 0},
-        SettleCase{"PageReachedByRight", inEntry(PLANES_ENTRY), VK_RIGHT, 150, 0},
-        SettleCase{"BikesReachedByRight", inEntry(HELIS_ENTRY), VK_RIGHT, 500, 0},
+        SettleCase{"BikesOnOpening", onEntry(BIKES_ENTRY), SELECT_KEY, 500, 0},
+        SettleCase{"BoatsOnOpening", onEntry(BOATS_ENTRY), SELECT_KEY, 150, 0},
+        SettleCase{"PageAfterDown", inEntry(PLANES_ENTRY), DOWN_KEY, 150, 0},
+        SettleCase{"PageReachedByRight", inEntry(PLANES_ENTRY), RIGHT_KEY, 150, 0},
+        SettleCase{"BikesReachedByRight", inEntry(HELIS_ENTRY), RIGHT_KEY, 500, 0},
         // No settling after a spawn: its waits of 50 and 100 ms, then one frame drawn.
-        SettleCase{"PageAfterASpawn", inEntry(PLANES_ENTRY), VK_RETURN, 160, 1},
-        SettleCase{"FavoritesOnOpening", onEntry(FAVORITES_ENTRY), VK_RETURN, 500, 0},
-        SettleCase{"FavoritesAfterDown", inEntry(FAVORITES_ENTRY), VK_DOWN, 150, 0}),
+        SettleCase{"PageAfterASpawn", inEntry(PLANES_ENTRY), SELECT_KEY, 160, 1},
+        SettleCase{"FavoritesOnOpening", onEntry(FAVORITES_ENTRY), SELECT_KEY, 500, 0},
+        SettleCase{"FavoritesAfterDown", inEntry(FAVORITES_ENTRY), DOWN_KEY, 150, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
