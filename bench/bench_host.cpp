@@ -87,3 +87,5 @@ unsigned long long* nativeCall() {
 }
 
 DWORD GetTickCount() { return FIXED_TICK; }
+// The working directory, which rolvanta-bench's main sets.
+const char* simulatedGameFolder() { return ""; }

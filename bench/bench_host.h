@@ -1,7 +1,7 @@
-// A host for measuring the plug-in: the host library's eight functions and the tick
-// count at their cheapest. Natives are answered with fixed values by a switch on the
-// simulated host's hashes; nothing is checked, counted or kept unless asked for; waits
-// return at once.
+// A host for measuring the plug-in: the host library's eight functions, the tick count
+// and the game's folder at their cheapest. Natives are answered with fixed values by a switch on
+// the simulated host's hashes; nothing is checked, counted or kept unless asked for; waits return
+// at once.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "host/hostlib.h"
 #include "sim/fail.h"
@@ -23,6 +24,9 @@ static std::uint64_t openHash = 0;
 static int argumentCount = 0;
 static std::uint64_t arguments[MAX_ARGUMENTS];
 static unsigned long long result[3];
+static std::string gameFolder;
+
+void setGameFolder(std::string folder) { gameFolder = std::move(folder); }
 
 static bool isValidModel(std::uint32_t hash) {
     for (const char* name : VALID_MODELS) {
@@ -91,3 +95,4 @@ unsigned long long* nativeCall() {
 }
 
 DWORD GetTickCount() { return 0; }
+const char* simulatedGameFolder() { return gameFolder.c_str(); }

@@ -8,8 +8,6 @@
 //   word after the first '=' (or of the whole line) of such a line, and the game accepts
 //   that word.
 // Any breach aborts with a description, which the fuzzer records as a crash.
-#include <unistd.h>
-
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -45,7 +43,6 @@ const char* const START_FAVORITES[FAVORITE_COUNT] = {
     "", "ADDER", "-", "BMX", "", "NOSUCHNAME", "", "", "", "", "", "", "", "", "DODO"};
 
 std::string workDirectory;
-std::string callerDirectory;
 
 [[noreturn]] void breach(const std::string& what) {
     std::fprintf(stderr, "settings fuzzer: %s\n", what.c_str());
@@ -151,13 +148,14 @@ void removeWorkDirectory() {
 
 }  // namespace
 
-// Each input is written to a working directory of the fuzzer's own, which the reader
-// is run in; the caller's directory, where corpus and crash files live, is left alone.
+// Each input is written to a folder of the fuzzer's own, the game's folder of its host;
+// the working directory, where corpus and crash files live, is left alone.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    callerDirectory = std::filesystem::current_path().string();
-    char pattern[] = "/tmp/rolvanta-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) breach("cannot make a working directory in /tmp");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rolvanta-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) breach("cannot make a folder like " + pattern);
     workDirectory = pattern;
+    fuzz::setGameFolder(workDirectory);
     std::atexit(removeWorkDirectory);
     return 0;
 }
@@ -173,9 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeyBindings bindings = START_BINDINGS;
     for (int index = 0; index < FAVORITE_COUNT; ++index)
         favoriteModels[index] = START_FAVORITES[index];
-    if (chdir(workDirectory.c_str()) != 0) breach("cannot enter " + workDirectory);
     readSettings(bindings);
-    if (chdir(callerDirectory.c_str()) != 0) breach("cannot return to " + callerDirectory);
 
     const std::vector<std::string_view> lines = linesOf(file);
     checkBindings(lines, bindings);

@@ -1,6 +1,7 @@
-// What the system takes from the operating system: the DLL entry point's types and
-// GetTickCount. On Windows both come from <windows.h>; everywhere else the simulated
-// host supplies GetTickCount and these few types stand in for the Windows ones.
+// What the system takes from the operating system: the DLL entry point's types,
+// GetTickCount and the game's folder. On Windows they come from <windows.h> and the
+// game's working directory; everywhere else the simulated host supplies GetTickCount and
+// the game's folder, and these few types stand in for the Windows ones.
 #pragma once
 
 #include <cstdint>
@@ -25,4 +26,7 @@ using LPVOID = void*;
 #define DLL_THREAD_DETACH 3
 #define TRUE 1
 DWORD GetTickCount();
+// The folder the simulated game runs in, where the plug-in finds its settings file: its
+// stand-in for the game's working directory. Empty for the process's working directory.
+const char* simulatedGameFolder();
 #endif

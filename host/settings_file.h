@@ -1,5 +1,6 @@
-// Where the settings file comes from: Rolvanta.ini, by that relative name, in the
-// process's working directory.
+// Where the settings file comes from: Rolvanta.ini in the game's folder, which on
+// Windows is the process's working directory and on the simulated host the folder it
+// names (simulatedGameFolder, host/platform.h).
 #pragma once
 
 #include <cstdio>

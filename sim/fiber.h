@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace sim {
 
 struct Fiber;
 
 // A fiber that will run `entry` on a stack of `stackSize` bytes when first switched to.
-Fiber* createFiber(std::size_t stackSize, void (*entry)());
+Fiber* createFiber(std::size_t stackSize, std::function<void()> entry);
 void destroyFiber(Fiber* fiber);
 // From the host: run the fiber until it switches back.
 void switchToFiber(Fiber* fiber);

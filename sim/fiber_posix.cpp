@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "sim/fiber.h"
 
@@ -27,7 +28,7 @@ struct Fiber {
     ucontext_t host;
     std::unique_ptr<char[]> stack;
     std::size_t stackSize;
-    void (*entry)();
+    std::function<void()> entry;
     const void* hostStackBottom = nullptr;
     std::size_t hostStackSize = 0;
 };
@@ -44,11 +45,11 @@ static void fiberStart() {
     std::abort();
 }
 
-Fiber* createFiber(std::size_t stackSize, void (*entry)()) {
+Fiber* createFiber(std::size_t stackSize, std::function<void()> entry) {
     auto* fiber = new Fiber;
     fiber->stack.reset(new char[stackSize]);
     fiber->stackSize = stackSize;
-    fiber->entry = entry;
+    fiber->entry = std::move(entry);
     getcontext(&fiber->context);
     fiber->context.uc_stack.ss_sp = fiber->stack.get();
     fiber->context.uc_stack.ss_size = stackSize;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "sim/fail.h"
 #include "sim/fiber.h"
@@ -12,7 +13,7 @@ namespace sim {
 struct Fiber {
     void* handle;
     std::size_t stackSize;
-    void (*entry)();
+    std::function<void()> entry;
 };
 
 // The host's own thread, as a fiber.
@@ -45,8 +46,8 @@ static void WINAPI fiberStart(void* parameter) {
     std::abort();
 }
 
-Fiber* createFiber(std::size_t stackSize, void (*entry)()) {
-    auto* fiber = new Fiber{nullptr, stackSize, entry};
+Fiber* createFiber(std::size_t stackSize, std::function<void()> entry) {
+    auto* fiber = new Fiber{nullptr, stackSize, std::move(entry)};
     fiber->handle = CreateFiberEx(stackSize, stackSize, FIBER_FLAG_FLOAT_SWITCH, fiberStart, fiber);
     if (fiber->handle == nullptr) fail("CreateFiberEx failed with error %lu", GetLastError());
     return fiber;

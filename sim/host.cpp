@@ -30,7 +30,9 @@ void Host::step() {
     world_.drawing = Frame();
     world_.drawing.index = frame_;
     world_.drawing.tick = tick_;
-    if (script_ != nullptr && frame_ > waitFrame_ && tick_ - waitStartTick_ >= waitMs_) {
+    if (task_) {
+        runTask();
+    } else if (script_ != nullptr && frame_ > waitFrame_ && tick_ - waitStartTick_ >= waitMs_) {
         resumeScript();
     }
     lastFrame_ = std::move(world_.drawing);
@@ -55,6 +57,26 @@ bool Host::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
         if (done()) return true;
     }
     return false;
+}
+
+void Host::runOnScriptFiber(std::function<void()> body) {
+    if (script_ != nullptr) fail("runOnScriptFiber while a script is registered");
+    task_ = std::move(body);
+    step();
+}
+
+// The task's fiber goes once it waits: a script registered later starts afresh.
+void Host::runTask() {
+    fiber_ = createFiber(options_.scriptStackSize, [this] {
+        task_();
+        for (;;) wait(0);
+    });
+    resumeScript();
+    destroyFiber(fiber_);
+    fiber_ = nullptr;
+    task_ = nullptr;
+    waitStartTick_ = waitMs_ = 0;
+    waitFrame_ = 0;
 }
 
 void Host::resumeScript() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "host/hostlib.h"
@@ -25,6 +26,9 @@ struct HostOptions {
     std::uint32_t repeatIntervalMs = 33;  // and the ones after it
     bool recordCalls = true;
     bool recordFrames = true;
+    // The game's folder, where the plug-in opens its settings file; empty for the
+    // process's working directory.
+    std::string gameFolder = {};
 };
 
 class Host {
@@ -46,6 +50,10 @@ public:
     void runFor(std::uint32_t milliseconds);
     // Steps until `done` holds or `limitMs` passes; true when `done` held.
     bool runUntil(const std::function<bool()>& done, std::uint32_t limitMs = 60000);
+    // One frame in which `body` runs on a script fiber of its own, where natives may be
+    // called, and then waits; for code that calls the plug-in's functions outside its
+    // script. Only while no script is registered.
+    void runOnScriptFiber(std::function<void()> body);
 
     // The keyboard. A held key auto-repeats like a Windows key until released.
     void press(std::uint32_t key);
@@ -53,6 +61,7 @@ public:
     void sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode, int isExtended,
                  int withAlt, int wasDownBefore, int isUpNow);
 
+    const std::string& gameFolder() const { return options_.gameFolder; }
     World& world() { return world_; }
     const std::vector<NativeCallRecord>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
@@ -81,6 +90,7 @@ private:
     void deliver(std::uint32_t key, KeyAction action);
     void repeatHeldKeys();
     void resumeScript();
+    void runTask();
     void record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments);
     bool onScriptFiber() const { return running_; }
 
@@ -92,6 +102,7 @@ private:
 
     HINSTANCE module_ = nullptr;
     ScriptEntry script_ = nullptr;
+    std::function<void()> task_;  // of runOnScriptFiber, for the frame under way
     KeyboardHandler keyboard_ = nullptr;
     Fiber* fiber_ = nullptr;
     bool running_ = false;

@@ -1,5 +1,5 @@
-// The host library's eight functions and the tick count, as the plug-in's Linux build
-// links them: plain C++ functions that hand every call to the simulated host.
+// The host library's eight functions, the tick count and the game's folder, as the
+// plug-in's Linux build links them: plain C++ functions that hand every call to the simulated host.
 #include "host/hostlib.h"
 #include "sim/host.h"
 
@@ -14,3 +14,4 @@ void nativeInit(unsigned long long hash) { sim::host().nativeInit(hash); }
 void nativePush64(unsigned long long value) { sim::host().nativePush(value); }
 unsigned long long* nativeCall() { return sim::host().nativeCall(); }
 DWORD GetTickCount() { return sim::host().tick(); }
+const char* simulatedGameFolder() { return sim::host().gameFolder().c_str(); }

@@ -17,7 +17,7 @@ TEST_F(ButtonState, OutputsFollowTheFileAndNullOutputsAreSkipped) {
     host.press(38);
     host.press(296 & 0xff);
     bool select = false, into = false, up = true, down = true, left = true;
-    runOnScriptFiber(
+    host.runOnScriptFiber(
         [&] { getButtonState(nullptr, &select, nullptr, &up, &down, &left, nullptr, &into); });
     EXPECT_TRUE(select);  // two buttons on one key read down together
     EXPECT_TRUE(into);
@@ -26,7 +26,7 @@ TEST_F(ButtonState, OutputsFollowTheFileAndNullOutputsAreSkipped) {
     EXPECT_FALSE(left);  // no line binds it
 
     writeIni("bSelect: 14\n");
-    runOnScriptFiber([&] {
+    host.runOnScriptFiber([&] {
         getButtonState(nullptr, &select, nullptr, nullptr, nullptr, nullptr, nullptr, &into);
     });
     EXPECT_FALSE(select);  // rebound at once

@@ -9,7 +9,7 @@ using OutOfRange = test::PluginTest;
 
 TEST_F(OutOfRange, APageIndexOutsideTheCatalogueReturnsAtOnce) {
     for (int page : {-1, 13, 1000}) {
-        runOnScriptFiber([page] { processCategoryMenu(page); });
+        host.runOnScriptFiber([page] { processCategoryMenu(page); });
         EXPECT_TRUE(host.lastFrame().items.empty()) << page;
         EXPECT_TRUE(host.world().sounds.empty()) << page;
     }

@@ -182,7 +182,7 @@ TEST_P(HugeFiles, OneReadTakesABoundedPartAndClosesTheFile) {
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     long long peakDuringRead = 0;
     const std::size_t filesBefore = openFileCount();
-    runOnScriptFiber([&] {
+    host.runOnScriptFiber([&] {
         const long long before = heap::liveBytes;
         heap::peakBytes = before;
         readSettings(bindings);
@@ -202,7 +202,7 @@ TEST_F(Faults, MemoryRunningOutEndsTheReadQuietly) {
     writeIni("bSelect: 13\nModel_1_FoV=" + std::string(100, 'Q') + "\nbBack: 8\n");
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     const std::size_t filesBefore = openFileCount();
-    runOnScriptFiber([&] {
+    host.runOnScriptFiber([&] {
         heap::refuse = true;
         readSettings(bindings);
         heap::refuse = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -124,26 +123,6 @@ const sim::NativeCallRecord& PluginTest::lastCall(const std::string& name) const
         if (it->name == name) return *it;
     }
     throw std::runtime_error("no call of " + name);
-}
-
-static std::function<void()> fiberBody;
-
-// The test's own script: runs each body it is given, one per frame.
-static void testScript() {
-    for (;;) {
-        if (fiberBody) {
-            std::function<void()> body = std::move(fiberBody);
-            fiberBody = nullptr;
-            body();
-        }
-        sim::host().wait(0);
-    }
-}
-
-void PluginTest::runOnScriptFiber(std::function<void()> body) {
-    fiberBody = std::move(body);
-    if (!host.scriptRegistered()) host.registerScript(nullptr, testScript);
-    host.step();
 }
 
 void PrintTo(const SlotCall& call, std::ostream* os) {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -87,10 +86,6 @@ protected:
     std::vector<std::string> callsAfterLastBeep() const;
     // The last call of `name`; a test that asks for a call never made fails there.
     const sim::NativeCallRecord& lastCall(const std::string& name) const;
-
-    // Runs `body` on the script fiber, where natives may be called, within one frame: for
-    // the tests of the plug-in's own functions, which the Linux build links in.
-    void runOnScriptFiber(std::function<void()> body);
 
 private:
     sim::HostOptions options_;

@@ -69,7 +69,7 @@ class MenuLine : public PluginTest {
 protected:
     void draw(const LineArguments& line) {
         host.clearCalls();
-        runOnScriptFiber([=] {
+        host.runOnScriptFiber([=] {
             drawMenuLine(line.caption, line.width, line.height, line.top, line.textLeft,
                          line.active, line.title);
         });

@@ -91,7 +91,7 @@ TEST_P(SettingsFile, ReadsBindingsAndFavorites) {
     host.world().addModel("HALFVALID", sim::ModelKind::ValidOnly);
     host.world().addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
     KeyBindings bindings = {{0, 0, 0, 0, 0, 0, 0, 0}};
-    runOnScriptFiber([&] { readSettings(bindings); });
+    host.runOnScriptFiber([&] { readSettings(bindings); });
     EXPECT_EQ(Slots(std::to_array(bindings.keys)), c.bindings);
     for (int number = 1; number <= FAVORITE_COUNT; ++number) {
         auto expected = c.favorites.find(number);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFile, ::testing::ValuesIn(CASES),
 TEST_F(SettingsReads, AFavoriteKeepsItsValueWhenItsLineLeavesTheFile) {
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     writeIni("bSelect: 13\nModel_1_FoV=ADDER\n");
-    runOnScriptFiber([&] {
+    host.runOnScriptFiber([&] {
         readSettings(bindings);
         EXPECT_EQ(favoriteModels[0], "ADDER");
         std::remove("Rolvanta.ini");
@@ -122,7 +122,7 @@ TEST_F(SettingsReads, AFavoriteKeepsItsValueWhenItsLineLeavesTheFile) {
 TEST_F(SettingsReads, EveryFavoriteLineIsValidatedWithTheGame) {
     writeIni("Model_1_FoV=ADDER\nModel_2_FoV=\n");
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    runOnScriptFiber([&] { readSettings(bindings); });
+    host.runOnScriptFiber([&] { readSettings(bindings); });
     const std::vector<std::string> expected = {"hashModelName",  "isModelValid",  // ADDER passes
                                                "hashModelName",  "isModelValid",
                                                "isVehicleModel", "scriptWait"};
@@ -140,7 +140,7 @@ TEST_F(SettingsReads, LongLinesAcrossReadChunksAreWholeLines) {
     writeIni(ini);
     host.world().addModel(name, sim::ModelKind::Vehicle);
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    runOnScriptFiber([&] { readSettings(bindings); });
+    host.runOnScriptFiber([&] { readSettings(bindings); });
     EXPECT_EQ(bindings.keys[KEY_ACTIVATE], 115);
     EXPECT_EQ(bindings.keys[KEY_BACK], 8);
     EXPECT_EQ(favoriteModels[0], name);
@@ -192,7 +192,7 @@ class SettingsLimits : public test::PluginTest, public ::testing::WithParamInter
 TEST_P(SettingsLimits, ReadUpToTheLimits) {
     writeIni(GetParam().ini);
     KeyBindings bindings = {{0, 0, 0, 0, 0, 0, 0, 0}};
-    runOnScriptFiber([&] { readSettings(bindings); });
+    host.runOnScriptFiber([&] { readSettings(bindings); });
     EXPECT_EQ(Slots(std::to_array(bindings.keys)), GetParam().bindings);
 }
 
@@ -225,7 +225,7 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
         writeIni(text);
         std::ranges::fill(favoriteModels, "");
         KeyBindings bindings = KEY_BINDINGS_UNSET;
-        runOnScriptFiber([&] { readSettings(bindings); });
+        host.runOnScriptFiber([&] { readSettings(bindings); });
         SettingsRead result{std::to_array(bindings.keys), {}};
         std::ranges::copy(favoriteModels, result.favorites.begin());
         return result;

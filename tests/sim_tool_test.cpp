@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -52,14 +53,22 @@ const char KEYS[] =
     "bRight: 39\n"
     "bInto: 45\n";
 
+// A folder of the test's own in the system's temporary directory (TMPDIR, else /tmp),
+// removed with the object however the test ends.
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/rolvanta-sim-test-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+        std::string pattern = (fs::temp_directory_path() / "rolvanta-sim-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder like " + pattern);
         path_ = pattern;
     }
-    ~TempDir() { fs::remove_all(path_); }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     std::string file(const std::string& name, const std::string& text) const {
         const std::string path = (path_ / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -91,9 +100,11 @@ std::string contents(const std::string& path) {
 // ---- check -------------------------------------------------------------------------
 
 // The world of these cases also knows two models that pass one check each.
-void halfModels(sim::World& world) {
+sim::World halfModelWorld() {
+    sim::World world;
     world.addModel("HALFVALID", sim::ModelKind::ValidOnly);
     world.addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
+    return world;
 }
 
 tool::ModelChecks halfModelChecks(const std::string& name) {
@@ -295,8 +306,9 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
     const TempDir dir;
     const std::string path = dir.file("Rolvanta.ini", c.ini);
     const tool::CheckReport report = checkFile(path);
-    const tool::SettingsLink link(path);
-    const tool::SettingsSnapshot plugin = tool::readSettingsLikeThePlugin({}, halfModels);
+    const tool::GameFolder game(path);
+    const tool::SettingsSnapshot plugin =
+        tool::readSettingsLikeThePlugin(game.path(), halfModelWorld());
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }
@@ -448,20 +460,19 @@ private:
 class TourReplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        out_ = new TempDir;
-        result_ = new Result(rolvantaSim({"replay", TOUR_SCRIPT, "--ini", SAMPLE_INI, "--out",
-                                          *out_ / "tour", "--size", "1280x720"}));
+        out_ = std::make_unique<TempDir>();
+        result_ =
+            std::make_unique<Result>(rolvantaSim({"replay", TOUR_SCRIPT, "--ini", SAMPLE_INI,
+                                                  "--out", *out_ / "tour", "--size", "1280x720"}));
     }
     static void TearDownTestSuite() {
-        delete out_;
-        delete result_;
+        out_.reset();
+        result_.reset();
     }
     static std::string file(const std::string& name) { return *out_ / ("tour/" + name); }
-    static TempDir* out_;
-    static Result* result_;
+    static inline std::unique_ptr<TempDir> out_;
+    static inline std::unique_ptr<Result> result_;
 };
-TempDir* TourReplay::out_;
-Result* TourReplay::result_;
 
 struct PixelCase {
     const char* picture;
@@ -899,6 +910,31 @@ pid_t spawnRolvantaSim(const std::vector<std::string>& arguments, const std::str
     return child;
 }
 
+// A child process, killed and waited for when the object goes unless it has ended.
+class ChildProcess {
+public:
+    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    ~ChildProcess() {
+        if (ended_) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // waitpid's answer.
+    pid_t wait(int& status, int options = 0) {
+        const pid_t answer = waitpid(pid_, &status, options);
+        ended_ = ended_ || answer == pid_;
+        return answer;
+    }
+
+private:
+    pid_t pid_;
+    bool ended_ = false;
+};
+
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 // A replay of hours of frames, ended by the signal once it runs: the process ends as
@@ -909,21 +945,21 @@ TEST_P(EndedBySignal, RemovesTheTemporaryFolder) {
     fs::create_directory(tmp);
     std::string script = "tap F4\n";
     for (int i = 0; i < 300; ++i) script += "wait 60000\n";
-    const pid_t child =
+    ChildProcess child(
         spawnRolvantaSim({"replay", dir.file("hours.replay", script), "--ini",
                           dir.file("Rolvanta.ini", KEYS), "--out", dir / "out", "--no-trace"},
-                         tmp);
+                         tmp));
     // The list of the files to come is written once the folder and the handlers are in
     // place, just before the frames start.
     int status = 0;
     while (!fs::exists(dir / "out/.rolvanta-replay")) {
-        if (waitpid(child, &status, WNOHANG) == child)
+        if (child.wait(status, WNOHANG) == child.pid())
             FAIL() << "rolvanta-sim ended before the signal, status " << status;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(filesIn(tmp).size(), 1u) << "the temporary folder while it runs";
-    kill(child, GetParam().signal);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    kill(child.pid(), GetParam().signal);
+    ASSERT_EQ(child.wait(status), child.pid());
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal)
         << "status " << status;
     EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
@@ -993,7 +1029,7 @@ SDL_Event keyEvent(Uint32 type, SDL_Scancode key) {
 // plug-in finds held at each of the frames that follow.
 TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    tool::startPlugin();
+    sim::Host& host = tool::startPlugin();
     const struct {
         const char* name;
         std::vector<SDL_Event> events;
@@ -1013,7 +1049,7 @@ TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
          {{16}, {16}}},
     };
     for (const auto& c : cases) {
-        tool::HeldKeys held;
+        tool::HeldKeys held(host);
         std::optional<SDL_Event> waiting;
         for (SDL_Event event : c.events) SDL_PushEvent(&event);
         for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {

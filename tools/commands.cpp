@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include "sim/host.h"
 #include "tools/check_command.h"
 #include "tools/ini_check.h"
 #include "tools/text.h"
@@ -103,9 +102,8 @@ ScreenSize parseSize(const std::string& text) {
     return size;
 }
 
-PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings,
+PanelInfo currentPanel(sim::Host& host, const std::string& iniPath, const SettingsWatch& settings,
                        const std::set<std::int32_t>& heldKeys) {
-    sim::Host& host = sim::host();
     PanelInfo panel;
     panel.settingsFile = std::filesystem::path(iniPath).filename().string();
     panel.settingsProblem = settings.problem();

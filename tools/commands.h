@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/host.h"
 #include "tools/arguments.h"
 #include "tools/renderer.h"
 
@@ -37,9 +38,9 @@ bool readNumber(std::string_view text, int low, int high, int& value);
 // read from `iniPath`, and how to quit.
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
 
-// The panel for the simulated host as it is now: the bindings the plug-in holds from the
-// settings file `iniPath`, the world's vehicles and sounds, and the keys held.
-PanelInfo currentPanel(const std::string& iniPath, const SettingsWatch& settings,
+// The panel for `host` as it is now: the bindings the plug-in holds from the settings
+// file `iniPath`, the world's vehicles and sounds, and the keys held.
+PanelInfo currentPanel(sim::Host& host, const std::string& iniPath, const SettingsWatch& settings,
                        const std::set<std::int32_t>& heldKeys);
 
 }  // namespace tool

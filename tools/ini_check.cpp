@@ -28,6 +28,10 @@ constexpr std::size_t KEY_WIDTH = 16;
 constexpr std::size_t FROM_WIDTH = 9;
 constexpr std::size_t FAVORITE_NUMBER_WIDTH = 2;
 constexpr std::size_t FAVORITE_NAME_WIDTH = 16;
+constexpr std::string_view COLUMN_GAP = "  ";
+constexpr std::string_view ROW_INDENT = "  ";
+// Runs of this many numbers or more are written "8 to 15".
+constexpr std::size_t SHORTEST_RUN = 3;
 
 // How a favourite key ends, after its number.
 constexpr std::string_view FAVORITE_END = "_FoV";
@@ -62,28 +66,39 @@ std::string asTheGameSees(std::string_view name) {
     return std::string(name.substr(0, name.find('\0')));
 }
 
-std::string favoriteName(int index) { return "favourite " + std::to_string(index + 1); }
+// The number a player writes for the favourite at `index`: Model_1_FoV is index 0.
+int favoriteNumber(int index) { return index + 1; }
+std::string favoriteName(int index) { return "favourite " + std::to_string(favoriteNumber(index)); }
 std::string lineName(int number) { return "line " + std::to_string(number); }
 
-// "3", "2 and 9", "1, 4 and 6", with runs of three or more as "8 to 15".
+// "A", "A and B", "A, B and C".
+std::string joinWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool last = i + 1 == words.size();
+        out += (i == 0 ? "" : last ? " and " : ", ") + words[i];
+    }
+    return out;
+}
+
+// "3", "2 and 9", "1, 4 and 6", with runs of SHORTEST_RUN or more as "8 to 15".
 std::string joinNumbers(const std::vector<int>& numbers) {
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < numbers.size();) {
         std::size_t end = i + 1;
         while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1) ++end;
-        if (end - i >= 3) {
+        if (end - i >= SHORTEST_RUN) {
             parts.push_back(std::to_string(numbers[i]) + " to " + std::to_string(numbers[end - 1]));
         } else {
             for (std::size_t k = i; k < end; ++k) parts.push_back(std::to_string(numbers[k]));
         }
         i = end;
     }
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        out += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    }
-    return out;
+    return joinWords(parts);
 }
+
+// The line that set a value last, or 0 when none did.
+int lastLine(const std::vector<int>& lines) { return lines.empty() ? 0 : lines.back(); }
 
 // A name that has the shape of a model name; anything else can only show as "-".
 bool looksLikeModelName(std::string_view name) {
@@ -114,23 +129,30 @@ const FavoriteChain& chainOf(int index) {
 
 // The file read line by line as the plug-in reads it from a fresh start, keeping for
 // every value the lines that gave it.
+// Where a favourite's name came from.
+struct FavoriteSource {
+    std::vector<int> lines;  // the lines that gave it a name
+    std::string word;        // the name the last of them gave, as written
+};
+
 struct Reading {
     std::vector<LineReport> lines;
     std::vector<Finding> findings;
+    // The plug-in's values, in its own shapes.
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    std::vector<int> bindingLines[KEY_BINDING_COUNT];  // lines whose value was read
     std::string favorites[FAVORITE_COUNT];
-    std::vector<int> favoriteLines[FAVORITE_COUNT];  // lines that gave a name
-    std::string lastWord[FAVORITE_COUNT];
+    // Where they came from.
+    std::vector<int> bindingLines[KEY_BINDING_COUNT];  // lines whose value was read
+    FavoriteSource favoriteSources[FAVORITE_COUNT];
 };
 
 class Reader {
 public:
-    Reader(const ModelLookup& lookup, Reading& reading) : lookup_(lookup), r_(reading) {}
+    Reader(const ModelLookup& lookup, Reading& reading) : lookup_(lookup), reading_(reading) {}
 
     void line(int number, std::string_view text, bool cut) {
-        number_ = number;
-        report_ = {number, std::string(text), {}};
+        lineNumber_ = number;
+        lineReport_ = {number, std::string(text), {}};
         if (cut) {
             warn("the line is longer than " + std::to_string(SETTINGS_LINE_LIMIT) +
                  " bytes: the plug-in reads its first " + std::to_string(SETTINGS_LINE_LIMIT) +
@@ -138,10 +160,10 @@ public:
         }
         const SettingsLine read = readSettingsLine(text);
         explainBinding(text, read);
-        applySettingsLine(read, r_.bindings, r_.favorites,
+        applySettingsLine(read, reading_.bindings, reading_.favorites,
                           [&](const char* name) { return lookup_(name) != ModelChecks::Neither; });
         if (read.slot >= 0 && read.value == ValueRead::Number)
-            r_.bindingLines[read.slot].push_back(number_);
+            reading_.bindingLines[read.slot].push_back(lineNumber_);
         explainFavorites(text, read);
         if (read.slot >= 0 && read.favoriteCount > 0) {
             warn("this line is read both for " + std::string(KEY_BINDING_NAMES[read.slot]) +
@@ -150,12 +172,12 @@ public:
                  "favourites on lines of their own");
         }
         if (read.slot < 0 && read.favoriteCount == 0) ignored(text);
-        r_.lines.push_back(std::move(report_));
+        reading_.lines.push_back(std::move(lineReport_));
     }
 
 private:
     void add(Severity severity, std::string message) {
-        r_.findings.push_back({severity, number_, std::move(message)});
+        reading_.findings.push_back({severity, lineNumber_, std::move(message)});
     }
     void warn(std::string message) { add(Severity::Warning, std::move(message)); }
 
@@ -178,7 +200,7 @@ private:
                  name);
         }
         if (read.value == ValueRead::Number) {
-            report_.effects.push_back(name + ": " + describeKey(read.number));
+            lineReport_.effects.push_back(name + ": " + describeKey(read.number));
             if (!read.afterNumber.empty() && !isSettingsBlank(read.afterNumber.front())) {
                 warn("reading the number of " + name + " stops at " + inQuotes(read.afterNumber) +
                      ": " + name + " is " + std::to_string(read.number) +
@@ -188,7 +210,7 @@ private:
         }
         add(Severity::Error,
             "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot));
-        report_.effects.push_back(name + ": unreadable, not changed");
+        lineReport_.effects.push_back(name + ": unreadable, not changed");
     }
 
     static std::string whyUnread(std::string_view text, const SettingsLine& read) {
@@ -204,9 +226,9 @@ private:
 
     std::string keeps(int slot) const {
         const std::string name = KEY_BINDING_NAMES[slot];
-        if (r_.bindingLines[slot].empty()) return name + " stays unbound";
-        return name + " keeps " + describeKey(r_.bindings.keys[slot]) + " from " +
-               lineName(r_.bindingLines[slot].back());
+        if (reading_.bindingLines[slot].empty()) return name + " stays unbound";
+        return name + " keeps " + describeKey(reading_.bindings.keys[slot]) + " from " +
+               lineName(reading_.bindingLines[slot].back());
     }
 
     // After the line is applied: each favourite shows what the line left in it.
@@ -223,7 +245,8 @@ private:
         }
         if (read.favoriteCount > 1) {
             std::vector<int> numbers;
-            for (int i = 0; i < read.favoriteCount; ++i) numbers.push_back(read.favorites[i] + 1);
+            for (int i = 0; i < read.favoriteCount; ++i)
+                numbers.push_back(favoriteNumber(read.favorites[i]));
             warn("the line sets favourites " + joinNumbers(numbers) +
                  " to the same name: it names keys of more than one of the groups 1-5, 6-10, 11-14 "
                  "and 15");
@@ -240,10 +263,10 @@ private:
     }
 
     void explainFavorite(int index, std::string_view word) {
-        const std::string shownNow = asTheGameSees(r_.favorites[index]);
+        const std::string shownNow = asTheGameSees(reading_.favorites[index]);
         std::string effect = favoriteName(index) + ": ";
         if (word.empty()) {
-            const bool hadName = !r_.favoriteLines[index].empty();
+            const bool hadName = !reading_.favoriteSources[index].lines.empty();
             add(Severity::Note,
                 "no name after '=': " + favoriteName(index) +
                     " keeps the name it had and is checked again; from a fresh start it has none "
@@ -251,13 +274,13 @@ private:
             effect +=
                 hadName ? "no name, keeps " + inQuotes(shownNow) : "no name, none before, shows -";
         } else {
-            r_.favoriteLines[index].push_back(number_);
-            r_.lastWord[index].assign(word);
+            reading_.favoriteSources[index].lines.push_back(lineNumber_);
+            reading_.favoriteSources[index].word.assign(word);
             const std::string name = asTheGameSees(word);
             effect += shownNow == name ? printable(name)
                                        : inQuotes(name) + ", shows " + printable(shownNow);
         }
-        report_.effects.push_back(effect);
+        lineReport_.effects.push_back(effect);
     }
 
     // What a line that names no key may have been meant for.
@@ -293,9 +316,9 @@ private:
     }
 
     const ModelLookup& lookup_;
-    Reading& r_;
-    int number_ = 0;
-    LineReport report_;
+    Reading& reading_;
+    int lineNumber_ = 0;
+    LineReport lineReport_;
 };
 
 Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
@@ -356,16 +379,11 @@ void checkButtons(const Reading& reading, CheckReport& report) {
     }
     for (const auto& [code, slots] : byCode) {
         if (slots.size() < 2) continue;
-        std::string names;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            names += (i == 0                  ? ""
-                      : i + 1 == slots.size() ? " and "
-                                              : ", ") +
-                     std::string(KEY_BINDING_NAMES[slots[i]]);
-        }
-        report.findings.push_back(
-            {Severity::Warning, 0,
-             names + " share the key " + describeKey(code) + ": one press is all of them at once"});
+        std::vector<std::string> names;
+        for (const int slot : slots) names.emplace_back(KEY_BINDING_NAMES[slot]);
+        report.findings.push_back({Severity::Warning, 0,
+                                   joinWords(names) + " share the key " + describeKey(code) +
+                                       ": one press is all of them at once"});
     }
 }
 
@@ -373,7 +391,7 @@ void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckRepo
     std::vector<int> unset;
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
-        const std::vector<int>& lines = reading.favoriteLines[index];
+        const std::vector<int>& lines = reading.favoriteSources[index].lines;
         const std::string name = favoriteName(index);
         if (lines.size() > 1) {
             report.findings.push_back({Severity::Warning, lines.back(),
@@ -381,9 +399,9 @@ void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckRepo
                                            lineName(lines.back()) + " wins"});
         }
         if (favorite.shown.empty()) {
-            unset.push_back(index + 1);
+            unset.push_back(favoriteNumber(index));
         } else if (favorite.shown == FAVORITE_REJECTED) {
-            const std::string word = asTheGameSees(reading.lastWord[index]);
+            const std::string word = asTheGameSees(reading.favoriteSources[index].word);
             if (lines.empty()) {
                 report.findings.push_back({Severity::Warning, favorite.line,
                                            name + " shows as \"-\": no line gives it a name"});
@@ -455,16 +473,38 @@ std::string json(std::string_view text) {
 
 std::string jsonLine(int line) { return line == 0 ? "null" : std::to_string(line); }
 
+constexpr std::string_view JSON_FIELD_INDENT = "  ";
+constexpr std::string_view JSON_ITEM_INDENT = "    ";
+
+// The object's opening and the fields every report starts with.
+void printJsonStart(const std::string& file, int exitCode, std::ostream& out) {
+    out << "{\n"
+        << JSON_FIELD_INDENT << "\"file\": " << json(file) << ",\n"
+        << JSON_FIELD_INDENT << "\"exitCode\": " << exitCode;
+}
+
+// A field of the report's object: an array of `count` items, one a line, each written by
+// `printItem(i)`.
+template <typename PrintItem>
+void printJsonArray(const char* name, std::size_t count, std::ostream& out, PrintItem printItem) {
+    out << ",\n" << JSON_FIELD_INDENT << "\"" << name << "\": [";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i == 0 ? "\n" : ",\n") << JSON_ITEM_INDENT;
+        printItem(i);
+    }
+    out << "\n" << JSON_FIELD_INDENT << "]";
+}
+
 // Findings in line order, then those about the file as a whole.
 int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : INT_MAX; }
 
 void printLines(const CheckReport& report, std::ostream& out) {
     out << "Lines\n";
-    if (report.lines.empty()) out << "  (the file is empty)\n";
+    if (report.lines.empty()) out << ROW_INDENT << "(the file is empty)\n";
     for (const LineReport& line : report.lines) {
         const Printable text = printableColumns(line.text, SHOWN_LINE_COLUMNS);
-        out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << "  "
-            << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << "  ";
+        out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << COLUMN_GAP
+            << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << COLUMN_GAP;
         if (line.effects.empty())
             out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
         for (std::size_t i = 0; i < line.effects.size(); ++i)
@@ -479,7 +519,7 @@ void printButtons(const CheckReport& report, std::ostream& out) {
         const ButtonReport& button = report.buttons[slot];
         const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
         const std::string from = button.line == 0 ? "" : lineName(button.line);
-        out << "  " << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " "
+        out << ROW_INDENT << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " "
             << padded(key, KEY_WIDTH) << " " << padded(from, FROM_WIDTH) << " "
             << BUTTON_PURPOSES[slot] << "\n";
     }
@@ -489,10 +529,11 @@ void printFavorites(const CheckReport& report, std::ostream& out) {
     out << "\nFavourites\n";
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
-        const std::string number = std::to_string(index + 1);
+        const std::string number = std::to_string(favoriteNumber(index));
         const Printable name =
             printableColumns(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
-        std::string row = "  " + rightAligned(number, FAVORITE_NUMBER_WIDTH) + "  " +
+        std::string row = std::string(ROW_INDENT) + rightAligned(number, FAVORITE_NUMBER_WIDTH) +
+                          std::string(COLUMN_GAP) +
                           padded(name.text, name.columns, FAVORITE_NAME_WIDTH) + " " +
                           (favorite.line == 0 ? "" : lineName(favorite.line));
         row.erase(row.find_last_not_of(' ') + 1);
@@ -539,11 +580,11 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
     report.findings = std::move(reading.findings);
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::vector<int>& lines = reading.bindingLines[slot];
-        report.buttons[slot] = {reading.bindings.keys[slot], lines.empty() ? 0 : lines.back()};
+        report.buttons[slot] = {reading.bindings.keys[slot], lastLine(lines)};
     }
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        const std::vector<int>& lines = reading.favoriteLines[index];
-        report.favorites[index] = {reading.favorites[index], lines.empty() ? 0 : lines.back()};
+        const std::vector<int>& lines = reading.favoriteSources[index].lines;
+        report.favorites[index] = {reading.favorites[index], lastLine(lines)};
     }
     checkButtons(reading, report);
     checkFavorites(reading, lookup, report);
@@ -570,7 +611,7 @@ void printReport(const CheckReport& report, std::ostream& out) {
     for (const Finding& finding : report.findings) {
         errors += finding.severity == Severity::Error;
         warnings += finding.severity == Severity::Warning;
-        out << "  " << (finding.line > 0 ? lineName(finding.line) + ": " : "")
+        out << ROW_INDENT << (finding.line > 0 ? lineName(finding.line) + ": " : "")
             << severityName(finding.severity) << ": " << finding.message << "\n";
     }
     out << "\n";
@@ -583,46 +624,42 @@ void printReport(const CheckReport& report, std::ostream& out) {
 }
 
 void printReportJson(const CheckReport& report, std::ostream& out) {
-    out << "{\n  \"file\": " << json(report.file) << ",\n  \"exitCode\": " << report.exitCode()
-        << ",\n  \"lines\": [";
-    for (std::size_t i = 0; i < report.lines.size(); ++i) {
+    printJsonStart(report.file, report.exitCode(), out);
+    printJsonArray("lines", report.lines.size(), out, [&](std::size_t i) {
         const LineReport& line = report.lines[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"line\": " << line.number
-            << ", \"text\": " << json(line.text) << ", \"effects\": [";
+        out << "{\"line\": " << line.number << ", \"text\": " << json(line.text)
+            << ", \"effects\": [";
         for (std::size_t e = 0; e < line.effects.size(); ++e)
             out << (e == 0 ? "" : ", ") << json(line.effects[e]);
         out << "]}";
-    }
-    out << "\n  ],\n  \"buttons\": [";
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+    });
+    printJsonArray("buttons", KEY_BINDING_COUNT, out, [&](std::size_t slot) {
         const ButtonReport& button = report.buttons[slot];
         const char* key = button.line == 0 ? nullptr : keyName(button.code);
-        out << (slot == 0 ? "\n" : ",\n") << "    {\"name\": " << json(KEY_BINDING_NAMES[slot])
+        out << "{\"name\": " << json(KEY_BINDING_NAMES[slot])
             << ", \"code\": " << (button.line == 0 ? "null" : std::to_string(button.code))
             << ", \"key\": " << (key == nullptr ? "null" : json(key))
             << ", \"line\": " << jsonLine(button.line) << "}";
-    }
-    out << "\n  ],\n  \"favourites\": [";
-    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+    });
+    printJsonArray("favourites", FAVORITE_COUNT, out, [&](std::size_t index) {
         const FavoriteReport& favorite = report.favorites[index];
-        out << (index == 0 ? "\n" : ",\n") << "    {\"number\": " << index + 1
+        out << "{\"number\": " << favoriteNumber(static_cast<int>(index))
             << ", \"shown\": " << json(asTheGameSees(favorite.shown))
             << ", \"line\": " << jsonLine(favorite.line) << "}";
-    }
-    out << "\n  ],\n  \"findings\": [";
-    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    });
+    printJsonArray("findings", report.findings.size(), out, [&](std::size_t i) {
         const Finding& finding = report.findings[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"severity\": \"" << severityName(finding.severity)
+        out << "{\"severity\": \"" << severityName(finding.severity)
             << "\", \"line\": " << jsonLine(finding.line)
             << ", \"message\": " << json(finding.message) << "}";
-    }
-    out << "\n  ]\n}\n";
+    });
+    out << "\n}\n";
 }
 
 void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
                          std::ostream& out) {
-    out << "{\n  \"file\": " << json(file) << ",\n  \"exitCode\": " << exitCode
-        << ",\n  \"error\": " << json(error) << "\n}\n";
+    printJsonStart(file, exitCode, out);
+    out << ",\n" << JSON_FIELD_INDENT << "\"error\": " << json(error) << "\n}\n";
 }
 
 }  // namespace tool

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "host/settings_file.h"
 #include "sim/host.h"
 #include "tools/commands.h"
 #include "tools/keys.h"
@@ -155,7 +159,7 @@ void HeldKeys::press(const SDL_Keysym& key) {
     if (virtualKey == 0 || physical_.count(key.scancode) != 0) return;
     physical_[key.scancode] = virtualKey;
     downThisFrame_.insert(key.scancode);
-    if (count(virtualKey) == 1) sim::host().press(static_cast<std::uint32_t>(virtualKey));
+    if (count(virtualKey) == 1) host_.press(static_cast<std::uint32_t>(virtualKey));
 }
 
 void HeldKeys::release(const SDL_Keysym& key) {
@@ -163,12 +167,12 @@ void HeldKeys::release(const SDL_Keysym& key) {
     if (found == physical_.end()) return;
     const std::int32_t virtualKey = found->second;
     physical_.erase(found);
-    if (count(virtualKey) == 0) sim::host().release(static_cast<std::uint32_t>(virtualKey));
+    if (count(virtualKey) == 0) host_.release(static_cast<std::uint32_t>(virtualKey));
 }
 
 void HeldKeys::releaseAll() {
     for (const std::int32_t virtualKey : virtualKeys())
-        sim::host().release(static_cast<std::uint32_t>(virtualKey));
+        host_.release(static_cast<std::uint32_t>(virtualKey));
     physical_.clear();
 }
 
@@ -240,21 +244,100 @@ void printFrameRate(Uint64 frames, Uint64 ms, std::ostream& out) {
     out << line;
 }
 
-}  // namespace
-
-int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::string ini = "Rolvanta.ini";
+struct PlayArguments {
+    std::string ini = SETTINGS_FILE_NAME;  // absolute once read
     ScreenSize screen;
+};
+
+PlayArguments readPlayArguments(const std::vector<std::string>& arguments) {
+    PlayArguments play;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--ini") {
-            ini = optionValue(arguments, i);
+            play.ini = optionValue(arguments, i);
         } else if (arguments[i] == "--size") {
-            screen = parseSize(optionValue(arguments, i));
+            play.screen = parseSize(optionValue(arguments, i));
         } else {
             throw UsageError("unexpected argument '" + arguments[i] + "'");
         }
     }
-    ini = std::filesystem::absolute(ini).string();
+    play.ini = std::filesystem::absolute(play.ini).string();
+    return play;
+}
+
+// The window, sized for the game screen and the panel, and what draws into it.
+class PlayWindow {
+public:
+    explicit PlayWindow(const PlayArguments& play)
+        : window_(openWindow(
+              "rolvanta-sim play: " + std::filesystem::path(play.ini).filename().string(),
+              play.screen.width + PANEL_WIDTH, play.screen.height)) {
+        if (!window_)
+            throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        target_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        if (!target_)
+            throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        renderer_ = std::make_unique<Renderer>(target_.get());
+    }
+
+    void show(const sim::Frame& frame, ScreenSize screen, const PanelInfo& panel) {
+        int width, height;
+        SDL_GetRendererOutputSize(target_.get(), &width, &height);
+        renderer_->draw(frame, screen.width, screen.height, panel, width, height);
+        SDL_RenderPresent(target_.get());
+    }
+
+private:
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// The plug-in loaded on a host that runs in `gameFolder` and records nothing: play
+// keeps no trace, and a long session would fill the memory.
+sim::Host& startPlayedPlugin(const std::string& gameFolder, ScreenSize screen) {
+    sim::HostOptions options;
+    options.recordCalls = false;
+    options.recordFrames = false;
+    options.gameFolder = gameFolder;
+    sim::Host& host = startPlugin(options);
+    host.world().screenWidth = screen.width;
+    host.world().screenHeight = screen.height;
+    return host;
+}
+
+// Waits for the real time of the next frame; after a slow frame, goes on from now
+// rather than rush.
+void keepPace(Uint64& next, Uint64 frameMs) {
+    const Uint64 now = SDL_GetTicks64();
+    if (next + frameMs > now) {
+        SDL_Delay(static_cast<Uint32>(next + frameMs - now));
+    } else {
+        next = now - frameMs;
+    }
+}
+
+// One simulated frame per real frame until the window closes.
+void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, std::ostream& out) {
+    const Uint64 frameMs = sim::HostOptions().frameMs;
+    HeldKeys held(host);
+    SettingsWatch settings(play.ini);
+    std::optional<SDL_Event> waiting;
+    const Uint64 start = SDL_GetTicks64();
+    Uint64 frames = 0;
+    for (Uint64 next = start; takeEvents(held, waiting); next += frameMs, ++frames) {
+        host.step();
+        settings.update();
+        window.show(host.lastFrame(), play.screen,
+                    currentPanel(host, play.ini, settings, held.virtualKeys()));
+        keepPace(next, frameMs);
+    }
+    printFrameRate(frames, SDL_GetTicks64() - start, out);
+}
+
+}  // namespace
+
+int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    const PlayArguments play = readPlayArguments(arguments);
     // The display first: scripts tell "no display" from a bad file by the exit status.
     const VideoSubsystem video;
     const std::string noDisplay = whyNoDisplay();
@@ -264,50 +347,12 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         return EXIT_NO_DISPLAY;
     }
     // After the video start-up, which installs SDL's handlers of the ending signals:
-    // the link leaves them, and a Ctrl-C closes play as the window's close does.
-    const SettingsLink link(ini);
-    const std::unique_ptr<SDL_Window, WindowDeleter> window(
-        openWindow("rolvanta-sim play: " + std::filesystem::path(ini).filename().string(),
-                   screen.width + PANEL_WIDTH, screen.height));
-    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    const std::unique_ptr<SDL_Renderer, RendererDeleter> target(
-        SDL_CreateRenderer(window.get(), -1, 0));
-    if (!target)
-        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    Renderer renderer(target.get());
-    printControls(readSettingsLikeThePlugin().bindings, ini, out);
-
-    sim::HostOptions options;
-    options.recordCalls = false;
-    options.recordFrames = false;
-    startPlugin(options);
-    sim::Host& host = sim::host();
-    host.world().screenWidth = screen.width;
-    host.world().screenHeight = screen.height;
-
-    HeldKeys held;
-    SettingsWatch settings(ini);
-    std::optional<SDL_Event> waiting;
-    const Uint64 start = SDL_GetTicks64();
-    for (Uint64 next = start, frames = 0;; next += options.frameMs, ++frames) {
-        if (!takeEvents(held, waiting)) {
-            printFrameRate(frames, SDL_GetTicks64() - start, out);
-            return 0;
-        }
-        host.step();
-        settings.update();
-        int width, height;
-        SDL_GetRendererOutputSize(target.get(), &width, &height);
-        renderer.draw(host.lastFrame(), screen.width, screen.height,
-                      currentPanel(ini, settings, held.virtualKeys()), width, height);
-        SDL_RenderPresent(target.get());
-        const Uint64 now = SDL_GetTicks64();
-        if (next + options.frameMs > now) {
-            SDL_Delay(static_cast<Uint32>(next + options.frameMs - now));
-        } else {
-            next = now - options.frameMs;  // a slow frame: go on from now rather than rush
-        }
-    }
+    // the folder leaves them, and a Ctrl-C closes play as the window's close does.
+    const GameFolder game(play.ini);
+    PlayWindow window(play);
+    printControls(readSettingsLikeThePlugin(game.path()).bindings, play.ini, out);
+    playFrames(startPlayedPlugin(game.path(), play.screen), window, play, out);
+    return 0;
 }
 
 }  // namespace tool

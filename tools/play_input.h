@@ -9,12 +9,17 @@
 #include <optional>
 #include <set>
 
+#include "sim/host.h"
+
 namespace tool {
 
 // Physical keys held, by scancode, and the virtual key each stands for: a virtual key
 // goes down with the first of its keys (both Shift keys are one) and up with the last.
 class HeldKeys {
 public:
+    // The keys go down and up on `host`.
+    explicit HeldKeys(sim::Host& host) : host_(host) {}
+
     void newFrame();
     bool wentDownThisFrame(const SDL_Keysym& key) const;
     void press(const SDL_Keysym& key);
@@ -25,6 +30,7 @@ public:
 
 private:
     int count(std::int32_t virtualKey) const;
+    sim::Host& host_;
     std::map<SDL_Scancode, std::int32_t> physical_;
     std::set<SDL_Scancode> downThisFrame_;
 };

@@ -181,83 +181,107 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
+// Writes the panel from the top, line by line: the texts of a line, then next().
+class Renderer::PanelWriter {
+public:
+    PanelWriter(Renderer& renderer, int left, float scale)
+        : renderer_(renderer),
+          x_(static_cast<float>(left) + PANEL_MARGIN * scale),
+          y_(PANEL_MARGIN * scale),
+          scale_(scale),
+          textHeight_(static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale))) {}
+
+    // The title and the time, then the settings file and why it cannot be read.
+    void settingsFile(const PanelInfo& panel) {
+        text("rolvanta-sim", PANEL_BOLD, PANEL_HEADING);
+        text(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, PANEL_TIME_COLUMN);
+        next();
+        text(panel.settingsFile, PANEL_REGULAR, PANEL_DIM);
+        next();
+        if (!panel.settingsProblem.empty()) text(panel.settingsProblem, PANEL_REGULAR, PANEL_HELD);
+        next();
+    }
+
+    void buttons(const PanelInfo& panel) {
+        heading("Buttons");
+        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+            const HeldBinding& binding = panel.bindings[slot];
+            const bool bound = binding.line != 0 || binding.kept;
+            const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(),
+                                                 binding.code) != panel.heldKeys.end();
+            std::string key = bound ? describeKey(binding.code) : "unbound";
+            if (binding.kept) key += ", kept: no line sets it now";
+            if (held) key += "  held";
+            text(KEY_BINDING_NAMES[slot], PANEL_REGULAR, PANEL_TEXT);
+            text(key, PANEL_REGULAR,
+                 held    ? PANEL_HELD
+                 : bound ? PANEL_TEXT
+                         : PANEL_DIM,
+                 PANEL_KEY_COLUMN);
+            next();
+        }
+        next();
+    }
+
+    void heldKeys(const std::vector<std::int32_t>& codes) {
+        heading("Keys held");
+        std::string held;
+        for (std::int32_t code : codes) {
+            const char* name = keyName(code);
+            held += (held.empty() ? "" : " ") +
+                    (name != nullptr ? std::string(name) : std::to_string(code));
+        }
+        text(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
+        next(2);
+    }
+
+    // A heading with the count of `items`, then a row for each of the last PANEL_LIST_ROWS.
+    template <typename Item, typename Describe>
+    void list(const char* headingFormat, const std::vector<Item>& items, Describe describe) {
+        heading(formatted(headingFormat, items.size()));
+        const std::size_t first =
+            items.size() > PANEL_LIST_ROWS ? items.size() - PANEL_LIST_ROWS : 0;
+        for (std::size_t i = first; i < items.size(); ++i) {
+            text(describe(items[i]), PANEL_REGULAR, PANEL_TEXT);
+            next();
+        }
+    }
+
+    void next(int lines = 1) { y_ += PANEL_LINE_HEIGHT * scale_ * static_cast<float>(lines); }
+
+private:
+    void text(const std::string& text, Face face, SDL_Color colour, float indent = 0) {
+        renderer_.drawText(text, face, textHeight_, colour, x_ + indent * scale_, y_);
+    }
+
+    void heading(const std::string& title) {
+        text(title, PANEL_BOLD, PANEL_HEADING);
+        next();
+    }
+
+    Renderer& renderer_;
+    float x_, y_, scale_;
+    int textHeight_;
+};
+
 void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height, float scale) {
     const SDL_Rect area = {left, 0, width, height};
     SDL_RenderSetClipRect(target_, &area);
     fill(target_, PANEL_BACK, area);
     fill(target_, PANEL_RULE, {left, 0, 1, height});
-    const float x = static_cast<float>(left) + PANEL_MARGIN * scale;
-    float y = PANEL_MARGIN * scale;
-    const int textHeight = static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale));
-    auto line = [&](const std::string& text, Face face, SDL_Color colour, float indent = 0) {
-        drawText(text, face, textHeight, colour, x + indent * scale, y);
-    };
-    auto next = [&](int lines = 1) { y += PANEL_LINE_HEIGHT * scale * static_cast<float>(lines); };
-
-    line("rolvanta-sim", PANEL_BOLD, PANEL_HEADING);
-    line(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, PANEL_TIME_COLUMN);
-    next();
-    line(panel.settingsFile, PANEL_REGULAR, PANEL_DIM);
-    next();
-    if (!panel.settingsProblem.empty()) line(panel.settingsProblem, PANEL_REGULAR, PANEL_HELD);
-    next();
-
-    line("Buttons", PANEL_BOLD, PANEL_HEADING);
-    next();
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const HeldBinding& binding = panel.bindings[slot];
-        const bool bound = binding.line != 0 || binding.kept;
-        const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(),
-                                             binding.code) != panel.heldKeys.end();
-        std::string key = bound ? describeKey(binding.code) : "unbound";
-        if (binding.kept) key += ", kept: no line sets it now";
-        if (held) key += "  held";
-        line(KEY_BINDING_NAMES[slot], PANEL_REGULAR, PANEL_TEXT);
-        line(key, PANEL_REGULAR,
-             held    ? PANEL_HELD
-             : bound ? PANEL_TEXT
-                     : PANEL_DIM,
-             PANEL_KEY_COLUMN);
-        next();
-    }
-    next();
-
-    line("Keys held", PANEL_BOLD, PANEL_HEADING);
-    next();
-    std::string held;
-    for (std::int32_t code : panel.heldKeys) {
-        const char* name = keyName(code);
-        held += (held.empty() ? "" : " ") +
-                (name != nullptr ? std::string(name) : std::to_string(code));
-    }
-    line(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
-    next(2);
-
-    const std::vector<sim::Vehicle>& vehicles = *panel.vehicles;
-    line(formatted("Vehicles created (%zu)", vehicles.size()), PANEL_BOLD, PANEL_HEADING);
-    next();
-    for (std::size_t i = vehicles.size() > PANEL_LIST_ROWS ? vehicles.size() - PANEL_LIST_ROWS : 0;
-         i < vehicles.size(); ++i) {
-        const sim::Vehicle& v = vehicles[i];
-        line(formatted("%-10s (%.1f, %.1f, %.1f) %.0f\xB0 %s", v.model.c_str(), v.x, v.y, v.z,
-                       v.heading, v.driverSeated ? "seated" : "empty"),
-             PANEL_REGULAR, PANEL_TEXT);
-        next();
-    }
-    next();
-
-    const std::vector<sim::Sound>& sounds = *panel.sounds;
-    line(formatted("Sounds played (%zu)", sounds.size()), PANEL_BOLD, PANEL_HEADING);
-    next();
-    for (std::size_t i = sounds.size() > PANEL_LIST_ROWS ? sounds.size() - PANEL_LIST_ROWS : 0;
-         i < sounds.size(); ++i) {
-        const sim::Sound& s = sounds[i];
+    PanelWriter writer(*this, left, scale);
+    writer.settingsFile(panel);
+    writer.buttons(panel);
+    writer.heldKeys(panel.heldKeys);
+    writer.list("Vehicles created (%zu)", *panel.vehicles, [](const sim::Vehicle& v) {
+        return formatted("%-10s (%.1f, %.1f, %.1f) %.0f\xB0 %s", v.model.c_str(), v.x, v.y, v.z,
+                         v.heading, v.driverSeated ? "seated" : "empty");
+    });
+    writer.next();
+    writer.list("Sounds played (%zu)", *panel.sounds, [&panel](const sim::Sound& s) {
         const double at = static_cast<double>(s.tick - panel.loadTick) / 1000.0;
-        line(formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str()), PANEL_REGULAR,
-             PANEL_TEXT);
-        next();
-    }
-
+        return formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str());
+    });
     SDL_RenderSetClipRect(target_, nullptr);
 }
 

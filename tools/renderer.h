@@ -47,6 +47,7 @@ public:
 
 private:
     enum Face { MENU_REGULAR, MENU_TITLE, PANEL_REGULAR, PANEL_BOLD, FACE_COUNT };
+    class PanelWriter;
 
     void drawScreen(const sim::Frame& frame, int screenWidth, int screenHeight, float scale);
     // The panel at `scale` of its natural size, in `width` pixels from `left`.

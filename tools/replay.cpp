@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -37,9 +38,7 @@ constexpr int LARGEST_TRACE_MIB = 4096;
 constexpr int MIB_SHIFT = 20;
 
 std::string shortestFloat(std::uint64_t slot) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(slot);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(slot));
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -223,13 +222,24 @@ private:
     bool full_ = false;
 };
 
+// The host of a replay: it runs in `gameFolder` and records the calls for the trace.
+sim::HostOptions replayHostOptions(const std::string& gameFolder, bool tracing) {
+    sim::HostOptions options;
+    options.recordFrames = false;
+    options.recordCalls = tracing;
+    options.gameFolder = gameFolder;
+    return options;
+}
+
 class Replay {
 public:
-    Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen, int traceMib)
+    Replay(const std::string& iniPath, const std::string& gameFolder, const fs::path& outDir,
+           ScreenSize screen, int traceMib)
         : iniPath_(iniPath),
           outDir_(outDir),
           screen_(screen),
           trace_(outDir / TRACE_FILE, traceMib),
+          gameFolder_(gameFolder),
           picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + PANEL_WIDTH, screen.height, 32,
                                                   SDL_PIXELFORMAT_RGB888)) {
         if (!picture_)
@@ -242,18 +252,15 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script) {
-        sim::HostOptions options;
-        options.recordFrames = false;
-        options.recordCalls = trace_.on();
-        startPlugin(options);
-        sim::host().world().screenWidth = screen_.width;
-        sim::host().world().screenHeight = screen_.height;
+        host_ = &startPlugin(replayHostOptions(gameFolder_, trace_.on()));
+        host_->world().screenWidth = screen_.width;
+        host_->world().screenHeight = screen_.height;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
     }
 
     std::string summary(const std::string& scriptPath) const {
-        sim::Host& host = sim::host();
+        sim::Host& host = *host_;
         std::ostringstream out;
         out << "replay of " << scriptPath << " with " << iniPath_ << "\n"
             << "screen " << screen_.width << "x" << screen_.height << ", " << host.frameIndex()
@@ -281,7 +288,7 @@ public:
 
 private:
     void perform(const Action& action) {
-        sim::Host& host = sim::host();
+        sim::Host& host = *host_;
         switch (action.kind) {
             case ActionKind::Press:
                 host.press(static_cast<std::uint32_t>(action.key));
@@ -305,7 +312,7 @@ private:
 
     // The whole frames that fit in `ms`, and at least one, as the host runs them.
     void advance(std::uint32_t ms) {
-        sim::Host& host = sim::host();
+        sim::Host& host = *host_;
         const std::uint32_t frameMs = sim::HostOptions().frameMs;
         const std::uint32_t frames = std::max<std::uint32_t>(1, ms / frameMs);
         for (std::uint32_t i = 0; i < frames; ++i) {
@@ -322,8 +329,8 @@ private:
     }
 
     void snapshot(const std::string& name) {
-        renderer_->draw(sim::host().lastFrame(), screen_.width, screen_.height,
-                        currentPanel(iniPath_, settings_, held_), picture_->w, picture_->h);
+        renderer_->draw(host_->lastFrame(), screen_.width, screen_.height,
+                        currentPanel(*host_, iniPath_, settings_, held_), picture_->w, picture_->h);
         const fs::path file = outDir_ / name;
         if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
             throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
@@ -335,6 +342,8 @@ private:
     fs::path outDir_;
     ScreenSize screen_;
     Trace trace_;
+    std::string gameFolder_;
+    sim::Host* host_ = nullptr;  // once the script runs
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
@@ -374,14 +383,13 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     if (scriptPath.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
 
-    // The settings link moves the process into a private directory: paths first.
     ini = fs::absolute(ini).string();
     const fs::path outPath = fs::absolute(outDir);
     Script script = loadScript(scriptPath);
-    const SettingsLink link(ini);
-    bindKeys(script, readSettingsLikeThePlugin().bindings);
+    const GameFolder game(ini);
+    bindKeys(script, readSettingsLikeThePlugin(game.path()).bindings);
     prepareOutput(outPath, filesOf(script, traceMib != 0));
-    Replay replay(ini, outPath, screen, traceMib);
+    Replay replay(ini, game.path(), outPath, screen, traceMib);
     replay.run(script);
     const std::string summary = replay.summary(scriptPath);
     std::ofstream summaryFile(outPath / SUMMARY_FILE);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char PICTURE_EXTENSION[] = ".png";
+constexpr std::string_view PICTURE_EXTENSION = ".png";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 struct ActionWord {
@@ -53,89 +53,113 @@ int buttonNamed(const std::string& text) {
     return -1;
 }
 
+// The words of a line, without its comment.
+std::vector<std::string> wordsOf(std::string text) {
+    const std::size_t comment = text.find('#');
+    if (comment != std::string::npos) text.erase(comment);
+    std::istringstream words(text);
+    std::vector<std::string> parts;
+    for (std::string part; words >> part;) parts.push_back(part);
+    return parts;
+}
+
+// Reads a script line by line; each bad line throws ScriptError.
+class ScriptReader {
+public:
+    explicit ScriptReader(const std::string& file) : script_{file, {}} {}
+
+    void line(int number, const std::vector<std::string>& words) {
+        number_ = number;
+        const ActionWord& action = actionOf(words);
+        Action step{action.kind, number, {}, 0, -1, 0, {}};
+        const std::string& argument = words[1];
+        switch (action.kind) {
+            case ActionKind::Press:
+            case ActionKind::Release:
+            case ActionKind::Tap: readKey(argument, step); break;
+            case ActionKind::Wait: step.waitMs = readWait(argument); break;
+            case ActionKind::Snapshot: step.snapshot = readSnapshot(argument); break;
+        }
+        script_.actions.push_back(step);
+    }
+
+    Script take() { return std::move(script_); }
+
+private:
+    [[noreturn]] void fail(const std::string& message) const {
+        bad(script_.file, number_, message);
+    }
+
+    // The action the first word names, with its one argument.
+    const ActionWord& actionOf(const std::vector<std::string>& words) const {
+        const ActionWord* action = nullptr;
+        for (const ActionWord& candidate : ACTION_WORDS) {
+            if (words[0] == candidate.word) action = &candidate;
+        }
+        if (action == nullptr)
+            fail("unknown action '" + words[0] + "' (use press, release, tap, wait or snapshot)");
+        if (words.size() != 2) {
+            fail(std::string(action->word) +
+                 (words.size() < 2 ? " needs one argument" : " takes one argument"));
+        }
+        return *action;
+    }
+
+    void readKey(const std::string& argument, Action& step) const {
+        step.keyText = argument;
+        step.button = buttonNamed(argument);
+        if (step.button >= 0) return;
+        const std::optional<std::int32_t> code = keyCode(argument);
+        if (!code) {
+            fail("unknown key '" + argument +
+                 "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
+        }
+        step.key = *code;
+    }
+
+    std::uint32_t readWait(const std::string& argument) const {
+        std::string_view digits = argument;
+        if (digits.size() > 2 && digits.ends_with("ms")) digits.remove_suffix(2);
+        std::uint32_t ms = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+        if (error != std::errc() || end != digits.data() + digits.size() || ms == 0 ||
+            ms > LONGEST_WAIT_MS) {
+            fail("wait needs milliseconds from 1 to " + std::to_string(LONGEST_WAIT_MS) +
+                 ", not '" + argument + "'");
+        }
+        return ms;
+    }
+
+    // The picture's file name, once in the script.
+    std::string readSnapshot(const std::string& argument) {
+        std::string name = argument;
+        if (name.size() > PICTURE_EXTENSION.size() && name.ends_with(PICTURE_EXTENSION))
+            name.resize(name.size() - PICTURE_EXTENSION.size());
+        if (!isSnapshotName(name)) {
+            fail("snapshot name '" + argument +
+                 "' is not a plain file name (letters, digits, '-', '_', '.')");
+        }
+        const std::string picture = name + std::string(PICTURE_EXTENSION);
+        if (!snapshots_.insert(picture).second) fail("a second snapshot named '" + name + "'");
+        return picture;
+    }
+
+    Script script_;
+    std::set<std::string> snapshots_;
+    int number_ = 0;
+};
+
 }  // namespace
 
 Script parseScript(std::istream& in, const std::string& file) {
-    Script script{file, {}};
-    std::set<std::string> snapshots;
+    ScriptReader reader(file);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
-        if (number == 1 && text.rfind(BYTE_ORDER_MARK, 0) == 0)
-            text.erase(0, BYTE_ORDER_MARK.size());
-        const std::size_t comment = text.find('#');
-        if (comment != std::string::npos) text.erase(comment);
-        std::istringstream words(text);
-        std::vector<std::string> parts;
-        for (std::string part; words >> part;) parts.push_back(part);
-        if (parts.empty()) continue;
-
-        const ActionWord* action = nullptr;
-        for (const ActionWord& candidate : ACTION_WORDS) {
-            if (parts[0] == candidate.word) action = &candidate;
-        }
-        if (action == nullptr) {
-            bad(file, number,
-                "unknown action '" + parts[0] + "' (use press, release, tap, wait or snapshot)");
-        }
-        if (parts.size() != 2) {
-            bad(file, number,
-                std::string(action->word) +
-                    (parts.size() < 2 ? " needs one argument" : " takes one argument"));
-        }
-        Action step{action->kind, number, {}, 0, -1, 0, {}};
-        const std::string& argument = parts[1];
-        switch (action->kind) {
-            case ActionKind::Press:
-            case ActionKind::Release:
-            case ActionKind::Tap: {
-                step.keyText = argument;
-                step.button = buttonNamed(argument);
-                if (step.button >= 0) break;
-                const std::optional<std::int32_t> code = keyCode(argument);
-                if (!code)
-                    bad(file, number,
-                        "unknown key '" + argument +
-                            "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
-                step.key = *code;
-                break;
-            }
-            case ActionKind::Wait: {
-                std::string_view digits = argument;
-                if (digits.size() > 2 && digits.substr(digits.size() - 2) == "ms")
-                    digits.remove_suffix(2);
-                std::uint32_t ms = 0;
-                const auto [end, error] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), ms);
-                if (error != std::errc() || end != digits.data() + digits.size() || ms == 0 ||
-                    ms > LONGEST_WAIT_MS) {
-                    bad(file, number,
-                        "wait needs milliseconds from 1 to " + std::to_string(LONGEST_WAIT_MS) +
-                            ", not '" + argument + "'");
-                }
-                step.waitMs = ms;
-                break;
-            }
-            case ActionKind::Snapshot: {
-                std::string name = argument;
-                const std::size_t extension = sizeof PICTURE_EXTENSION - 1;
-                if (name.size() > extension &&
-                    name.compare(name.size() - extension, extension, PICTURE_EXTENSION) == 0) {
-                    name.resize(name.size() - extension);
-                }
-                if (!isSnapshotName(name)) {
-                    bad(file, number,
-                        "snapshot name '" + argument +
-                            "' is not a plain file name (letters, digits, '-', '_', '.')");
-                }
-                step.snapshot = name + PICTURE_EXTENSION;
-                if (!snapshots.insert(step.snapshot).second)
-                    bad(file, number, "a second snapshot named '" + name + "'");
-                break;
-            }
-        }
-        script.actions.push_back(step);
+        if (number == 1 && text.starts_with(BYTE_ORDER_MARK)) text.erase(0, BYTE_ORDER_MARK.size());
+        const std::vector<std::string> words = wordsOf(text);
+        if (!words.empty()) reader.line(number, words);
     }
-    return script;
+    return reader.take();
 }
 
 Script loadScript(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/hostlib.h"
 #include "host/settings_file.h"
 
 namespace tool {
@@ -28,7 +28,7 @@ constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::size_t ENDING_SIGNAL_COUNT = std::size(ENDING_SIGNALS);
 constexpr char FOLDER_PATTERN[] = "rolvanta-sim-XXXXXX";
 
-// The folder of the live SettingsLink and its link, in plain arrays for the signal
+// The folder of the live GameFolder and its link, in plain arrays for the signal
 // handler, and the handlers it replaced.
 struct Folder {
     char directory[PATH_MAX];
@@ -131,7 +131,7 @@ void makeFolder(const fs::path& target) {
         throw std::runtime_error("cannot make a working folder " + directory + ": " + reason);
     }
     std::strcpy(folder.link, (std::string(folder.directory) + "/" + SETTINGS_FILE_NAME).c_str());
-    if (symlink(target.c_str(), folder.link) != 0 || chdir(folder.directory) != 0) {
+    if (symlink(target.c_str(), folder.link) != 0) {
         const std::string reason = std::strerror(errno);
         const std::string made = folder.directory;
         removeFolder();
@@ -141,12 +141,11 @@ void makeFolder(const fs::path& target) {
 
 }  // namespace
 
-SettingsLink::SettingsLink(const std::string& iniPath) {
+GameFolder::GameFolder(const std::string& iniPath) {
     const std::string unreadable = whyUnreadable(iniPath);
     if (!unreadable.empty())
         throw std::runtime_error("cannot read settings file " + iniPath + ": " + unreadable);
     const fs::path target = fs::absolute(iniPath);
-    previousDirectory_ = fs::current_path().string();
     maskEndingSignals(SIG_BLOCK);
     try {
         makeFolder(target);
@@ -154,46 +153,41 @@ SettingsLink::SettingsLink(const std::string& iniPath) {
         maskEndingSignals(SIG_UNBLOCK);
         throw;
     }
+    path_ = folder.directory;
     handleEndingSignals();
     maskEndingSignals(SIG_UNBLOCK);
 }
 
-SettingsLink::~SettingsLink() {
+GameFolder::~GameFolder() {
     maskEndingSignals(SIG_BLOCK);
     restoreEndingSignals();
-    std::error_code ignored;
-    fs::current_path(previousDirectory_, ignored);
     removeFolder();
     maskEndingSignals(SIG_UNBLOCK);
 }
 
-static SettingsSnapshot* snapshotTarget;
-
-static void snapshotScript() {
-    snapshotTarget->bindings = KEY_BINDINGS_UNSET;
-    readSettings(snapshotTarget->bindings);
-    for (int i = 0; i < FAVORITE_COUNT; ++i) snapshotTarget->favorites[i] = favoriteModels[i];
-    for (;;) scriptWait(0);
-}
-
-SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options,
-                                           const WorldSetup& setup) {
-    SettingsSnapshot snapshot;
-    snapshotTarget = &snapshot;
+SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder, const sim::World& world) {
+    sim::HostOptions options;
+    options.gameFolder = gameFolder;
     sim::resetPluginGlobals();
-    sim::host().reset(options);
-    if (setup) setup(sim::host().world());
-    sim::host().registerScript(nullptr, snapshotScript);
-    sim::host().step();
-    sim::host().reset(options);
+    sim::Host& host = sim::host();
+    host.reset(options);
+    host.world() = world;
+    SettingsSnapshot snapshot;
+    host.runOnScriptFiber([&snapshot] {
+        readSettings(snapshot.bindings);
+        std::copy(std::begin(favoriteModels), std::end(favoriteModels), snapshot.favorites);
+    });
+    host.reset();
     sim::resetPluginGlobals();
     return snapshot;
 }
 
-void startPlugin(const sim::HostOptions& options) {
+sim::Host& startPlugin(const sim::HostOptions& options) {
     sim::resetPluginGlobals();
-    sim::host().reset(options);
+    sim::Host& host = sim::host();
+    host.reset(options);
     sim::loadPlugin();
+    return host;
 }
 
 }  // namespace tool

@@ -3,7 +3,6 @@
 // plug-in reads them.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "settings/settings.h"
@@ -11,41 +10,41 @@
 
 namespace tool {
 
-// Makes a settings file the Rolvanta.ini of the plug-in's working directory: a private
-// folder rolvanta-sim-* in the system's temporary directory (TMPDIR, else /tmp) with a
-// link to the file, so that edits of the file show at once, as they do in the game's
-// folder. The process works in that folder while the object lives. The folder goes
-// when the object does, and when SIGINT, SIGTERM or SIGHUP ends the process meanwhile
-// (unless the signal already has a handler, such as SDL's, or is ignored). One at a
-// time.
-class SettingsLink {
+// A game's folder for a settings file: a private folder rolvanta-sim-* in the system's
+// temporary directory (TMPDIR, else /tmp) with a link named Rolvanta.ini to the file, so
+// that edits of the file show at once, as they do in the game's folder. The simulated
+// game runs in it when a host's options name it (sim::HostOptions::gameFolder). The
+// folder goes when the object does, and when SIGINT, SIGTERM or SIGHUP ends the process
+// meanwhile (unless the signal already has a handler, such as SDL's, or is ignored). One
+// at a time: a signal handler finds the folder only in a global.
+class GameFolder {
 public:
     // Throws std::runtime_error when the file is not a readable regular file or the
     // folder cannot be made.
-    explicit SettingsLink(const std::string& iniPath);
-    ~SettingsLink();
-    SettingsLink(const SettingsLink&) = delete;
-    SettingsLink& operator=(const SettingsLink&) = delete;
+    explicit GameFolder(const std::string& iniPath);
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::string& path() const { return path_; }
 
 private:
-    std::string previousDirectory_;
+    std::string path_;
 };
 
-// Adds models to the simulated world before the plug-in runs; the default world knows
-// the built-in catalogue only.
-using WorldSetup = std::function<void(sim::World&)>;
-
-// The settings as the plug-in reads them from the working directory's Rolvanta.ini,
-// validated against the simulated world.
+// The settings as the plug-in reads them from Rolvanta.ini in `gameFolder`, validated
+// against `world`.
 struct SettingsSnapshot {
-    KeyBindings bindings;
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
     std::string favorites[FAVORITE_COUNT];
 };
-SettingsSnapshot readSettingsLikeThePlugin(const sim::HostOptions& options = {},
-                                           const WorldSetup& setup = {});
+// Reads them with the plug-in's reader on the simulated host, which it leaves fresh, as
+// it leaves the plug-in's globals as a load does.
+SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder,
+                                           const sim::World& world = {});
 
-// Resets the host with `options` and loads the plug-in, with its globals as a fresh
-// load leaves them.
-void startPlugin(const sim::HostOptions& options = {});
+// Resets the simulated host with `options` and loads the plug-in into it, with its
+// globals as a fresh load leaves them; returns the host.
+sim::Host& startPlugin(const sim::HostOptions& options = {});
 
 }  // namespace tool

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // Made absolute before each test moves to a working folder of its own.
     const std::filesystem::path plugin = std::filesystem::absolute(argv[1]);
     if (!std::filesystem::is_regular_file(plugin)) {
-        std::fprintf(stderr, "rolvanta-wine-tests: no plug-in file at %s\n", plugin.string().c_str());
+        std::fprintf(stderr, "rolvanta-wine-tests: no plug-in file at %s\n",
+                     plugin.string().c_str());
         return 2;
     }
     test::usePluginFile(plugin);

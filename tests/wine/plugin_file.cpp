@@ -29,7 +29,8 @@ static IMAGE_THUNK_DATA64* importSlot(HMODULE module, const char* library, const
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports =
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+    for (auto* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          entry->Name != 0; ++entry) {
         if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), library) != 0) continue;
         auto* name = reinterpret_cast<const IMAGE_THUNK_DATA64*>(base + entry->OriginalFirstThunk);
@@ -38,7 +39,8 @@ static IMAGE_THUNK_DATA64* importSlot(HMODULE module, const char* library, const
             if (IMAGE_SNAP_BY_ORDINAL64(name->u1.Ordinal)) continue;
             const auto* byName =
                 reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) return slot;
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                return slot;
         }
     }
     return nullptr;
