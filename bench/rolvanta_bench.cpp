@@ -369,25 +369,34 @@ std::string readWholeFile(const char* path) {
     return text.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-
-    const std::string sampleIni = readWholeFile(ROLVANTA_SAMPLE_INI);
-    const std::string thousandLineIni = thousandLinesOf(sampleIni);
-    char pattern[] = "/tmp/rolvanta-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::cerr << "rolvanta-bench: cannot make a working directory in /tmp\n";
-        return 1;
+// A folder of the bench's own under the system's temporary folder, the working folder
+// while it lives: the plug-in reads its settings file from there.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (fs::temp_directory_path() / "rolvanta-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "rolvanta-bench: cannot make a folder like " << pattern << "\n";
+            std::exit(1);
+        }
+        path_ = pattern;
+        fs::current_path(path_);
     }
-    const fs::path callerDirectory = fs::current_path();
-    fs::current_path(pattern);
-    readFavorites(sampleIni);
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::current_path(caller_, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
-    const std::vector<BenchMenu> menus = benchMenus();
-    for (const BenchMenu& menu : menus) {
+private:
+    fs::path caller_ = fs::current_path();
+    fs::path path_;
+};
+
+void registerBenchmarks(const std::string& sampleIni) {
+    for (const BenchMenu& menu : benchMenus()) {
         benchmark::RegisterBenchmark((std::string(FRAME_PREFIX) + menu.name).c_str(), menuFrame,
                                      menu.name, menu.list, recordFrame(menu.list))
             ->UseManualTime();
@@ -396,19 +405,27 @@ int main(int argc, char** argv) {
     const std::string readThousand = "readSettings/1000lines";
     const std::string idlePage0 = "idleFrame/page0";
     benchmark::RegisterBenchmark(readSample.c_str(), settingsRead, readSample, sampleIni);
-    benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand, thousandLineIni);
-    const std::vector<WorstFile> worst = worstFiles();
-    for (const WorstFile& file : worst) {
+    benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand,
+                                 thousandLinesOf(sampleIni));
+    for (const WorstFile& file : worstFiles()) {
         const std::string name = std::string(WORST_READ_PREFIX) + file.name;
         benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line));
     }
     benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE),
                                  sampleIni);
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    const std::string sampleIni = readWholeFile(ROLVANTA_SAMPLE_INI);
+    const WorkFolder folder;
+    readFavorites(sampleIni);
+    registerBenchmarks(sampleIni);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    fs::current_path(callerDirectory);
-    fs::remove_all(pattern);
     return 0;
 }
