@@ -15,9 +15,7 @@ static int runCategoryPage(int page) {
     MenuList list = {category.caption, category.names, category.count, 0};
     std::uint32_t delay = page == BIKES_PAGE ? MENU_OPENING_DELAY_LONG_MS : MENU_INPUT_DELAY_MS;
     for (;;) {
-        settleMenu(list, delay);
-        delay = 0;
-        const MenuButtons buttons = pollMenuButtons();
+        const MenuButtons buttons = settleThenPoll(list, delay);
         if (buttons.select) {
             menuBeep();
             spawnVehicle(list.entries[list.active], false);

@@ -16,9 +16,7 @@ void processFavoritesMenu() {
     for (;;) {
         for (int slot = 0; slot < FAVORITE_COUNT; ++slot)
             names[slot] = favoriteModels[slot].c_str();
-        settleMenu(list, delay);
-        delay = 0;
-        const MenuButtons buttons = pollMenuButtons();
+        const MenuButtons buttons = settleThenPoll(list, delay);
         if (buttons.select) {
             menuBeep();
             // Fresh from favoriteModels: the poll above may have rewritten the name.

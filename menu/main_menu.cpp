@@ -34,9 +34,7 @@ void processMainMenu() {
     MenuList list = {MAIN_MENU_TITLE, MAIN_MENU_LABELS, MAIN_MENU_ENTRY_COUNT, 0};
     std::uint32_t delay = MENU_INPUT_DELAY_MS;
     for (;;) {
-        settleMenu(list, delay);
-        delay = 0;
-        const MenuButtons buttons = pollMenuButtons();
+        const MenuButtons buttons = settleThenPoll(list, delay);
         if (buttons.select) {
             menuBeep();
             openMainMenuEntry(list.active);

@@ -47,6 +47,12 @@ MenuButtons pollMenuButtons() {
     return buttons;
 }
 
+MenuButtons settleThenPoll(const MenuList& list, std::uint32_t& delay) {
+    settleMenu(list, delay);
+    delay = 0;
+    return pollMenuButtons();
+}
+
 MenuNavigation navigateMenu(const MenuButtons& buttons, MenuList& list, std::uint32_t& delay) {
     if (buttons.back) {
         menuBeep();

@@ -21,6 +21,10 @@ void settleMenu(const MenuList& list, std::uint32_t delayMs);
 
 MenuButtons pollMenuButtons();
 
+// One pass of a menu's loop: settles for `delay`, which then drops to 0 so that an idle
+// menu reads the buttons every frame, and reads them.
+MenuButtons settleThenPoll(const MenuList& list, std::uint32_t& delay);
+
 enum class MenuNavigation { None, Back, Moved };
 
 // What every menu does after its own buttons: back (the caller closes), else up or
