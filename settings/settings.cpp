@@ -25,8 +25,7 @@ static void applyLine(std::string_view text, KeyBindings& bindings) {
 static SettingsLineSplitter fileLines;
 
 static void readLines(std::FILE* file, KeyBindings& bindings) {
-    fileLines.heldSize = 0;  // a read that ended early may have left a line begun
-    fileLines.dropping = false;
+    restartSettingsLines(fileLines);
     char chunk[SETTINGS_READ_CHUNK];
     std::size_t left = SETTINGS_FILE_LIMIT;
     std::size_t got;

@@ -185,6 +185,12 @@ static void hold(SettingsLineSplitter& splitter, std::string_view bytes) {
     splitter.dropping = splitter.dropping || kept < bytes.size();
 }
 
+void restartSettingsLines(SettingsLineSplitter& splitter) {
+    splitter.heldSize = 0;
+    splitter.dropping = false;
+    splitter.lineCut = false;
+}
+
 bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
                       std::string_view& line) {
     const std::size_t end = bytes.find('\n');

@@ -116,6 +116,10 @@ struct SettingsLineSplitter {
     bool lineCut = false;   // the line last returned was longer than SETTINGS_LINE_LIMIT
 };
 
+// Forgets any line begun, for the start of a file: a read that stopped mid-line may have
+// left one.
+void restartSettingsLines(SettingsLineSplitter& splitter);
+
 // The next whole line in `bytes`, which it then leaves behind the line's end. False
 // when `bytes` ends within a line, which the splitter then holds for the next bytes.
 bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,
