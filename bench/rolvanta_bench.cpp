@@ -12,7 +12,6 @@
 // Each reports native calls, host library calls and heap allocations per iteration,
 // and a summary follows the usual table.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -41,6 +40,7 @@
 #include "menu/menus.h"
 #include "settings/settings.h"
 #include "tests/heap_counter.h"
+#include "tests/temp_folder.h"
 #include "vehicles/catalogue.h"
 
 namespace {
@@ -369,30 +369,21 @@ std::string readWholeFile(const char* path) {
     return text.str();
 }
 
-// A folder of the bench's own under the system's temporary folder, the working folder
-// while it lives: the plug-in reads its settings file from there.
+// A folder of the bench's own, the working folder while it lives: the plug-in reads its
+// settings file from there.
 class WorkFolder {
 public:
-    WorkFolder() {
-        std::string pattern = (fs::temp_directory_path() / "rolvanta-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::cerr << "rolvanta-bench: cannot make a folder like " << pattern << "\n";
-            std::exit(1);
-        }
-        path_ = pattern;
-        fs::current_path(path_);
-    }
+    WorkFolder() { fs::current_path(folder_.path()); }
     ~WorkFolder() {
         std::error_code ignored;
         fs::current_path(caller_, ignored);
-        fs::remove_all(path_, ignored);
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
 private:
     fs::path caller_ = fs::current_path();
-    fs::path path_;
+    test::TempFolder folder_{"rolvanta-bench-"};
 };
 
 void registerBenchmarks(const std::string& sampleIni) {
@@ -421,11 +412,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     const std::string sampleIni = readWholeFile(ROLVANTA_SAMPLE_INI);
-    const WorkFolder folder;
-    readFavorites(sampleIni);
-    registerBenchmarks(sampleIni);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        const WorkFolder folder;
+        readFavorites(sampleIni);
+        registerBenchmarks(sampleIni);
+        SummaryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "rolvanta-bench: " << error.what() << "\n";
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "fuzz/fuzz_host.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ const KeyBindings START_BINDINGS = {{KEY_UNBOUND, 13, -1, 38, 0, 37, 39, INT_MAX
 const char* const START_FAVORITES[FAVORITE_COUNT] = {
     "", "ADDER", "-", "BMX", "", "NOSUCHNAME", "", "", "", "", "", "", "", "", "DODO"};
 
-std::string workDirectory;
+// The game's folder of the fuzzer's host, removed when the fuzzer exits.
+std::unique_ptr<test::TempFolder> workFolder;
 
 [[noreturn]] void breach(const std::string& what) {
     std::fprintf(stderr, "settings fuzzer: %s\n", what.c_str());
@@ -141,28 +144,23 @@ void checkFavorites(const std::vector<std::string_view>& lines) {
     }
 }
 
-void removeWorkDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(workDirectory, ignored);
-}
-
 }  // namespace
 
 // Each input is written to a folder of the fuzzer's own, the game's folder of its host;
 // the working directory, where corpus and crash files live, is left alone.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rolvanta-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) breach("cannot make a folder like " + pattern);
-    workDirectory = pattern;
-    fuzz::setGameFolder(workDirectory);
-    std::atexit(removeWorkDirectory);
+    try {
+        workFolder = std::make_unique<test::TempFolder>("rolvanta-fuzz-");
+    } catch (const std::runtime_error& error) {
+        breach(error.what());
+    }
+    fuzz::setGameFolder(workFolder->path().string());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    const std::string path = workDirectory + "/" + SETTINGS_FILE_NAME;
+    const std::string path = *workFolder / SETTINGS_FILE_NAME;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0) {
         breach("cannot write " + path);

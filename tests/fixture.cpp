@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "host/settings_file.h"
@@ -17,22 +16,12 @@ PluginTest::PluginTest(const sim::HostOptions& options) : options_(options) {
     options_.scriptStackSize = SCRIPT_STACK_SIZE;
 }
 
-// A folder of this test's own under the system's temporary folder.
-static fs::path makeTestFolder() {
-    std::random_device random;
-    for (;;) {
-        const fs::path folder =
-            fs::temp_directory_path() / ("rolvanta-test-" + std::to_string(random()));
-        if (fs::create_directory(folder)) return folder;
-    }
-}
-
 // The plug-in reads its settings from the game's working folder, so each test works in
 // its own; TearDown leaves it and removes it, whether the test passed or not.
 void PluginTest::SetUp() {
     previousDirectory_ = fs::current_path();
-    directory_ = makeTestFolder();
-    fs::current_path(directory_);
+    folder_ = std::make_unique<TempFolder>("rolvanta-test-");
+    fs::current_path(folder_->path());
     host.reset(options_);
 }
 
@@ -40,8 +29,7 @@ void PluginTest::TearDown() {
     if (loaded_) unload();
     host.reset();
     fs::current_path(previousDirectory_);
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    folder_.reset();
 }
 
 void PluginTest::writeIni(const std::string& text) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "sim/host.h"
 #include "sim/menu_screen.h"
 #include "tests/scenario_data.h"
+#include "tests/temp_folder.h"
 
 namespace test {
 
@@ -90,7 +92,7 @@ protected:
 private:
     sim::HostOptions options_;
     std::filesystem::path previousDirectory_;
-    std::filesystem::path directory_;
+    std::unique_ptr<TempFolder> folder_;
     bool loaded_ = false;
 };
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "sim/world.h"
+#include "tests/temp_folder.h"
 #include "tools/check_command.h"
 #include "tools/commands.h"
 #include "tools/ini_check.h"
@@ -53,32 +54,8 @@ const char KEYS[] =
     "bRight: 39\n"
     "bInto: 45\n";
 
-// A folder of the test's own in the system's temporary directory (TMPDIR, else /tmp),
-// removed with the object however the test ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "rolvanta-sim-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a folder like " + pattern);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name, const std::string& text) const {
-        const std::string path = (path_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-
-private:
-    fs::path path_;
+struct TempDir : test::TempFolder {
+    TempDir() : TempFolder("rolvanta-sim-test-") {}
 };
 
 struct Result {
@@ -697,7 +674,7 @@ void makeInputs(const TempDir& dir) {
 
 std::string expanded(std::string text, const TempDir& dir) {
     for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-        text.replace(at, 5, dir.path());
+        text.replace(at, 5, dir.path().string());
     return text;
 }
 
