@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "host/settings_file.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
 
@@ -111,7 +112,7 @@ TEST_F(SettingsReads, AFavoriteKeepsItsValueWhenItsLineLeavesTheFile) {
     host.runOnScriptFiber([&] {
         readSettings(bindings);
         EXPECT_EQ(favoriteModels[0], "ADDER");
-        std::remove("Rolvanta.ini");
+        std::remove(SETTINGS_FILE_NAME);
         readSettings(bindings);
         EXPECT_EQ(favoriteModels[0], "ADDER");
         EXPECT_EQ(bindings.keys[KEY_SELECT], 13);

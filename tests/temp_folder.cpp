@@ -19,8 +19,8 @@ TempFolder::TempFolder(std::string_view prefix) {
         path_ = parent / (std::string(prefix) + std::to_string(random()));
         if (fs::create_directory(path_, error)) return;
     }
-    throw std::runtime_error("cannot make a folder like " + (parent / prefix).string() + "*: " +
-                             error.message());
+    throw std::runtime_error("cannot make a folder like " + (parent / prefix).string() +
+                             "*: " + error.message());
 }
 
 TempFolder::~TempFolder() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/settings_file.h"
 #include "sim/host.h"
 #include "sim/menu_screen.h"
 #include "sim/natives_table.h"
@@ -356,7 +357,7 @@ private:
 }  // namespace
 
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
-    std::string scriptPath, ini = "Rolvanta.ini", outDir = DEFAULT_OUT;
+    std::string scriptPath, ini = SETTINGS_FILE_NAME, outDir = DEFAULT_OUT;
     ScreenSize screen;
     int traceMib = DEFAULT_TRACE_MIB;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
