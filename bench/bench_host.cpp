@@ -19,11 +19,10 @@ static constexpr std::uint32_t FIXED_MODEL_HASH = 0x0b5e11a5;
 static constexpr std::int32_t FIXED_LINE_COUNT = 1;
 static constexpr float FIXED_TEXT_LINE_HEIGHT = 0.02f;
 static constexpr DWORD FIXED_TICK = 1000000;
-static constexpr int MAX_ARGUMENTS = 8;  // the most any native of the plug-in takes
 
 static std::uint64_t openHash;
-static int argumentCount;
-static std::uint64_t arguments[MAX_ARGUMENTS];
+static std::size_t argumentCount;
+static std::uint64_t arguments[sim::MOST_NATIVE_SLOTS];
 static unsigned long long result[3];
 static std::vector<RecordedNative>* recording;
 static HostCounts* counting;
@@ -72,7 +71,7 @@ void nativeInit(unsigned long long hash) {
 
 void nativePush64(unsigned long long value) {
     countHostCall();
-    if (argumentCount < MAX_ARGUMENTS) arguments[argumentCount++] = value;
+    if (argumentCount < sim::MOST_NATIVE_SLOTS) arguments[argumentCount++] = value;
 }
 
 unsigned long long* nativeCall() {

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -44,8 +43,6 @@
 #include "vehicles/catalogue.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int THOUSAND_LINES = 1000;
 constexpr double MICROSECONDS_PER_NANOSECOND = 1e-3;
@@ -369,23 +366,6 @@ std::string readWholeFile(const char* path) {
     return text.str();
 }
 
-// A folder of the bench's own, the working folder while it lives: the plug-in reads its
-// settings file from there.
-class WorkFolder {
-public:
-    WorkFolder() { fs::current_path(folder_.path()); }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::current_path(caller_, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-private:
-    fs::path caller_ = fs::current_path();
-    test::TempFolder folder_{"rolvanta-bench-"};
-};
-
 void registerBenchmarks(const std::string& sampleIni) {
     for (const BenchMenu& menu : benchMenus()) {
         benchmark::RegisterBenchmark((std::string(FRAME_PREFIX) + menu.name).c_str(), menuFrame,
@@ -413,7 +393,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     const std::string sampleIni = readWholeFile(ROLVANTA_SAMPLE_INI);
     try {
-        const WorkFolder folder;
+        const test::WorkingFolder folder("rolvanta-bench-");
         readFavorites(sampleIni);
         registerBenchmarks(sampleIni);
         SummaryReporter reporter;

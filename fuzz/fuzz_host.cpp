@@ -13,7 +13,6 @@ namespace fuzz {
 static constexpr std::uint64_t HASH_MODEL_NAME = sim::nativeHash("hashModelName");
 static constexpr std::uint64_t IS_MODEL_VALID = sim::nativeHash("isModelValid");
 static constexpr std::uint64_t IS_VEHICLE_MODEL = sim::nativeHash("isVehicleModel");
-static constexpr int MAX_ARGUMENTS = 8;
 static constexpr unsigned long long RESULT_JUNK = 0xa5a5a5a500000000ull;
 // One name in this many passes the vehicle-model check by its hash alone.
 static constexpr std::uint32_t VEHICLE_MODEL_ONE_IN = 3;
@@ -21,8 +20,8 @@ static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", 
 
 static bool callOpen = false;
 static std::uint64_t openHash = 0;
-static int argumentCount = 0;
-static std::uint64_t arguments[MAX_ARGUMENTS];
+static std::size_t argumentCount = 0;
+static std::uint64_t arguments[sim::MOST_NATIVE_SLOTS];
 static unsigned long long result[3];
 static std::string gameFolder;
 
@@ -46,7 +45,7 @@ bool gameAcceptsName(std::string_view name) {
 // The slots are checked against the natives' table first: a slot count, a high half or a
 // null address the game would not take fails there.
 static void answer() {
-    sim::checkedNative(openHash, std::span(arguments, static_cast<std::size_t>(argumentCount)));
+    sim::checkedNative(openHash, std::span(arguments, argumentCount));
     switch (openHash) {
         case HASH_MODEL_NAME:
             result[0] |= sim::modelNameHash(sim::slotAddress<const char>(arguments[0]));
@@ -81,7 +80,7 @@ void nativeInit(unsigned long long hash) {
 
 void nativePush64(unsigned long long value) {
     if (!callOpen) fail("nativePush64 without nativeInit");
-    if (argumentCount == MAX_ARGUMENTS) fail("too many arguments");
+    if (argumentCount == sim::MOST_NATIVE_SLOTS) fail("too many arguments");
     arguments[argumentCount++] = value;
 }
 

@@ -8,6 +8,9 @@
 
 namespace sim {
 
+// A wait is recorded in line with the natives, under hash 0.
+static constexpr NativeInfo SCRIPT_WAIT = {0, "scriptWait", "i"};
+
 Host& host() {
     static Host instance;
     return instance;
@@ -138,7 +141,7 @@ void Host::unregisterKeyboard(KeyboardHandler handler) {
 void Host::wait(unsigned long milliseconds) {
     if (!onScriptFiber()) fail("scriptWait called outside the script fiber");
     if (callOpen_) fail("scriptWait inside an open native call");
-    record(0, "scriptWait", {milliseconds});
+    record(SCRIPT_WAIT, {milliseconds});
     waitStartTick_ = tick_;
     waitMs_ = static_cast<std::uint32_t>(milliseconds);
     waitFrame_ = frame_;
@@ -163,22 +166,18 @@ void Host::nativePush(unsigned long long value) {
 unsigned long long* Host::nativeCall() {
     if (!callOpen_) fail("nativeCall without nativeInit");
     callOpen_ = false;
-    const NativeInfo* native = findNative(openHash_);
-    record(openHash_, native != nullptr ? native->name : "?", openArguments_);
+    const NativeInfo& native = checkedNative(openHash_, openArguments_);
+    record(native, openArguments_);
     return world_.call(openHash_, openArguments_, frame_, tick_);
 }
 
-void Host::record(std::uint64_t hash, const char* name,
-                  const std::vector<std::uint64_t>& arguments) {
+// `arguments` fit `native`: checkedNative has passed them, or they are a wait's.
+void Host::record(const NativeInfo& native, const std::vector<std::uint64_t>& arguments) {
     if (!options_.recordCalls) return;
-    NativeCallRecord call{frame_, tick_, hash, name, arguments, {}};
-    if (const NativeInfo* native = hash != 0 ? findNative(hash) : nullptr) {
-        const std::size_t kinds = std::strlen(native->arguments);
-        for (std::size_t i = 0; i < arguments.size() && i < kinds; ++i) {
-            if (native->arguments[i] == 's' && arguments[i] != 0) {
-                call.texts.emplace_back(slotAddress<const char>(arguments[i]));
-            }
-        }
+    NativeCallRecord call{frame_, tick_, native.hash, native.name, arguments, {}};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (native.arguments[i] == 's')
+            call.texts.emplace_back(slotAddress<const char>(arguments[i]));
     }
     calls_.push_back(std::move(call));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/hostlib.h"
+#include "sim/natives_table.h"
 #include "sim/world.h"
 
 namespace sim {
@@ -91,7 +92,7 @@ private:
     void repeatHeldKeys();
     void resumeScript();
     void runTask();
-    void record(std::uint64_t hash, const char* name, const std::vector<std::uint64_t>& arguments);
+    void record(const NativeInfo& native, const std::vector<std::uint64_t>& arguments);
     bool onScriptFiber() const { return running_; }
 
     HostOptions options_;

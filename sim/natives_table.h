@@ -4,6 +4,8 @@
 // settings fuzzer's host and the bench's host all take their hashes from here.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -60,6 +62,17 @@ consteval std::uint64_t nativeHash(std::string_view name) {
     }
     throw "no native of this name";
 }
+
+// The most argument slots any native takes: what a host that keeps them in a fixed array
+// must hold.
+consteval std::size_t mostNativeSlots() {
+    std::size_t most = 0;
+    for (const NativeInfo& native : NATIVES) {
+        most = std::max(most, std::string_view(native.arguments).size());
+    }
+    return most;
+}
+inline constexpr std::size_t MOST_NATIVE_SLOTS = mostNativeSlots();
 
 const NativeInfo* findNative(std::uint64_t hash);
 

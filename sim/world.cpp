@@ -109,7 +109,6 @@ const World::NativeAnswer World::ANSWERS[] = {
 
 unsigned long long* World::call(std::uint64_t hash, const std::vector<std::uint64_t>& arguments,
                                 std::uint64_t frame, std::uint32_t tick) {
-    checkedNative(hash, arguments);
     fillWithJunk();
     for (const NativeAnswer& native : ANSWERS) {
         if (native.hash != hash) continue;
@@ -172,17 +171,15 @@ void World::hashModelName(const Call& call) {
     setInt(static_cast<std::int32_t>(modelNameHash(call.text(0))));
 }
 
-void World::isModelValid(const Call& call) {
+// A vehicle passes both model checks; `alsoPasses` is the kind that passes this one only.
+void World::answerModelCheck(const Call& call, ModelKind alsoPasses) {
     const Model* model = modelOf(call);
-    setInt(model != nullptr &&
-           (model->kind == ModelKind::Vehicle || model->kind == ModelKind::ValidOnly));
+    setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == alsoPasses));
 }
 
-void World::isVehicleModel(const Call& call) {
-    const Model* model = modelOf(call);
-    setInt(model != nullptr &&
-           (model->kind == ModelKind::Vehicle || model->kind == ModelKind::VehicleOnly));
-}
+void World::isModelValid(const Call& call) { answerModelCheck(call, ModelKind::ValidOnly); }
+
+void World::isVehicleModel(const Call& call) { answerModelCheck(call, ModelKind::VehicleOnly); }
 
 void World::requestModelLoad(const Call& call) {
     if (Model* model = modelOf(call)) {

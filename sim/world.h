@@ -113,7 +113,8 @@ public:
     void setLineCount(std::string_view text, int lines);
     static float lineHeightForScale(float scale);
 
-    // Answers one call; the result slots are valid until the next call.
+    // Answers one call, whose slots the host has checked against the natives' table; the
+    // result slots are valid until the next call.
     unsigned long long* call(std::uint64_t hash, const std::vector<std::uint64_t>& arguments,
                              std::uint64_t frame, std::uint32_t tick);
 
@@ -142,6 +143,7 @@ private:
     void setVector(float x, float y, float z);
     Model* modelByHash(std::uint32_t hash);
     Model* modelOf(const Call& call);
+    void answerModelCheck(const Call& call, ModelKind alsoPasses);
     bool loaded(const Model* model, std::uint64_t frame) const;
     Vehicle* vehicleByHandle(std::int32_t handle);
     void beginText(TextCommand command);

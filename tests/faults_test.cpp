@@ -35,12 +35,6 @@ const std::string MAIN_TITLE = title("MIRKOVA");
 const std::string FAVORITES_TITLE = title("Favorites");
 const std::vector<std::string> STANDARD_FAVORITES = {"ADDER", "DODO", "-"};
 
-std::vector<std::string> firstThree(const Screen& screen) {
-    std::vector<std::string> entries = screen.entries;
-    entries.resize(3);
-    return entries;
-}
-
 void writeFile(const char* path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -100,12 +94,12 @@ TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns)
     const FileFault& fault = GetParam();
     start();
     openMainMenuEntry(FAVORITES_ENTRY);
-    ASSERT_EQ(firstThree(screen()), STANDARD_FAVORITES);
+    ASSERT_EQ(prefix(screen().entries, STANDARD_FAVORITES.size()), STANDARD_FAVORITES);
 
     fault.apply();
     host.runFor(100);
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
-    EXPECT_EQ(firstThree(screen()), fault.favoritesDuring);
+    EXPECT_EQ(prefix(screen().entries, STANDARD_FAVORITES.size()), fault.favoritesDuring);
     EXPECT_EQ(host.lastFrame().items.size(), 32u);  // sixteen lines, text and rectangle each
     tap(BACK_KEY);
     EXPECT_EQ(screen().title, fault.backClosesDuring ? MAIN_TITLE : FAVORITES_TITLE);
@@ -115,7 +109,7 @@ TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns)
     host.runFor(100);
     if (screen().title == MAIN_TITLE) tap(SELECT_KEY);  // "Favorites" is still highlighted
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
-    EXPECT_EQ(firstThree(screen()), STANDARD_FAVORITES);
+    EXPECT_EQ(prefix(screen().entries, STANDARD_FAVORITES.size()), STANDARD_FAVORITES);
     tap(BACK_KEY);
     EXPECT_EQ(screen().title, MAIN_TITLE);
     tap(BACK_KEY);

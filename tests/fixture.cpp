@@ -10,8 +10,6 @@
 
 namespace test {
 
-namespace fs = std::filesystem;
-
 PluginTest::PluginTest(const sim::HostOptions& options) : options_(options) {
     options_.scriptStackSize = SCRIPT_STACK_SIZE;
 }
@@ -19,16 +17,14 @@ PluginTest::PluginTest(const sim::HostOptions& options) : options_(options) {
 // The plug-in reads its settings from the game's working folder, so each test works in
 // its own; TearDown leaves it and removes it, whether the test passed or not.
 void PluginTest::SetUp() {
-    previousDirectory_ = fs::current_path();
-    folder_ = std::make_unique<TempFolder>("rolvanta-test-");
-    fs::current_path(folder_->path());
+    folder_ = std::make_unique<WorkingFolder>("rolvanta-test-");
     host.reset(options_);
+    freshPluginGlobals();
 }
 
 void PluginTest::TearDown() {
     if (loaded_) unload();
     host.reset();
-    fs::current_path(previousDirectory_);
     folder_.reset();
 }
 

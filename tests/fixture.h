@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -91,8 +90,7 @@ protected:
 
 private:
     sim::HostOptions options_;
-    std::filesystem::path previousDirectory_;
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<WorkingFolder> folder_;
     bool loaded_ = false;
 };
 

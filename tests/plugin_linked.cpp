@@ -18,6 +18,8 @@ static void callEntryPoint(HINSTANCE module, DWORD reason, const char* what) {
         throw std::runtime_error(std::string("the entry point refused ") + what);
 }
 
+void freshPluginGlobals() { sim::resetPluginGlobals(); }
+
 HINSTANCE loadPlugin() {
     sim::resetPluginGlobals();
     if (!sim::loadPlugin()) throw std::runtime_error("the entry point refused the load");

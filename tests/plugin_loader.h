@@ -8,6 +8,9 @@
 
 namespace test {
 
+// Puts the plug-in's globals back as a fresh load leaves them, before each test, for
+// tests that call the plug-in's functions without loading it.
+void freshPluginGlobals();
 // Loads the plug-in with fresh globals; its entry point registers with sim::host().
 HINSTANCE loadPlugin();
 // Unloads it; its entry point unregisters from sim::host().

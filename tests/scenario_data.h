@@ -56,13 +56,4 @@ constexpr int FAVORITES_ENTRY = 9;
 // A menu's title as drawn: five blanks, then its caption.
 inline std::string title(std::string_view caption) { return "     " + std::string(caption); }
 
-// The calls of one spawn with the player seated, for a model already loaded; a
-// scriptWait is written with its milliseconds.
-inline const std::vector<std::string> SEATED_SPAWN_CALLS = {
-    "hashModelName",       "isModelValid",       "isVehicleModel",     "requestModelLoad",
-    "isModelLoaded",       "getPlayerCharacter", "getPointAtOffset",   "clearSpawnArea",
-    "scriptWait(50)",      "createVehicleAt",    "postCreateVehicle",  "getPlayerCharacter",
-    "getCharacterHeading", "setVehicleHeading",  "getPlayerCharacter", "seatCharacterInVehicle",
-    "scriptWait(100)",     "releaseModel",       "releaseVehicle"};
-
 }  // namespace test

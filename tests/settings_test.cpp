@@ -224,7 +224,7 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
 
     auto read = [&](const std::string& text) {
         writeIni(text);
-        std::ranges::fill(favoriteModels, "");
+        sim::resetPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
         SettingsRead result{std::to_array(bindings.keys), {}};

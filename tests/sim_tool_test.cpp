@@ -621,6 +621,15 @@ TEST(ReplayCommand, SettingsFilesPastTheLimits) {
 
 // ---- bad input, old output, the trace and the temporary folder --------------------
 
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // TMPDIR names a folder of the test's own while the object lives, so that the tool's
 // temporary folders can be seen.
 class OwnTmpdir {
@@ -640,12 +649,6 @@ public:
         }
     }
     const std::string& path() const { return path_; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_))
-            names.push_back(entry.path().string());
-        return names;
-    }
 
 private:
     TempDir dir_;
@@ -767,7 +770,7 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     if (c.exit == 1) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
     }
-    EXPECT_EQ(tmp.entries(), std::vector<std::string>{});
+    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{});
     if (c.exit != 0) {
         EXPECT_FALSE(fs::exists(dir / "out"));
     }
@@ -776,15 +779,6 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(INPUT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
-
-std::vector<std::string> filesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ReplayCommand, ClearsWhatAnEarlierReplayWroteInItsFolder) {
     const TempDir dir;

@@ -34,4 +34,15 @@ std::string TempFolder::file(const std::string& name, const std::string& text) c
     return path;
 }
 
+WorkingFolder::WorkingFolder(std::string_view prefix)
+    : caller_(fs::current_path()), folder_(prefix) {
+    fs::current_path(folder_.path());
+}
+
+// Back to the caller's folder first, so that the folder can go.
+WorkingFolder::~WorkingFolder() {
+    std::error_code ignored;
+    fs::current_path(caller_, ignored);
+}
+
 }  // namespace test

@@ -27,4 +27,19 @@ private:
     std::filesystem::path path_;
 };
 
+// A TempFolder that is the process's working folder while it lives, for a program or a
+// test that runs the plug-in: the plug-in reads its settings file from the working folder,
+// as from the game's. Only a program's main or a test's fixture makes one.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(std::string_view prefix);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path caller_;
+    TempFolder folder_;
+};
+
 }  // namespace test

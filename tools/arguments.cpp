@@ -1,10 +1,21 @@
 #include "tools/arguments.h"
 
+#include <charconv>
+
 namespace tool {
 
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) throw UsageError(arguments[i] + " needs a value");
     return arguments[++i];
+}
+
+bool readNumber(std::string_view text, int low, int high, int& value) {
+    int read = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || read < low || read > high)
+        return false;
+    value = read;
+    return true;
 }
 
 }  // namespace tool

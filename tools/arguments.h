@@ -1,10 +1,11 @@
-// What the command lines of our tools share: the error of bad usage, and reading an
-// option's value.
+// What the command lines of our tools share: the error of bad usage, reading an
+// option's value, and reading a number.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -16,5 +17,9 @@ public:
 
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
+
+// A whole decimal number from `low` to `high` and nothing else; `value` is left alone
+// when the text is not one.
+bool readNumber(std::string_view text, int low, int high, int& value);
 
 }  // namespace tool

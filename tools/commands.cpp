@@ -1,12 +1,8 @@
 #include "tools/commands.h"
 
-#include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <iterator>
 
 #include "tools/check_command.h"
-#include "tools/ini_check.h"
 #include "tools/text.h"
 
 namespace tool {
@@ -78,15 +74,6 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
     return EXIT_USAGE;
 }
 
-bool readNumber(std::string_view text, int low, int high, int& value) {
-    int read = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (error != std::errc() || end != text.data() + text.size() || read < low || read > high)
-        return false;
-    value = read;
-    return true;
-}
-
 ScreenSize parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     ScreenSize size;
@@ -102,10 +89,10 @@ ScreenSize parseSize(const std::string& text) {
     return size;
 }
 
-PanelInfo currentPanel(sim::Host& host, const std::string& iniPath, const SettingsWatch& settings,
+PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
                        const std::set<std::int32_t>& heldKeys) {
     PanelInfo panel;
-    panel.settingsFile = std::filesystem::path(iniPath).filename().string();
+    panel.settingsFile = std::filesystem::path(settings.path()).filename().string();
     panel.settingsProblem = settings.problem();
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
         panel.bindings[slot] = settings.binding(slot);

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "sim/host.h"
 #include "tools/arguments.h"
 #include "tools/renderer.h"
+#include "tools/session.h"
 
 namespace tool {
 
@@ -24,23 +24,15 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The game screen's size in pixels, from "WxH".
-struct ScreenSize {
-    int width = 1280;
-    int height = 720;
-};
 ScreenSize parseSize(const std::string& text);
-
-// A whole decimal number from `low` to `high` and nothing else; `value` is left alone
-// when the text is not one.
-bool readNumber(std::string_view text, int low, int high, int& value);
 
 // What `play` prints once its window is open: the keys `bindings` gives the buttons,
 // read from `iniPath`, and how to quit.
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
 
 // The panel for `host` as it is now: the bindings the plug-in holds from the settings
-// file `iniPath`, the world's vehicles and sounds, and the keys held.
-PanelInfo currentPanel(sim::Host& host, const std::string& iniPath, const SettingsWatch& settings,
+// file `settings` watches, the world's vehicles and sounds, and the keys held.
+PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
                        const std::set<std::int32_t>& heldKeys);
 
 }  // namespace tool

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -555,20 +553,8 @@ ModelChecks catalogueModel(const std::string& name) {
 
 SettingsText readSettingsText(const std::string& path) {
     if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
-    if (isDirectory(path)) throw std::runtime_error("cannot read " + path + ": it is a directory");
-    std::FILE* file = openForReading(path);
-    if (file == nullptr)
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    SettingsText text;
-    // One byte past the limit tells whether the file goes on.
-    text.bytes.resize(SETTINGS_FILE_LIMIT + 1);
-    const std::size_t got = std::fread(text.bytes.data(), 1, text.bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw std::runtime_error("cannot read " + path + ": read error");
-    text.cut = got > SETTINGS_FILE_LIMIT;
-    text.bytes.resize(std::min(got, SETTINGS_FILE_LIMIT));
-    return text;
+    FileStart start = readFileStart(path, SETTINGS_FILE_LIMIT, path);
+    return {std::move(start.bytes), start.cut};
 }
 
 CheckReport checkSettings(const std::string& file, const SettingsText& text,

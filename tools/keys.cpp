@@ -34,7 +34,7 @@ constexpr KeyNameEntry ALIASES[] = {
     {45, "Ins"},    {46, "Del"},    {17, "Control"}, {8, "Back"},
 };
 
-constexpr std::int32_t VK_0 = 48, VK_A = 65, VK_NUMPAD0 = 96, VK_F1 = 112;
+constexpr std::int32_t KEY_CODE_NUMPAD0 = 96;
 constexpr int DIGIT_COUNT = 10, LETTER_COUNT = 26, FKEY_COUNT = 24;
 constexpr std::int32_t MOUSE_BUTTONS[] = {1, 2, 4, 5, 6};
 
@@ -44,12 +44,12 @@ struct NameTable {
     NameTable() {
         for (const KeyNameEntry& key : NAMED_KEYS) names[key.code] = key.name;
         for (int i = 0; i < DIGIT_COUNT; ++i) {
-            names[VK_0 + i] = "Digit" + std::to_string(i);
-            names[VK_NUMPAD0 + i] = "Numpad" + std::to_string(i);
+            names[KEY_CODE_0 + i] = "Digit" + std::to_string(i);
+            names[KEY_CODE_NUMPAD0 + i] = "Numpad" + std::to_string(i);
         }
         for (int i = 0; i < LETTER_COUNT; ++i)
-            names[VK_A + i] = std::string(1, static_cast<char>('A' + i));
-        for (int i = 0; i < FKEY_COUNT; ++i) names[VK_F1 + i] = "F" + std::to_string(i + 1);
+            names[KEY_CODE_A + i] = std::string(1, static_cast<char>('A' + i));
+        for (int i = 0; i < FKEY_COUNT; ++i) names[KEY_CODE_F1 + i] = "F" + std::to_string(i + 1);
     }
 };
 

@@ -17,6 +17,10 @@ namespace tool {
 // The keyboard table holds codes 0 to 254; anything else is never down.
 constexpr std::int32_t KEY_CODE_LIMIT = KEY_STATE_COUNT;
 
+// The first codes of the digit keys' run, the letter keys' and the F-keys'. Not named
+// VK_* as <windows.h> names them, whose macros would clash.
+constexpr std::int32_t KEY_CODE_0 = 48, KEY_CODE_A = 65, KEY_CODE_F1 = 112;
+
 // What each button does, in the order of KeySlot.
 extern const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT];
 

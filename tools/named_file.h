@@ -4,6 +4,7 @@
 // goes back to UTF-16 to be opened (tools/check_main_win32.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -12,5 +13,15 @@ namespace tool {
 bool isDirectory(const std::string& path);
 // Opens the file for reading in binary, or returns null with errno set.
 std::FILE* openForReading(const std::string& path);
+
+// The bytes at the start of a file, and whether it goes on past them.
+struct FileStart {
+    std::string bytes;
+    bool cut = false;
+};
+// Reads at most `limit` bytes of the file. One more byte tells whether it goes on, and
+// stops a device or pipe that never ends. Throws std::runtime_error "cannot read
+// NAME: why", with `name` for NAME, when it cannot.
+FileStart readFileStart(const std::string& path, std::size_t limit, const std::string& name);
 
 }  // namespace tool

@@ -90,14 +90,14 @@ constexpr KeyMapping KEY_MAPPINGS[] = {
 // Tells scripts to fall back to `replay`.
 constexpr int EXIT_NO_DISPLAY = 3;
 
-constexpr std::int32_t VK_0 = 48, VK_A = 65, VK_F1 = 112, VK_F13 = 124;
+constexpr std::int32_t KEY_CODE_F13 = 124;
 
 // The virtual-key code Windows gives the key, or 0 for a key it has none for here.
 std::int32_t virtualKeyOf(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return VK_A + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9) return VK_0 + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
-    if (key >= SDLK_F13 && key <= SDLK_F24) return VK_F13 + (key - SDLK_F13);
+    if (key >= SDLK_a && key <= SDLK_z) return KEY_CODE_A + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return KEY_CODE_0 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return KEY_CODE_F1 + (key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F24) return KEY_CODE_F13 + (key - SDLK_F13);
     for (const KeyMapping& mapping : KEY_MAPPINGS) {
         if (mapping.key == key) return mapping.virtualKey;
     }
@@ -112,9 +112,6 @@ struct VideoSubsystem {
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
 // A window that fits on the display, shrunk with its proportions kept when it is larger.
@@ -292,19 +289,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
-// The plug-in loaded on a host that runs in `gameFolder` and records nothing: play
-// keeps no trace, and a long session would fill the memory.
-sim::Host& startPlayedPlugin(const std::string& gameFolder, ScreenSize screen) {
-    sim::HostOptions options;
-    options.recordCalls = false;
-    options.recordFrames = false;
-    options.gameFolder = gameFolder;
-    sim::Host& host = startPlugin(options);
-    host.world().screenWidth = screen.width;
-    host.world().screenHeight = screen.height;
-    return host;
-}
-
 // Waits for the real time of the next frame; after a slow frame, goes on from now
 // rather than rush.
 void keepPace(Uint64& next, Uint64 frameMs) {
@@ -328,7 +312,7 @@ void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, 
         host.step();
         settings.update();
         window.show(host.lastFrame(), play.screen,
-                    currentPanel(host, play.ini, settings, held.virtualKeys()));
+                    currentPanel(host, settings, held.virtualKeys()));
         keepPace(next, frameMs);
     }
     printFrameRate(frames, SDL_GetTicks64() - start, out);
@@ -351,7 +335,8 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     const GameFolder game(play.ini);
     PlayWindow window(play);
     printControls(readSettingsLikeThePlugin(game.path()).bindings, play.ini, out);
-    playFrames(startPlayedPlugin(game.path(), play.screen), window, play, out);
+    // Play keeps no trace, so the calls go unrecorded.
+    playFrames(startPluginIn(game.path(), play.screen, false), window, play, out);
     return 0;
 }
 

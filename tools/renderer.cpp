@@ -37,10 +37,12 @@ constexpr int PANEL_LINE_HEIGHT = 18;
 constexpr int PANEL_KEY_COLUMN = 96;
 constexpr std::size_t PANEL_LIST_ROWS = 6;
 constexpr int PANEL_TIME_COLUMN = 200;
-// The panel's rows at the most: heading, file and its problem; the buttons; the keys
-// held; the vehicles and the sounds, each with a heading and PANEL_LIST_ROWS rows; the
-// gaps between them.
-constexpr int PANEL_ROWS = 31;
+// The panel's rows at the most, as PanelWriter writes them.
+constexpr int PANEL_ROWS = 3                                            // title, file, its problem
+                           + 1 + KEY_BINDING_COUNT + 1                  // heading, buttons, gap
+                           + 1 + 1 + 1                                  // heading, keys held, gap
+                           + 1 + static_cast<int>(PANEL_LIST_ROWS) + 1  // vehicles, gap
+                           + 1 + static_cast<int>(PANEL_LIST_ROWS);     // sounds
 constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_HEIGHT;
 // Below this the panel's text is too small to read: it is cut at the bottom instead.
 constexpr float PANEL_SMALLEST_SCALE = 0.55f;

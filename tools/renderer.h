@@ -20,6 +20,11 @@ namespace tool {
 
 constexpr int PANEL_WIDTH = 400;
 
+// For an SDL_Renderer held in a std::unique_ptr.
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
 // The panel beside the game screen.
 struct PanelInfo {
     std::string settingsFile;

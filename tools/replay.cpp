@@ -88,9 +88,6 @@ std::string seconds(std::uint64_t ms) {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
 
 [[noreturn]] void cannotWrite(const fs::path& path) {
     throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
@@ -223,15 +220,6 @@ private:
     bool full_ = false;
 };
 
-// The host of a replay: it runs in `gameFolder` and records the calls for the trace.
-sim::HostOptions replayHostOptions(const std::string& gameFolder, bool tracing) {
-    sim::HostOptions options;
-    options.recordFrames = false;
-    options.recordCalls = tracing;
-    options.gameFolder = gameFolder;
-    return options;
-}
-
 class Replay {
 public:
     Replay(const std::string& iniPath, const std::string& gameFolder, const fs::path& outDir,
@@ -253,9 +241,7 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script) {
-        host_ = &startPlugin(replayHostOptions(gameFolder_, trace_.on()));
-        host_->world().screenWidth = screen_.width;
-        host_->world().screenHeight = screen_.height;
+        host_ = &startPluginIn(gameFolder_, screen_, trace_.on());
         for (const Action& action : script.actions) perform(action);
         trace_.close();
     }
@@ -331,7 +317,7 @@ private:
 
     void snapshot(const std::string& name) {
         renderer_->draw(host_->lastFrame(), screen_.width, screen_.height,
-                        currentPanel(*host_, iniPath_, settings_, held_), picture_->w, picture_->h);
+                        currentPanel(*host_, settings_, held_), picture_->w, picture_->h);
         const fs::path file = outDir_ / name;
         if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
             throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());

@@ -1,27 +1,21 @@
 #include "tools/script.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
+#include "tools/arguments.h"
 #include "tools/keys.h"
+#include "tools/named_file.h"
 #include "tools/text.h"
 
 namespace tool {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr std::string_view PICTURE_EXTENSION = ".png";
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 struct ActionWord {
     const char* word;
@@ -120,14 +114,12 @@ private:
     std::uint32_t readWait(const std::string& argument) const {
         std::string_view digits = argument;
         if (digits.size() > 2 && digits.ends_with("ms")) digits.remove_suffix(2);
-        std::uint32_t ms = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
-        if (error != std::errc() || end != digits.data() + digits.size() || ms == 0 ||
-            ms > LONGEST_WAIT_MS) {
+        int ms = 0;
+        if (!readNumber(digits, 1, LONGEST_WAIT_MS, ms)) {
             fail("wait needs milliseconds from 1 to " + std::to_string(LONGEST_WAIT_MS) +
                  ", not '" + argument + "'");
         }
-        return ms;
+        return static_cast<std::uint32_t>(ms);
     }
 
     // The picture's file name, once in the script.
@@ -163,25 +155,13 @@ Script parseScript(std::istream& in, const std::string& file) {
 }
 
 Script loadScript(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    const std::string cannot = "cannot read replay script " + path + ": ";
-    if (error) throw std::runtime_error(cannot + error.message());
-    if (fs::is_directory(status)) throw std::runtime_error(cannot + "it is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(cannot + std::strerror(errno));
-    // One byte past the limit tells a script that is too long, and stops a device or
-    // pipe that never ends.
-    std::string text(LONGEST_SCRIPT_BYTES + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) throw std::runtime_error(cannot + std::strerror(errno));
-    if (static_cast<std::size_t>(in.gcount()) > LONGEST_SCRIPT_BYTES) {
+    const FileStart start = readFileStart(path, LONGEST_SCRIPT_BYTES, "replay script " + path);
+    if (start.cut) {
         throw std::runtime_error("replay script " + path + " is longer than " +
                                  std::to_string(LONGEST_SCRIPT_BYTES >> 20) +
                                  " MiB, the most a script may hold");
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    std::istringstream lines(text);
+    std::istringstream lines(start.bytes);
     return parseScript(lines, path);
 }
 

@@ -38,12 +38,18 @@ struct Folder {
 };
 Folder folder;
 
+// Fit for the signal handler too: unlink, rmdir and plain stores only.
+void removeFolder() {
+    unlink(folder.link);
+    rmdir(folder.directory);
+    folder.directory[0] = folder.link[0] = '\0';
+}
+
 // Async-signal-safe calls only. The handler is reset to the default on entry
 // (SA_RESETHAND) and the ending signals stay blocked until it returns, so the signal
 // raised again ends the process then, as it would have without the folder.
 extern "C" void removeFolderAndEnd(int signal) {
-    unlink(folder.link);
-    rmdir(folder.directory);
+    removeFolder();
     raise(signal);
 }
 
@@ -82,12 +88,6 @@ void restoreEndingSignals() {
         if (folder.replaced[i]) sigaction(ENDING_SIGNALS[i], &folder.previous[i], nullptr);
         folder.replaced[i] = false;
     }
-}
-
-void removeFolder() {
-    unlink(folder.link);
-    rmdir(folder.directory);
-    folder.directory[0] = folder.link[0] = '\0';
 }
 
 // Why the settings file cannot serve, or empty when it can.
@@ -187,6 +187,17 @@ sim::Host& startPlugin(const sim::HostOptions& options) {
     sim::Host& host = sim::host();
     host.reset(options);
     sim::loadPlugin();
+    return host;
+}
+
+sim::Host& startPluginIn(const std::string& gameFolder, ScreenSize screen, bool recordCalls) {
+    sim::HostOptions options;
+    options.recordCalls = recordCalls;
+    options.recordFrames = false;
+    options.gameFolder = gameFolder;
+    sim::Host& host = startPlugin(options);
+    host.world().screenWidth = screen.width;
+    host.world().screenHeight = screen.height;
     return host;
 }
 

@@ -47,4 +47,16 @@ SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder,
 // globals as a fresh load leaves them; returns the host.
 sim::Host& startPlugin(const sim::HostOptions& options = {});
 
+// The game screen's size in pixels.
+struct ScreenSize {
+    int width = 1280;
+    int height = 720;
+};
+
+// The plug-in started as startPlugin starts it, for `play` and `replay`: on a host that
+// runs in `gameFolder` with a game screen of `screen`, recording the native calls only
+// when `recordCalls` and never the frames, which a long session would fill the memory
+// with.
+sim::Host& startPluginIn(const std::string& gameFolder, ScreenSize screen, bool recordCalls);
+
 }  // namespace tool

@@ -25,6 +25,7 @@ public:
     // Reads the file again, as the plug-in does every frame.
     void update();
 
+    const std::string& path() const { return path_; }
     const HeldBinding& binding(int slot) const { return bindings_[slot]; }
     // Why the file cannot be read, or empty when it can.
     const std::string& problem() const { return problem_; }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char DELETE = 0x7f;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view ELLIPSIS = "...";
 constexpr std::size_t ESCAPE_COLUMNS = 4;  // \xNN
 

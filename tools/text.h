@@ -10,6 +10,9 @@
 
 namespace tool {
 
+// What some editors write at the start of a UTF-8 file.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 // The length of the valid UTF-8 character at the start of `text`, or 0 when its first
 // byte does not start one.
 std::size_t utf8Length(std::string_view text);

@@ -16,12 +16,18 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
     openMainMenuEntry(PLANES_ENTRY);
     tap(DOWN_KEY);
     tap(DOWN_KEY);
-    EXPECT_EQ(screen().entries[screen().active], "DODO");
+    EXPECT_EQ(highlighted(), "DODO");
     host.clearCalls();
     const int beepsBefore = beeps();
     tap(INTO_KEY);
     EXPECT_EQ(beeps(), beepsBefore + 1);
-    const std::vector<std::string>& expected = SEATED_SPAWN_CALLS;
+    // The calls of one spawn with the player seated, for a model already loaded.
+    const std::vector<std::string> expected = {
+        "hashModelName",       "isModelValid",       "isVehicleModel",     "requestModelLoad",
+        "isModelLoaded",       "getPlayerCharacter", "getPointAtOffset",   "clearSpawnArea",
+        "scriptWait(50)",      "createVehicleAt",    "postCreateVehicle",  "getPlayerCharacter",
+        "getCharacterHeading", "setVehicleHeading",  "getPlayerCharacter", "seatCharacterInVehicle",
+        "scriptWait(100)",     "releaseModel",       "releaseVehicle"};
     EXPECT_EQ(prefix(callsAfterLastBeep(), expected.size()), expected);
 
     EXPECT_EQ(lastCall("getPointAtOffset").arguments,
@@ -40,7 +46,7 @@ TEST_F(Spawning, TheRoadOfOneSpawn) {
     EXPECT_TRUE(dodo.released);
     EXPECT_EQ(host.world().findModel("DODO")->releases, 1);
     EXPECT_EQ(screen().title, title("Planes"));
-    EXPECT_EQ(screen().entries[screen().active], "DODO");
+    EXPECT_EQ(highlighted(), "DODO");
 
     tap(BACK_KEY);
     EXPECT_EQ(screen().title, title("MIRKOVA"));

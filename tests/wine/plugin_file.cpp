@@ -61,6 +61,9 @@ static bool useSimulatedClock(HMODULE plugin) {
     return true;
 }
 
+// Each LoadLibrary maps the file afresh, and no test calls its functions unloaded.
+void freshPluginGlobals() {}
+
 HINSTANCE loadPlugin() {
     const HMODULE module = LoadLibraryW(pluginFile.c_str());
     if (module == nullptr) {
@@ -80,8 +83,9 @@ void runGameThread(HINSTANCE) {
     HANDLE thread = CreateThread(
         nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
     if (thread == nullptr) throw std::runtime_error("CreateThread failed");
-    WaitForSingleObject(thread, INFINITE);
+    const DWORD waited = WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
+    if (waited != WAIT_OBJECT_0) throw std::runtime_error("the game thread's end was not seen");
 }
 
 }  // namespace test
