@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string SOURCE_DIR = ROLVANTA_SOURCE_DIR;
-const std::string SAMPLE_INI = SOURCE_DIR + "/examples/Rolvanta.ini";
+const std::string SAMPLE_INI = ROLVANTA_SAMPLE_INI;
 const std::string TOUR_SCRIPT = SOURCE_DIR + "/examples/tour.replay";
 
 const char KEYS[] =
