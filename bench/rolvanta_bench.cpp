@@ -38,8 +38,8 @@
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
 #include "settings/settings.h"
-#include "tests/heap_counter.h"
-#include "tests/temp_folder.h"
+#include "testkit/heap_counter.h"
+#include "testkit/temp_folder.h"
 #include "vehicles/catalogue.h"
 
 namespace {

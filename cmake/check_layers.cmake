@@ -1,14 +1,19 @@
-# Fails when a file of the plug-in includes from a layer above its own.
+# Fails when a file includes from a layer above its own.
 #   cmake -DSOURCE_DIR=... -P check_layers.cmake
-# Each layer and the layers its files may include from: host/ at the bottom; settings/
-# and vehicles/ on host/; menu/ on those; plugin/ composes them all.
+# Each layer and the layers its files may include from. The plug-in: host/ at the bottom;
+# settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
+# never included by it: checker/ reads settings as the plug-in does, sim/ runs the whole
+# plug-in, and tools/ (rolvanta-sim) stands on both.
 cmake_minimum_required(VERSION 3.25)
-set(LAYERS host settings vehicles menu plugin)
+set(LAYERS host settings vehicles menu plugin checker sim tools)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
 set(MAY_INCLUDE_menu host settings vehicles menu)
 set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
+set(MAY_INCLUDE_checker host settings vehicles checker)
+set(MAY_INCLUDE_sim host settings vehicles menu plugin sim)
+set(MAY_INCLUDE_tools host settings vehicles menu plugin checker sim tools)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR must name the source tree")
@@ -31,5 +36,5 @@ foreach(layer IN LISTS LAYERS)
 endforeach()
 
 if(wrong)
-  message(FATAL_ERROR "Includes that cross the plug-in's layers the wrong way:\n${wrong}")
+  message(FATAL_ERROR "Includes that cross the layers the wrong way:\n${wrong}")
 endif()

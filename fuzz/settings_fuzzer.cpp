@@ -22,7 +22,7 @@
 #include "fuzz/fuzz_host.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
-#include "tests/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace {
 

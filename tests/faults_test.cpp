@@ -19,7 +19,7 @@
 #include "host/settings_file.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
-#include "tests/heap_counter.h"
+#include "testkit/heap_counter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "sim/host.h"
 #include "sim/menu_screen.h"
 #include "tests/scenario_data.h"
-#include "tests/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace test {
 

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "sim/world.h"
-#include "tests/temp_folder.h"
-#include "tools/check_command.h"
+#include "testkit/temp_folder.h"
+#include "checker/check_command.h"
 #include "tools/commands.h"
-#include "tools/ini_check.h"
-#include "tools/keys.h"
+#include "checker/ini_check.h"
+#include "checker/keys.h"
 #include "tools/play_input.h"
 #include "tools/script.h"
 #include "tools/session.h"

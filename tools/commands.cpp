@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "tools/check_command.h"
-#include "tools/text.h"
+#include "checker/check_command.h"
+#include "checker/text.h"
 
 namespace tool {
 

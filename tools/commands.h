@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "tools/arguments.h"
+#include "checker/arguments.h"
 #include "tools/renderer.h"
 #include "tools/session.h"
 

@@ -13,7 +13,7 @@
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "tools/commands.h"
-#include "tools/keys.h"
+#include "checker/keys.h"
 #include "tools/play_input.h"
 #include "tools/session.h"
 

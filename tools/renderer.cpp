@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tools/keys.h"
+#include "checker/keys.h"
 
 namespace tool {
 

@@ -20,7 +20,7 @@
 #include "tools/commands.h"
 #include "tools/script.h"
 #include "tools/session.h"
-#include "tools/text.h"
+#include "checker/text.h"
 
 namespace tool {
 

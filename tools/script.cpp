@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "tools/arguments.h"
-#include "tools/keys.h"
-#include "tools/named_file.h"
-#include "tools/text.h"
+#include "checker/arguments.h"
+#include "checker/keys.h"
+#include "checker/named_file.h"
+#include "checker/text.h"
 
 namespace tool {
 

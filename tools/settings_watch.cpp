@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tools/ini_check.h"
+#include "checker/ini_check.h"
 
 namespace tool {
 

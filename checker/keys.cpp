@@ -1,4 +1,4 @@
-#include "tools/keys.h"
+#include "checker/keys.h"
 
 #include <array>
 #include <cctype>

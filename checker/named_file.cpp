@@ -1,4 +1,4 @@
-#include "tools/named_file.h"
+#include "checker/named_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "tools/check_command.h"
+#include "checker/check_command.h"
 
 #include "host/settings_file.h"
-#include "tools/arguments.h"
-#include "tools/ini_check.h"
+#include "checker/arguments.h"
+#include "checker/ini_check.h"
 
 namespace tool {
 

@@ -1,4 +1,4 @@
-#include "tools/text.h"
+#include "checker/text.h"
 
 #include <cstdio>
 

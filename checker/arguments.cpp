@@ -1,4 +1,4 @@
-#include "tools/arguments.h"
+#include "checker/arguments.h"
 
 #include <charconv>
 

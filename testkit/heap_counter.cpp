@@ -1,4 +1,4 @@
-#include "tests/heap_counter.h"
+#include "testkit/heap_counter.h"
 
 #include <malloc.h>
 

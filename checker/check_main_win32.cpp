@@ -1,8 +1,8 @@
 // rolvanta-check.exe, the settings checker for players on Windows: the checker of
-// `rolvanta-sim check` (tools/check_command.cpp) with what is Windows' own, all here:
+// `rolvanta-sim check` (checker/check_command.cpp) with what is Windows' own, all here:
 // - Arguments: the wide command line (wmain), turned into UTF-8, so that a path with
 //   letters outside the ANSI code page reaches the checker whole; and opening such a
-//   path, back in UTF-16 (tools/named_file.h).
+//   path, back in UTF-16 (checker/named_file.h).
 // - Output: the report holds the file's text as UTF-8 (e.g. "Größe"), so the console, if
 //   there is one, shows UTF-8 for the run and gets its code page back after. The report
 //   has no terminal escape codes. stdout stays in text mode: every "\n" is written as
@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/check_command.h"
-#include "tools/named_file.h"
+#include "checker/check_command.h"
+#include "checker/named_file.h"
 
 namespace {
 

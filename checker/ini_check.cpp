@@ -1,4 +1,4 @@
-#include "tools/ini_check.h"
+#include "checker/ini_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tools/keys.h"
-#include "tools/named_file.h"
-#include "tools/text.h"
+#include "checker/keys.h"
+#include "checker/named_file.h"
+#include "checker/text.h"
 #include "vehicles/catalogue.h"
 
 namespace tool {

@@ -1,4 +1,4 @@
-#include "tests/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 #include <fstream>
 #include <random>
