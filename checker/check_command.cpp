@@ -1,8 +1,8 @@
 #include "checker/check_command.h"
 
-#include "host/settings_file.h"
 #include "checker/arguments.h"
 #include "checker/ini_check.h"
+#include "host/settings_file.h"
 
 namespace tool {
 

@@ -18,8 +18,8 @@
 #include "host/keyboard.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
-#include "tests/fixture.h"
 #include "testkit/heap_counter.h"
+#include "tests/fixture.h"
 
 namespace {
 

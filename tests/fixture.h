@@ -15,8 +15,8 @@
 
 #include "sim/host.h"
 #include "sim/menu_screen.h"
-#include "tests/scenario_data.h"
 #include "testkit/temp_folder.h"
+#include "tests/scenario_data.h"
 
 namespace test {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "checker/keys.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "tools/commands.h"
-#include "checker/keys.h"
 #include "tools/play_input.h"
 #include "tools/session.h"
 

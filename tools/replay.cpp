@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "checker/text.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "sim/menu_screen.h"
@@ -20,7 +21,6 @@
 #include "tools/commands.h"
 #include "tools/script.h"
 #include "tools/session.h"
-#include "checker/text.h"
 
 namespace tool {
 
