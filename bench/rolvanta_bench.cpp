@@ -66,7 +66,7 @@ MenuList pageList(int page) {
 
 std::vector<BenchMenu> benchMenus() {
     std::vector<BenchMenu> menus;
-    menus.push_back({"main", {MAIN_MENU_TITLE, MAIN_MENU_LABELS, std::size(MAIN_MENU_LABELS), 0}});
+    menus.push_back({"main", {MAIN_MENU_TITLE, MAIN_MENU_LABELS.data(), MAIN_MENU_ENTRY_COUNT, 0}});
     for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
         menus.push_back({"page" + std::to_string(page), pageList(page)});
     }

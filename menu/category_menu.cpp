@@ -1,25 +1,25 @@
 #include "menu/buttons.h"
+#include "menu/categories.h"
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
 #include "vehicles/catalogue.h"
 #include "vehicles/spawn.h"
 
-static constexpr int BIKES_PAGE = 0;
-static constexpr int TRAILERS_PAGE = 9;  // a trailer has no driver's seat: into is ignored
 static constexpr int PAGE_CLOSED = -1;
 
 // Runs one page until back (PAGE_CLOSED) or until left or right asks for a neighbour,
 // whose index it returns.
 static int runCategoryPage(int page) {
-    const VehicleCategory& category = vehicleCatalogue[page];
-    MenuList list = {category.caption, category.names, category.count, 0};
-    std::uint32_t delay = page == BIKES_PAGE ? MENU_OPENING_DELAY_LONG_MS : MENU_INPUT_DELAY_MS;
+    const VehicleCategory& vehicles = vehicleCatalogue[page];
+    const MenuCategory& category = categoryOfPage(page);
+    MenuList list = {vehicles.caption, vehicles.names, vehicles.count, 0};
+    std::uint32_t delay = category.openingSettleMs;
     for (;;) {
         const MenuButtons buttons = settleThenPoll(list, delay);
         if (buttons.select) {
             menuBeep();
             spawnVehicle(list.entries[list.active], false);
-        } else if (buttons.into && page != TRAILERS_PAGE) {
+        } else if (buttons.into && category.intoAllowed) {
             menuBeep();
             spawnVehicle(list.entries[list.active], true);
         } else {

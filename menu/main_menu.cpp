@@ -1,37 +1,32 @@
 #include "menu/buttons.h"
+#include "menu/categories.h"
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
 #include "vehicles/catalogue.h"
 
 const char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
-static constexpr int OPENS_FAVORITES = -1;
+static constexpr int FAVORITES_ENTRY = MENU_CATEGORY_COUNT;
+static_assert(MAIN_MENU_ENTRY_COUNT == FAVORITES_ENTRY + 1);
 
-// Each car category spans two catalogue pages; its entry opens the lower one.
-const char* const MAIN_MENU_LABELS[MAIN_MENU_ENTRY_COUNT] = {
-    "Bikes",                 // page 0
-    "Cars, Vans, Trucks A",  // pages 1 and 2
-    "Cars, Vans, Trucks D",  // pages 3 and 4
-    "Cars, Vans, Trucks M",  // pages 5 and 6
-    "Cars, Vans, Trucks S",  // pages 7 and 8
-    "Trailers",              // page 9
-    "Boats",                 // page 10
-    "Planes",                // page 11
-    "Helis",                 // page 12
-    "Favorites",             // the fifteen favourites from the settings file
-};
-static constexpr int MAIN_MENU_OPENS[MAIN_MENU_ENTRY_COUNT] = {0, 1,  3,  5,  7,
-                                                               9, 10, 11, 12, OPENS_FAVORITES};
+static constexpr std::array<const char*, MAIN_MENU_ENTRY_COUNT> mainMenuLabels() {
+    std::array<const char*, MAIN_MENU_ENTRY_COUNT> labels{};
+    for (int category = 0; category < MENU_CATEGORY_COUNT; ++category)
+        labels[category] = MENU_CATEGORIES[category].label;
+    labels[FAVORITES_ENTRY] = "Favorites";
+    return labels;
+}
+const std::array<const char*, MAIN_MENU_ENTRY_COUNT> MAIN_MENU_LABELS = mainMenuLabels();
 
 static void openMainMenuEntry(int entry) {
-    if (MAIN_MENU_OPENS[entry] == OPENS_FAVORITES) {
+    if (entry == FAVORITES_ENTRY) {
         processFavoritesMenu();
     } else {
-        processCategoryMenu(MAIN_MENU_OPENS[entry]);
+        processCategoryMenu(firstPageOf(entry));
     }
 }
 
 void processMainMenu() {
-    MenuList list = {MAIN_MENU_TITLE, MAIN_MENU_LABELS, MAIN_MENU_ENTRY_COUNT, 0};
+    MenuList list = {MAIN_MENU_TITLE, MAIN_MENU_LABELS.data(), MAIN_MENU_ENTRY_COUNT, 0};
     std::uint32_t delay = MENU_INPUT_DELAY_MS;
     for (;;) {
         const MenuButtons buttons = settleThenPoll(list, delay);

@@ -3,8 +3,7 @@
 #include <cstddef>
 
 // The model names of each page, in display order. Every page but the boats is sorted.
-static const char* const PAGE_0_NAMES[] = {
-    // BIKES
+static constexpr const char* BIKES[] = {
     "AKUMA",  "BAGGER",   "BATI",     "BATI2",      "BLAZER",   "BLAZER2",  "BLAZER3",
     "BMX",    "CARBONRS", "CRUISER",  "DAEMON",     "DOUBLE",   "ENDURO",   "FAGGIO2",
     "FIXTER", "HAKUCHOU", "HEXER",    "INNOVATION", "LECTRO",   "MOWER",    "NEMESIS",
@@ -12,16 +11,14 @@ static const char* const PAGE_0_NAMES[] = {
     "THRUST", "TRIBIKE",  "TRIBIKE2", "TRIBIKE3",   "VADER",
 };
 
-static const char* const PAGE_1_NAMES[] = {
-    // Cars, Vans, Trucks A
+static constexpr const char* CARS_A_1[] = {
     "ADDER",   "AIRBUS",   "AIRTUG",  "ALPHA",    "AMBULANCE", "ASEA",   "ASEA2",       "ASTEROPE",
     "BALLER",  "BALLER2",  "BANSHEE", "BARRACKS", "BARRACKS2", "BENSON", "BFINJECTION", "BIFF",
     "BIFTA",   "BISON",    "BISON2",  "BISON3",   "BJXL",      "BLADE",  "BLISTA",      "BLISTA2",
     "BLISTA3", "BOBCATXL", "BODHI2",  "BOXVILLE", "BOXVILLE2",
 };
 
-static const char* const PAGE_2_NAMES[] = {
-    // Cars, Vans, Trucks A
+static constexpr const char* CARS_A_2[] = {
     "BOXVILLE3", "BTYPE",     "BUCCANEER",  "BUFFALO",  "BUFFALO2", "BUFFALO3",
     "BULLDOZER", "BULLET",    "BURRITO",    "BURRITO2", "BURRITO3", "BURRITO4",
     "BURRITO5",  "BUS",       "CADDY",      "CADDY2",   "CAMPER",   "CARBONIZZARE",
@@ -29,8 +26,7 @@ static const char* const PAGE_2_NAMES[] = {
     "COMET2",    "COQUETTE",  "COQUETTE2",  "CRUSADER", "CUTTER",
 };
 
-static const char* const PAGE_3_NAMES[] = {
-    // Cars, Vans, Trucks D
+static constexpr const char* CARS_D_1[] = {
     "DILETTANTE", "DILETTANTE2", "DLOADER",  "DOCKTUG",  "DOMINATOR", "DOMINATOR2", "DUBSTA",
     "DUBSTA2",    "DUBSTA3",     "DUKES",    "DUKES2",   "DUMP",      "DUNE",       "DUNE2",
     "ELEGY2",     "EMPEROR",     "EMPEROR2", "EMPEROR3", "ENTITYXF",  "EXEMPLAR",   "F620",
@@ -38,8 +34,7 @@ static const char* const PAGE_3_NAMES[] = {
     "FORKLIFT",   "FQ2",         "FUGITIVE",
 };
 
-static const char* const PAGE_4_NAMES[] = {
-    // Cars, Vans, Trucks D
+static constexpr const char* CARS_D_2[] = {
     "FUROREGT", "FUSILADE", "FUTO",        "GAUNTLET",  "GAUNTLET2",  "GBURRITO", "GLENDALE",
     "GRANGER",  "GRESLEY",  "GUARDIAN",    "HABANERO",  "HANDLER",    "HAULER",   "HOTKNIFE",
     "HUNTLEY",  "INFERNUS", "INGOT",       "INSURGENT", "INSURGENT2", "INTRUDER", "ISSI2",
@@ -47,16 +42,14 @@ static const char* const PAGE_4_NAMES[] = {
     "KURUMA",   "KURUMA2",  "LANDSTALKER", "LGUARD",
 };
 
-static const char* const PAGE_5_NAMES[] = {
-    // Cars, Vans, Trucks M
+static constexpr const char* CARS_M_1[] = {
     "MANANA", "MARSHALL", "MASSACRO", "MASSACRO2", "MESA",     "MESA2",   "MESA3",   "MINIVAN",
     "MIXER",  "MIXER2",   "MONROE",   "MONSTER",   "MULE",     "MULE2",   "NINEF",   "NINEF2",
     "ORACLE", "ORACLE2",  "PACKER",   "PANTO",     "PARADISE", "PATRIOT", "PBUS",    "PENUMBRA",
     "PEYOTE", "PHANTOM",  "PHOENIX",  "PICADOR",   "PIGALLE",  "POLICE",  "POLICE2", "POLICE3",
 };
 
-static const char* const PAGE_6_NAMES[] = {
-    // Cars, Vans, Trucks M
+static constexpr const char* CARS_M_2[] = {
     "POLICE4",   "POLICEOLD1", "POLICEOLD2", "POLICET",    "PONY",   "PONY2",     "POUNDER",
     "PRAIRIE",   "PRANGER",    "PREMIER",    "PRIMO",      "RADI",   "RANCHERXL", "RANCHERXL2",
     "RAPIDGT",   "RAPIDGT2",   "RATLOADER",  "RATLOADER2", "REBEL",  "REBEL2",    "REGINA",
@@ -64,8 +57,7 @@ static const char* const PAGE_6_NAMES[] = {
     "RUBBLE",    "RUINER",     "RUMPO",      "RUMPO2",
 };
 
-static const char* const PAGE_7_NAMES[] = {
-    // Cars, Vans, Trucks S
+static constexpr const char* CARS_S_1[] = {
     "SABREGT", "SADLER",    "SADLER2",  "SANDKING",  "SANDKING2", "SCHAFTER2", "SCHWARZER",
     "SCRAP",   "SEMINOLE",  "SENTINEL", "SENTINEL2", "SERRANO",   "SHERIFF",   "SHERIFF2",
     "SLAMVAN", "SLAMVAN2",  "SPEEDO",   "SPEEDO2",   "STALION",   "STALION2",  "STANIER",
@@ -73,8 +65,7 @@ static const char* const PAGE_7_NAMES[] = {
     "SUPERD",  "SURANO",    "SURFER",   "SURFER2",
 };
 
-static const char* const PAGE_8_NAMES[] = {
-    // Cars, Vans, Trucks S
+static constexpr const char* CARS_S_2[] = {
     "SURGE",     "TACO",        "TAILGATER",    "TAXI",         "TECHNICAL", "TIPTRUCK",
     "TIPTRUCK2", "TORNADO",     "TORNADO2",     "TORNADO3",     "TORNADO4",  "TOURBUS",
     "TOWTRUCK",  "TOWTRUCK2",   "TRACTOR",      "TRACTOR2",     "TRACTOR3",  "TRASH",
@@ -83,48 +74,58 @@ static const char* const PAGE_8_NAMES[] = {
     "ZION2",     "ZTYPE",
 };
 
-static const char* const PAGE_9_NAMES[] = {
-    // Trailers
+static constexpr const char* TRAILERS[] = {
     "ARMYTANKER",  "ARMYTRAILER", "ARMYTRAILER2", "BALETRAILER",  "BOATTRAILER", "GRAINTRAILER",
     "RAKETRAILER", "TANKER",      "TR2",          "TR3",          "TR4",         "TRAILERLOGS",
     "TRAILERS",    "TRAILERS2",   "TRAILERS3",    "TRAILERSMALL", "TRFLAT",      "TVTRAILER",
 };
 
-static const char* const PAGE_10_NAMES[] = {
-    // Boats
+static constexpr const char* BOATS[] = {
     "SUBMERSIBLE2", "SUNTRAP", "SPEEDER", "SUBMERSIBLE", "SEASHARK", "SEASHARK2", "SQUALO",
     "MARQUIS",      "DINGHY",  "DINGHY2", "JETMAX",      "PREDATOR", "TROPIC",
 };
 
-static const char* const PAGE_11_NAMES[] = {
-    // Planes
+static constexpr const char* PLANES[] = {
     "CARGOPLANE", "CUBAN800", "DODO",   "DUSTER", "HYDRA", "JET",   "LAZER",  "LUXOR",
     "MAMMATUS",   "MILJET",   "SHAMAL", "STUNT",  "TITAN", "VELUM", "VELUM2", "VESTRA",
 };
 
-static const char* const PAGE_12_NAMES[] = {
-    // Helis
+static constexpr const char* HELIS[] = {
     "ANNIHILATOR", "BLIMP",    "BUZZARD",  "BUZZARD2", "CARGOBOB", "CARGOBOB2", "CARGOBOB3",
     "FROGGER",     "FROGGER2", "MAVERICK", "POLMAV",   "SAVAGE",   "SKYLIFT",   "VALKYRIE",
 };
+
+static constexpr char CARS_A_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks A";
+static constexpr char CARS_D_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks D";
+static constexpr char CARS_M_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks M";
+static constexpr char CARS_S_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks S";
 
 template <std::size_t N>
 static constexpr VehicleCategory categoryPage(const char* caption, const char* const (&names)[N]) {
     return {caption, names, static_cast<int>(N)};
 }
 
-const VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT] = {
-    categoryPage(MENU_TITLE_INDENT "BIKES", PAGE_0_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks A", PAGE_1_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks A", PAGE_2_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks D", PAGE_3_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks D", PAGE_4_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks M", PAGE_5_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks M", PAGE_6_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks S", PAGE_7_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Cars, Vans, Trucks S", PAGE_8_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Trailers", PAGE_9_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Boats", PAGE_10_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Planes", PAGE_11_NAMES),
-    categoryPage(MENU_TITLE_INDENT "Helis", PAGE_12_NAMES),
+// Sized by the declaration, so a missing page would be a row of nulls: the check below
+// fails the build instead.
+constexpr VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT] = {
+    categoryPage(MENU_TITLE_INDENT "BIKES", BIKES),
+    categoryPage(CARS_A_CAPTION, CARS_A_1),
+    categoryPage(CARS_A_CAPTION, CARS_A_2),
+    categoryPage(CARS_D_CAPTION, CARS_D_1),
+    categoryPage(CARS_D_CAPTION, CARS_D_2),
+    categoryPage(CARS_M_CAPTION, CARS_M_1),
+    categoryPage(CARS_M_CAPTION, CARS_M_2),
+    categoryPage(CARS_S_CAPTION, CARS_S_1),
+    categoryPage(CARS_S_CAPTION, CARS_S_2),
+    categoryPage(MENU_TITLE_INDENT "Trailers", TRAILERS),
+    categoryPage(MENU_TITLE_INDENT "Boats", BOATS),
+    categoryPage(MENU_TITLE_INDENT "Planes", PLANES),
+    categoryPage(MENU_TITLE_INDENT "Helis", HELIS),
 };
+
+static constexpr bool everyPageFilled() {
+    for (const VehicleCategory& page : vehicleCatalogue)
+        if (page.names == nullptr) return false;
+    return true;
+}
+static_assert(everyPageFilled(), "a page of the catalogue is missing");
