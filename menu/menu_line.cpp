@@ -4,26 +4,12 @@
 
 #include "host/natives.h"
 
-struct MenuColour {
-    std::int32_t red, green, blue, alpha;
-};
-
 struct MenuLineStyle {
     MenuColour text;
     MenuColour rectangle;
     float scale;
     std::int32_t font;
 };
-
-static constexpr MenuColour MENU_WHITE = {255, 255, 255, 255};
-static constexpr MenuColour MENU_RED = {195, 100, 90, 255};
-static constexpr MenuColour MENU_BLACK = {0, 0, 0, 255};
-
-static constexpr float MENU_SCALE_PLAIN = 0.35f;
-static constexpr float MENU_SCALE_ACTIVE = 0.4f;
-static constexpr float MENU_SCALE_TITLE = 0.5f;
-static constexpr std::int32_t MENU_FONT_ITEM = 0;
-static constexpr std::int32_t MENU_FONT_TITLE = 1;
 
 static constexpr float MENU_TOP_OFFSET = 0.00278f;  // screen units, added to the scaled top
 static constexpr float MENU_TEXT_LIFT = 0.005f;     // raises the text, pads the rectangle

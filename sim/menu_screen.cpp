@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "menu/menu_line.h"
+
 namespace sim {
 
-// Entries are drawn at 0.35 and the highlighted one at 0.4; anything above the middle
-// counts as highlighted.
-static constexpr float ACTIVE_SCALE_ABOVE = 0.375f;
-static constexpr int TITLE_FONT = 1;
+bool isTitleText(const DrawnText& text) { return text.font == MENU_FONT_TITLE; }
+
+// Anything above the middle of the plain and active scales counts as highlighted.
+bool isActiveText(const DrawnText& text) {
+    return text.scale > (MENU_SCALE_PLAIN + MENU_SCALE_ACTIVE) / 2;
+}
 
 MenuScreen readMenu(const Frame& frame) {
     MenuScreen screen;
     std::vector<DrawnText> entries;
     for (const DrawnText& text : frame.texts()) {
-        if (text.font == TITLE_FONT) {
+        if (isTitleText(text)) {
             screen.title = text.text;
         } else {
             entries.push_back(text);
@@ -22,8 +26,7 @@ MenuScreen readMenu(const Frame& frame) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const DrawnText& a, const DrawnText& b) { return a.y < b.y; });
     for (const DrawnText& text : entries) {
-        if (text.scale > ACTIVE_SCALE_ABOVE)
-            screen.active = static_cast<int>(screen.entries.size());
+        if (isActiveText(text)) screen.active = static_cast<int>(screen.entries.size());
         screen.entries.push_back(text.text);
     }
     return screen;

@@ -18,4 +18,8 @@ struct MenuScreen {
 
 MenuScreen readMenu(const Frame& frame);
 
+// How a drawn text reads: a menu's title, or its highlighted entry.
+bool isTitleText(const DrawnText& text);
+bool isActiveText(const DrawnText& text);
+
 }  // namespace sim

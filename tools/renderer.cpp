@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "checker/keys.h"
+#include "sim/menu_screen.h"
 
 namespace tool {
 
@@ -18,7 +19,6 @@ constexpr char FONT_DIRECTORY[] = "/usr/share/fonts/truetype/dejavu/";
 // titles' font, in DejaVu Sans Bold. The panel uses the monospaced faces.
 constexpr const char* FACE_FILES[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
                                       "DejaVuSansMono-Bold.ttf"};
-constexpr int TITLE_FONT = 1;
 constexpr int REFERENCE_POINTS = 100;
 constexpr std::size_t TEXT_CACHE_LIMIT = 2048;
 
@@ -177,7 +177,7 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
         if (!item.isText) continue;
         const sim::DrawnText& t = item.text;
         const int pixelHeight = toPixel(sim::World::lineHeightForScale(t.scale), down);
-        drawText(t.text, t.font == TITLE_FONT ? MENU_TITLE : MENU_REGULAR, pixelHeight,
+        drawText(t.text, sim::isTitleText(t) ? MENU_TITLE : MENU_REGULAR, pixelHeight,
                  colourOf(t.colour), t.x * across, t.y * down);
     }
     SDL_RenderSetClipRect(target_, nullptr);
