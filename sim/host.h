@@ -19,9 +19,12 @@ namespace sim {
 
 struct Fiber;
 
+// The game's frame as the simulated host runs it unless told otherwise.
+constexpr std::uint32_t FRAME_MS = 16;
+
 struct HostOptions {
     std::uint32_t startTick = 1000000;  // the tick count at the first frame
-    std::uint32_t frameMs = 16;
+    std::uint32_t frameMs = FRAME_MS;
     std::size_t scriptStackSize = 1 << 20;
     std::uint32_t repeatDelayMs = 500;    // a held key's first auto-repeat
     std::uint32_t repeatIntervalMs = 33;  // and the ones after it

@@ -260,9 +260,8 @@ public:
         for (const sim::Vehicle& v : host.world().vehicles) {
             char line[200];
             std::snprintf(line, sizeof line, "  %s  %s at (%.1f, %.1f, %.1f), heading %.1f, %s\n",
-                          seconds(v.frame * sim::HostOptions().frameMs).c_str(), v.model.c_str(),
-                          v.x, v.y, v.z, v.heading,
-                          v.driverSeated ? "player at the wheel" : "no one in it");
+                          seconds(v.frame * sim::FRAME_MS).c_str(), v.model.c_str(), v.x, v.y, v.z,
+                          v.heading, v.driverSeated ? "player at the wheel" : "no one in it");
             out << line;
         }
         out << "\nsounds played: " << host.world().sounds.size() << "\n\npictures in "
@@ -300,8 +299,7 @@ private:
     // The whole frames that fit in `ms`, and at least one, as the host runs them.
     void advance(std::uint32_t ms) {
         sim::Host& host = *host_;
-        const std::uint32_t frameMs = sim::HostOptions().frameMs;
-        const std::uint32_t frames = std::max<std::uint32_t>(1, ms / frameMs);
+        const std::uint32_t frames = std::max<std::uint32_t>(1, ms / sim::FRAME_MS);
         for (std::uint32_t i = 0; i < frames; ++i) {
             host.step();
             settings_.update();
