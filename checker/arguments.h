@@ -10,6 +10,9 @@
 
 namespace tool {
 
+// What every tool exits with on bad usage.
+constexpr int EXIT_USAGE = 2;
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

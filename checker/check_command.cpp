@@ -9,7 +9,6 @@ namespace tool {
 namespace {
 
 constexpr int EXIT_UNREADABLE = 2;
-constexpr int EXIT_USAGE = 2;
 
 const char CHECK_PROGRAM[] = "rolvanta-check";
 const char CHECK_USAGE[] =

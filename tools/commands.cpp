@@ -12,7 +12,6 @@ namespace {
 constexpr int SMALLEST_SCREEN = 64;
 constexpr int LARGEST_SCREEN = 8192;
 
-constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_FAILED = 1;
 
 const char USAGE[] =
