@@ -8,33 +8,11 @@ namespace tool {
 
 namespace {
 
-struct KeyNameEntry {
-    std::int32_t code;
-    const char* name;
-};
-
-// The keys with fixed codes; letters, digits, F-keys and numpad digits are computed.
-constexpr KeyNameEntry NAMED_KEYS[] = {
-    {1, "MouseLeft"},    {2, "MouseRight"}, {4, "MouseMiddle"}, {5, "MouseX1"},
-    {6, "MouseX2"},      {8, "Backspace"},  {9, "Tab"},         {12, "Clear"},
-    {13, "Enter"},       {16, "Shift"},     {17, "Ctrl"},       {18, "Alt"},
-    {19, "Pause"},       {20, "CapsLock"},  {27, "Esc"},        {32, "Space"},
-    {33, "PageUp"},      {34, "PageDown"},  {35, "End"},        {36, "Home"},
-    {37, "Left"},        {38, "Up"},        {39, "Right"},      {40, "Down"},
-    {44, "PrintScreen"}, {45, "Insert"},    {46, "Delete"},     {91, "LeftWin"},
-    {92, "RightWin"},    {93, "Menu"},      {106, "Numpad*"},   {107, "Numpad+"},
-    {109, "Numpad-"},    {110, "Numpad."},  {111, "Numpad/"},   {144, "NumLock"},
-    {145, "ScrollLock"}, {186, ";"},        {187, "="},         {188, ","},
-    {189, "-"},          {190, "."},        {191, "/"},         {192, "`"},
-    {219, "["},          {220, "\\"},       {221, "]"},         {222, "'"},
-};
-
 constexpr KeyNameEntry ALIASES[] = {
     {13, "Return"}, {27, "Escape"}, {33, "PgUp"},    {34, "PgDn"},
     {45, "Ins"},    {46, "Del"},    {17, "Control"}, {8, "Back"},
 };
 
-constexpr std::int32_t KEY_CODE_NUMPAD0 = 96;
 constexpr int DIGIT_COUNT = 10, LETTER_COUNT = 26, FKEY_COUNT = 24;
 constexpr std::int32_t MOUSE_BUTTONS[] = {1, 2, 4, 5, 6};
 

@@ -26,76 +26,69 @@ struct KeyMapping {
     std::int32_t virtualKey;
 };
 
-// Windows virtual-key codes of the keys that have no computed code below.
+// The keys whose codes are not computed below, by their names in the key table.
 constexpr KeyMapping KEY_MAPPINGS[] = {
-    {SDLK_BACKSPACE, 8},
-    {SDLK_TAB, 9},
-    {SDLK_CLEAR, 12},
-    {SDLK_RETURN, 13},
-    {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},
-    {SDLK_RSHIFT, 16},
-    {SDLK_LCTRL, 17},
-    {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},
-    {SDLK_RALT, 18},
-    {SDLK_PAUSE, 19},
-    {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},
-    {SDLK_SPACE, 32},
-    {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},
-    {SDLK_HOME, 36},
-    {SDLK_LEFT, 37},
-    {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},
-    {SDLK_DOWN, 40},
-    {SDLK_PRINTSCREEN, 44},
-    {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},
-    {SDLK_LGUI, 91},
-    {SDLK_RGUI, 92},
-    {SDLK_APPLICATION, 93},
-    {SDLK_KP_0, 96},
-    {SDLK_KP_1, 97},
-    {SDLK_KP_2, 98},
-    {SDLK_KP_3, 99},
-    {SDLK_KP_4, 100},
-    {SDLK_KP_5, 101},
-    {SDLK_KP_6, 102},
-    {SDLK_KP_7, 103},
-    {SDLK_KP_8, 104},
-    {SDLK_KP_9, 105},
-    {SDLK_KP_MULTIPLY, 106},
-    {SDLK_KP_PLUS, 107},
-    {SDLK_KP_MINUS, 109},
-    {SDLK_KP_PERIOD, 110},
-    {SDLK_KP_DIVIDE, 111},
-    {SDLK_NUMLOCKCLEAR, 144},
-    {SDLK_SCROLLLOCK, 145},
-    {SDLK_SEMICOLON, 186},
-    {SDLK_EQUALS, 187},
-    {SDLK_COMMA, 188},
-    {SDLK_MINUS, 189},
-    {SDLK_PERIOD, 190},
-    {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192},
-    {SDLK_LEFTBRACKET, 219},
-    {SDLK_BACKSLASH, 220},
-    {SDLK_RIGHTBRACKET, 221},
-    {SDLK_QUOTE, 222},
+    {SDLK_BACKSPACE, namedKeyCode("Backspace")},
+    {SDLK_TAB, namedKeyCode("Tab")},
+    {SDLK_CLEAR, namedKeyCode("Clear")},
+    {SDLK_RETURN, namedKeyCode("Enter")},
+    {SDLK_KP_ENTER, namedKeyCode("Enter")},
+    {SDLK_LSHIFT, namedKeyCode("Shift")},
+    {SDLK_RSHIFT, namedKeyCode("Shift")},
+    {SDLK_LCTRL, namedKeyCode("Ctrl")},
+    {SDLK_RCTRL, namedKeyCode("Ctrl")},
+    {SDLK_LALT, namedKeyCode("Alt")},
+    {SDLK_RALT, namedKeyCode("Alt")},
+    {SDLK_PAUSE, namedKeyCode("Pause")},
+    {SDLK_CAPSLOCK, namedKeyCode("CapsLock")},
+    {SDLK_ESCAPE, namedKeyCode("Esc")},
+    {SDLK_SPACE, namedKeyCode("Space")},
+    {SDLK_PAGEUP, namedKeyCode("PageUp")},
+    {SDLK_PAGEDOWN, namedKeyCode("PageDown")},
+    {SDLK_END, namedKeyCode("End")},
+    {SDLK_HOME, namedKeyCode("Home")},
+    {SDLK_LEFT, namedKeyCode("Left")},
+    {SDLK_UP, namedKeyCode("Up")},
+    {SDLK_RIGHT, namedKeyCode("Right")},
+    {SDLK_DOWN, namedKeyCode("Down")},
+    {SDLK_PRINTSCREEN, namedKeyCode("PrintScreen")},
+    {SDLK_INSERT, namedKeyCode("Insert")},
+    {SDLK_DELETE, namedKeyCode("Delete")},
+    {SDLK_LGUI, namedKeyCode("LeftWin")},
+    {SDLK_RGUI, namedKeyCode("RightWin")},
+    {SDLK_APPLICATION, namedKeyCode("Menu")},
+    {SDLK_KP_MULTIPLY, namedKeyCode("Numpad*")},
+    {SDLK_KP_PLUS, namedKeyCode("Numpad+")},
+    {SDLK_KP_MINUS, namedKeyCode("Numpad-")},
+    {SDLK_KP_PERIOD, namedKeyCode("Numpad.")},
+    {SDLK_KP_DIVIDE, namedKeyCode("Numpad/")},
+    {SDLK_NUMLOCKCLEAR, namedKeyCode("NumLock")},
+    {SDLK_SCROLLLOCK, namedKeyCode("ScrollLock")},
+    {SDLK_SEMICOLON, namedKeyCode(";")},
+    {SDLK_EQUALS, namedKeyCode("=")},
+    {SDLK_COMMA, namedKeyCode(",")},
+    {SDLK_MINUS, namedKeyCode("-")},
+    {SDLK_PERIOD, namedKeyCode(".")},
+    {SDLK_SLASH, namedKeyCode("/")},
+    {SDLK_BACKQUOTE, namedKeyCode("`")},
+    {SDLK_LEFTBRACKET, namedKeyCode("[")},
+    {SDLK_BACKSLASH, namedKeyCode("\\")},
+    {SDLK_RIGHTBRACKET, namedKeyCode("]")},
+    {SDLK_QUOTE, namedKeyCode("'")},
 };
 
 // Tells scripts to fall back to `replay`.
 constexpr int EXIT_NO_DISPLAY = 3;
 
-constexpr std::int32_t KEY_CODE_F13 = 124;
+// SDL numbers F13 to F24 apart from F1 to F12; the key table numbers all 24 in one run.
+constexpr std::int32_t KEY_CODE_F13 = KEY_CODE_F1 + 12;
 
 // The virtual-key code Windows gives the key, or 0 for a key it has none for here.
 std::int32_t virtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return KEY_CODE_A + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return KEY_CODE_0 + (key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return KEY_CODE_NUMPAD0 + 1 + (key - SDLK_KP_1);
+    if (key == SDLK_KP_0) return KEY_CODE_NUMPAD0;
     if (key >= SDLK_F1 && key <= SDLK_F12) return KEY_CODE_F1 + (key - SDLK_F1);
     if (key >= SDLK_F13 && key <= SDLK_F24) return KEY_CODE_F13 + (key - SDLK_F13);
     for (const KeyMapping& mapping : KEY_MAPPINGS) {
