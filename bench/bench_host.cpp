@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "host/hostlib.h"
+#include "sim/native_call.h"
 #include "sim/natives_table.h"
 
 namespace bench {
@@ -20,10 +21,7 @@ static constexpr std::int32_t FIXED_LINE_COUNT = 1;
 static constexpr float FIXED_TEXT_LINE_HEIGHT = 0.02f;
 static constexpr DWORD FIXED_TICK = 1000000;
 
-static std::uint64_t openHash;
-static std::size_t argumentCount;
-static std::uint64_t arguments[sim::MOST_NATIVE_SLOTS];
-static unsigned long long result[3];
+static sim::NativeCallSlots call;
 static std::vector<RecordedNative>* recording;
 static HostCounts* counting;
 
@@ -37,18 +35,19 @@ static void countHostCall() {
 }
 
 static void answer() {
-    switch (openHash) {
+    unsigned long long& result = call.result[0];
+    switch (call.hash) {
         case QUERY_SCREEN_SIZE:
-            *sim::slotAddress<std::int32_t>(arguments[0]) = BENCH_SCREEN_WIDTH;
-            *sim::slotAddress<std::int32_t>(arguments[1]) = BENCH_SCREEN_HEIGHT;
+            *sim::slotAddress<std::int32_t>(call.slots[0]) = BENCH_SCREEN_WIDTH;
+            *sim::slotAddress<std::int32_t>(call.slots[1]) = BENCH_SCREEN_HEIGHT;
             break;
-        case END_LINE_COUNT: result[0] = FIXED_LINE_COUNT; break;
+        case END_LINE_COUNT: result = FIXED_LINE_COUNT; break;
         case GET_TEXT_LINE_HEIGHT:
-            result[0] = std::bit_cast<std::uint32_t>(FIXED_TEXT_LINE_HEIGHT);
+            result = std::bit_cast<std::uint32_t>(FIXED_TEXT_LINE_HEIGHT);
             break;
-        case HASH_MODEL_NAME: result[0] = FIXED_MODEL_HASH; break;
+        case HASH_MODEL_NAME: result = FIXED_MODEL_HASH; break;
         case IS_MODEL_VALID:
-        case IS_VEHICLE_MODEL: result[0] = 1; break;
+        case IS_VEHICLE_MODEL: result = 1; break;
         default: break;
     }
 }
@@ -65,24 +64,24 @@ void scriptWait(unsigned long) { countHostCall(); }
 
 void nativeInit(unsigned long long hash) {
     countHostCall();
-    openHash = hash;
-    argumentCount = 0;
+    call.begin(hash);
 }
 
 void nativePush64(unsigned long long value) {
     countHostCall();
-    if (argumentCount < sim::MOST_NATIVE_SLOTS) arguments[argumentCount++] = value;
+    call.push(value);
 }
 
 unsigned long long* nativeCall() {
     countHostCall();
+    call.end();
     if (counting != nullptr) ++counting->natives;
     if (recording != nullptr) {
-        recording->push_back(
-            {openHash, std::vector<std::uint64_t>(arguments, arguments + argumentCount)});
+        const auto arguments = call.arguments();
+        recording->push_back({call.hash, {arguments.begin(), arguments.end()}});
     }
     answer();
-    return result;
+    return call.result;
 }
 
 DWORD GetTickCount() { return FIXED_TICK; }

@@ -1,11 +1,11 @@
 #include "fuzz/fuzz_host.h"
 
 #include <cstdint>
-#include <span>
 #include <utility>
 
 #include "host/hostlib.h"
 #include "sim/fail.h"
+#include "sim/native_call.h"
 #include "sim/natives_table.h"
 
 namespace fuzz {
@@ -18,11 +18,7 @@ static constexpr unsigned long long RESULT_JUNK = 0xa5a5a5a500000000ull;
 static constexpr std::uint32_t VEHICLE_MODEL_ONE_IN = 3;
 static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", "PCJ", "ZENTORNO"};
 
-static bool callOpen = false;
-static std::uint64_t openHash = 0;
-static std::size_t argumentCount = 0;
-static std::uint64_t arguments[sim::MOST_NATIVE_SLOTS];
-static unsigned long long result[3];
+static sim::NativeCallSlots call;
 static std::string gameFolder;
 
 void setGameFolder(std::string folder) { gameFolder = std::move(folder); }
@@ -45,16 +41,17 @@ bool gameAcceptsName(std::string_view name) {
 // The slots are checked against the natives' table first: a slot count, a high half or a
 // null address the game would not take fails there.
 static void answer() {
-    sim::checkedNative(openHash, std::span(arguments, argumentCount));
-    switch (openHash) {
+    sim::checkedNative(call.hash, call.arguments());
+    unsigned long long& result = call.result[0];
+    switch (call.hash) {
         case HASH_MODEL_NAME:
-            result[0] |= sim::modelNameHash(sim::slotAddress<const char>(arguments[0]));
+            result |= sim::modelNameHash(sim::slotAddress<const char>(call.slots[0]));
             break;
         case IS_MODEL_VALID:
-            result[0] |= isValidModel(static_cast<std::uint32_t>(arguments[0]));
+            result |= isValidModel(static_cast<std::uint32_t>(call.slots[0]));
             break;
         case IS_VEHICLE_MODEL:
-            result[0] |= isVehicleModel(static_cast<std::uint32_t>(arguments[0]));
+            result |= isVehicleModel(static_cast<std::uint32_t>(call.slots[0]));
             break;
         default: sim::fail("a native the settings reader does not call");
     }
@@ -72,25 +69,21 @@ void keyboardHandlerUnregister(KeyboardHandler) { fail("keyboardHandlerUnregiste
 void scriptWait(unsigned long) { fail("scriptWait inside a settings read"); }
 
 void nativeInit(unsigned long long hash) {
-    if (callOpen) fail("nativeInit while a native call is open");
-    callOpen = true;
-    openHash = hash;
-    argumentCount = 0;
+    if (call.open) fail("nativeInit while a native call is open");
+    call.begin(hash);
 }
 
 void nativePush64(unsigned long long value) {
-    if (!callOpen) fail("nativePush64 without nativeInit");
-    if (argumentCount == sim::MOST_NATIVE_SLOTS) fail("too many arguments");
-    arguments[argumentCount++] = value;
+    if (!call.open) fail("nativePush64 without nativeInit");
+    if (!call.push(value)) fail("too many arguments");
 }
 
 unsigned long long* nativeCall() {
-    if (!callOpen) fail("nativeCall without nativeInit");
-    callOpen = false;
+    if (!call.end()) fail("nativeCall without nativeInit");
     // Junk in the high half: the reader must read only the low four bytes.
-    result[0] = RESULT_JUNK;
+    call.result[0] = RESULT_JUNK;
     answer();
-    return result;
+    return call.result;
 }
 
 DWORD GetTickCount() { return 0; }
