@@ -208,9 +208,10 @@ TEST_F(Faults, MemoryRunningOutEndsTheReadQuietly) {
 
 constexpr unsigned long FIRST_CODE_PAST_THE_TABLE = KEY_STATE_COUNT;
 constexpr unsigned long LAST_SIXTEEN_BIT_CODE = 65535;
+constexpr unsigned long LAST_THIRTY_TWO_BIT_CODE = 0xffffffff;
 
 // Among them are 256 + 13 and 256 + 8, which would be select and back if a code were
-// cut down to a byte.
+// cut down to a byte, and the largest code a message can carry.
 TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
     start();
     openMainMenuEntry(PLANES_ENTRY);
@@ -220,6 +221,7 @@ TEST_F(Faults, KeyboardCodesPastTheTableChangeNothing) {
     for (unsigned long code = FIRST_CODE_PAST_THE_TABLE; code <= LAST_SIXTEEN_BIT_CODE; ++code) {
         host.sendRaw(code, 1, 0, 0, 0, 0, 0);
     }
+    host.sendRaw(LAST_THIRTY_TWO_BIT_CODE, 1, 0, 0, 0, 0, 0);
     host.runFor(600);
     EXPECT_EQ(std::memcmp(&keysBefore, &keyStates, sizeof keyStates), 0);
     EXPECT_EQ(beeps(), beepsBefore);

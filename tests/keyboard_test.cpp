@@ -45,17 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ExpiredAcrossTheTickWrap", 0xfffff000u, 5008, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KeyTableMessages, KeyTableIgnoresCodesOutsideIt) {
-    host.step();
-    for (unsigned long key : {255ul, 256ul, 1000ul, 65535ul, 0xffffffffful}) {
-        onKeyboardMessage(key, 1, 0, 0, 0, 0, 0);
-        EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(key))) << key;
-    }
-    for (const KeyState& state : keyStates) EXPECT_EQ(state.tick, 0u);
-    EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(-1)));
-    EXPECT_FALSE(isKeyDown(static_cast<std::uint32_t>(-115)));
-}
-
 constexpr std::uint32_t LAST_CODE_IN_THE_TABLE = 254;
 
 TEST_F(KeyTableMessages, TheLastCodeOfTheTableIsStoredAndReadsDown) {

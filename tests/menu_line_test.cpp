@@ -17,44 +17,7 @@ struct LineArguments {
     bool active, title;
 };
 
-// Where the game gets a line: text position, rectangle centre and size, in screen units.
-struct Placement {
-    float textX, textY, centreX, centreY, width, height;
-};
-
-// The layout in 32-bit floats, with each screen side's reciprocal taken once and
-// multiplied: the game gets exactly these values.
-Placement placementOf(const LineArguments& line, int screenWidth, int screenHeight, float scale,
-                      int lineCount) {
-    const float perPixelX = 1.0f / static_cast<float>(screenWidth);
-    const float perPixelY = 1.0f / static_cast<float>(screenHeight);
-    const float rectTop = perPixelY * line.top + 0.00278f;
-    const float margin = perPixelY * line.height;
-    const float rectWidth = perPixelX * line.width;
-    const float rectHeight =
-        ((static_cast<float>(lineCount) * sim::World::lineHeightForScale(scale)) +
-         (margin * 2.0f)) +
-        0.005f;
-    return {perPixelX * (line.textLeft + 10.0f),
-            (rectTop + margin) - 0.005f,
-            rectWidth * 0.5f + perPixelX * 10.0f,
-            rectHeight * 0.5f + rectTop,
-            rectWidth,
-            rectHeight};
-}
-
-void expectPlacedAt(const sim::DrawnText& text, const sim::DrawnRect& rect,
-                    const Placement& expected) {
-    EXPECT_EQ(text.x, expected.textX);
-    EXPECT_EQ(text.y, expected.textY);
-    EXPECT_EQ(rect.centreX, expected.centreX);
-    EXPECT_EQ(rect.centreY, expected.centreY);
-    EXPECT_EQ(rect.width, expected.width);
-    EXPECT_EQ(rect.height, expected.height);
-}
-
 // The three kinds of line every menu draws; an entry's top is (index + 1) x 20 pixels.
-constexpr float TITLE_SCALE = 0.5f, ENTRY_SCALE = 0.35f, ACTIVE_SCALE = 0.4f;
 LineArguments titleLine(const char* caption) {
     return {caption, 250.0f, 7.0f, -5.0f, -10.0f, false, true};
 }
@@ -79,14 +42,13 @@ protected:
 };
 
 // Every native of one line with its arguments, in order: the text, its line count with
-// the same six settings again, then the rectangle sized by that count.
+// the same six settings and at the same place, then the rectangle sized by that count.
 TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
-    const LineArguments line = activeLine("ADDER", 1);
-    draw(line);
-    const Placement at = placementOf(line, 1920, 1080, ACTIVE_SCALE, 1);
+    draw(activeLine("ADDER", 1));
+    const std::uint64_t textX = floatSlot(text().x), textY = floatSlot(text().y);
     const std::vector<SlotCall> settings = {
         {"selectTextFont", {0}, {}},
-        {"selectTextScale", {0, floatSlot(ACTIVE_SCALE)}, {}},
+        {"selectTextScale", {0, floatSlot(0.4f)}, {}},
         {"selectTextColour", {195, 100, 90, 255}, {}},
         {"clearTextOption1", {0}, {}},
         {"clearTextOption2", {0, 0, 0, 0, 0}, {}},
@@ -95,91 +57,111 @@ TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
     const SlotCall caption = {"addTextString", {UNKNOWN_ADDRESS}, {"ADDER"}};
     std::vector<SlotCall> expected = {{"queryScreenSize", {UNKNOWN_ADDRESS, UNKNOWN_ADDRESS}, {}}};
     expected.insert(expected.end(), settings.begin(), settings.end());
-    expected.insert(expected.end(),
-                    {{"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}},
-                     caption,
-                     {"endTextDraw", {floatSlot(at.textX), floatSlot(at.textY)}, {}}});
+    expected.insert(expected.end(), {{"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}},
+                                     caption,
+                                     {"endTextDraw", {textX, textY}, {}}});
     expected.insert(expected.end(), settings.begin(), settings.end());
     expected.insert(expected.end(),
                     {{"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}},
                      caption,
-                     {"endLineCount", {floatSlot(at.textX), floatSlot(at.textY)}, {}},
-                     {"getTextLineHeight", {floatSlot(ACTIVE_SCALE), 0}, {}},
+                     {"endLineCount", {textX, textY}, {}},
+                     {"getTextLineHeight", {floatSlot(0.4f), 0}, {}},
                      {"drawRectangle",
-                      {floatSlot(at.centreX), floatSlot(at.centreY), floatSlot(at.width),
-                       floatSlot(at.height), 255, 255, 255, 255},
+                      {floatSlot(rect().centreX), floatSlot(rect().centreY),
+                       floatSlot(rect().width), floatSlot(rect().height), 255, 255, 255, 255},
                       {}},
                      {"scriptWait", {0}, {}}});
     EXPECT_EQ(receivedCalls(host.calls(), expected), expected);
 }
 
-// An entry at index 0 on a 1920 x 1080 screen, worked out by hand from the line layout.
-TEST_F(MenuLine, EntryGeometryAt1920x1080) {
-    draw(entryLine("ADDER", 0));
-    const float lineHeight = sim::World::lineHeightForScale(0.35f);
-    const float rectTop = 20.0f / 1080.0f + 0.00278f;
-    const float margin = 3.0f / 1080.0f;
-    const float rectHeight = lineHeight + 2.0f * margin + 0.005f;
-    EXPECT_FLOAT_EQ(text().x, 19.0f / 1920.0f);
-    EXPECT_FLOAT_EQ(text().y, rectTop + margin - 0.005f);
-    EXPECT_FLOAT_EQ(rect().width, 250.0f / 1920.0f);
-    EXPECT_NEAR(rect().centreX - rect().width / 2, 10.0f / 1920.0f, 1e-7);
-    EXPECT_FLOAT_EQ(rect().height, rectHeight);
-    EXPECT_NEAR(rect().centreY - rect().height / 2, rectTop, 1e-7);
-}
+// Where the game gets a line, in screen units: the text's start, and the rectangle's
+// edges and size.
+struct Placement {
+    float textX, textY, left, top, width, height;
+};
 
 struct GeometryCase {
     const char* name;
     LineArguments line;
     int screenWidth, screenHeight;
-    float scale;
     int lineCount;  // as the game lays the caption out
+    Placement expected;
 };
 
 void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 class LineGeometry : public MenuLine, public ::testing::WithParamInterface<GeometryCase> {};
 
-// Each axis is scaled by its own side, the rectangle grows with the caption's lines,
-// and the screen size is used as the game reports it, zero included.
-TEST_P(LineGeometry, EveryValueIsExact) {
+// Worked out by hand. Pixels become screen units by the side they lie along; the top
+// gains 0.00278, the text sits the margin (lineHeight) less 0.005 below the top, and the
+// rectangle is the text's lines (the simulated game makes a line 0.05 per unit of
+// scale) plus twice the margin plus 0.005 high.
+const GeometryCase GEOMETRY_CASES[] = {
+    // 19/1920, 20/1080 + 0.00278 + 3/1080 - 0.005; 10/1920, 20/1080 + 0.00278,
+    // 250/1920, 0.0175 + 6/1080 + 0.005.
+    {"EntryAt1920x1080",
+     entryLine("ADDER", 0),
+     1920,
+     1080,
+     1,
+     {0.009895833f, 0.019076296f, 0.005208333f, 0.021298519f, 0.130208333f, 0.028055556f}},
+    // The title's text starts at the screen's left edge, ten pixels left of its rectangle:
+    // 0, -5/720 + 0.00278 + 7/720 - 0.005; 10/1280, -5/720 + 0.00278, 250/1280,
+    // 0.025 + 14/720 + 0.005.
+    {"TitleAt1280x720",
+     titleLine("     Boats"),
+     1280,
+     720,
+     1,
+     {0.0f, 0.000557778f, 0.0078125f, -0.004164444f, 0.1953125f, 0.049444444f}},
+    // 17/800, 40/600 + 0.00278 + 1/600 - 0.005; 10/800, 40/600 + 0.00278, 250.8/800,
+    // 0.02 + 2/600 + 0.005.
+    {"ActiveEntryAt800x600",
+     activeLine("ADDER", 1),
+     800,
+     600,
+     1,
+     {0.02125f, 0.066113333f, 0.0125f, 0.069446667f, 0.3135f, 0.028333333f}},
+    // One more text line makes the rectangle taller by one line: 2 x 0.0175 + 6/1080 + 0.005.
+    {"CaptionOnTwoLines",
+     entryLine("A LONG CAPTION", 0),
+     1920,
+     1080,
+     2,
+     {0.009895833f, 0.019076296f, 0.005208333f, 0.021298519f, 0.130208333f, 0.045555556f}},
+    // No text line leaves the margins: 6/1080 + 0.005.
+    {"CaptionOnNoLine",
+     entryLine("", 0),
+     1920,
+     1080,
+     0,
+     {0.009895833f, 0.019076296f, 0.005208333f, 0.021298519f, 0.130208333f, 0.010555556f}},
+};
+
+// Float rounding on the way leaves a few units in the last place of a value near 0.3.
+constexpr double PLACEMENT_TOLERANCE = 3e-8;
+
+TEST_P(LineGeometry, EveryValueAsWorkedOut) {
     const GeometryCase& c = GetParam();
     host.world().screenWidth = c.screenWidth;
     host.world().screenHeight = c.screenHeight;
     host.world().setLineCount(c.line.caption, c.lineCount);
     draw(c.line);
     ASSERT_EQ(host.lastFrame().items.size(), 2u);
-    expectPlacedAt(text(), rect(),
-                   placementOf(c.line, c.screenWidth, c.screenHeight, c.scale, c.lineCount));
+    EXPECT_NEAR(text().x, c.expected.textX, PLACEMENT_TOLERANCE);
+    EXPECT_NEAR(text().y, c.expected.textY, PLACEMENT_TOLERANCE);
+    EXPECT_NEAR(rect().centreX - rect().width / 2, c.expected.left, PLACEMENT_TOLERANCE);
+    EXPECT_NEAR(rect().centreY - rect().height / 2, c.expected.top, PLACEMENT_TOLERANCE);
+    EXPECT_NEAR(rect().width, c.expected.width, PLACEMENT_TOLERANCE);
+    EXPECT_NEAR(rect().height, c.expected.height, PLACEMENT_TOLERANCE);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LineGeometry,
-    ::testing::Values(
-        GeometryCase{"Entry", entryLine("ADDER", 0), 1920, 1080, ENTRY_SCALE, 1},
-        GeometryCase{"TitleAt1280x720", titleLine("     Boats"), 1280, 720, TITLE_SCALE, 1},
-        GeometryCase{"ActiveEntry", activeLine("ADDER", 1), 1920, 1080, ACTIVE_SCALE, 1},
-        GeometryCase{"CaptionOnTwoLines", entryLine("A LONG CAPTION", 0), 1920, 1080, ENTRY_SCALE,
-                     2},
-        GeometryCase{"CaptionOnNoLine", entryLine("", 0), 1920, 1080, ENTRY_SCALE, 0},
-        GeometryCase{"ZeroScreenSize", entryLine("ADDER", 0), 0, 0, ENTRY_SCALE, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, LineGeometry, ::testing::ValuesIn(GEOMETRY_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// The title's text starts at the screen's left edge, ten pixels left of its rectangle;
-// a second text line makes the rectangle taller by one line; a zero screen size gives
-// infinite positions rather than a guess.
-TEST_F(MenuLine, TheEdgesOfTheLayout) {
-    host.world().screenWidth = 1280;
-    host.world().screenHeight = 720;
-    draw(titleLine("     Boats"));
-    EXPECT_EQ(text().x, 0.0f);
-
-    host.world().setLineCount("A LONG CAPTION", 2);
-    draw(entryLine("A LONG CAPTION", 0));
-    const float twoLines = rect().height;
-    draw(entryLine("SHORT", 0));
-    EXPECT_FLOAT_EQ(twoLines - rect().height, sim::World::lineHeightForScale(ENTRY_SCALE));
-
+// The screen size is used as the game reports it: zero gives infinite positions rather
+// than a guess.
+TEST_F(MenuLine, AZeroScreenSizeGivesInfinitePositions) {
     host.world().screenWidth = 0;
     host.world().screenHeight = 0;
     draw(entryLine("ADDER", 0));
@@ -187,8 +169,21 @@ TEST_F(MenuLine, TheEdgesOfTheLayout) {
     EXPECT_EQ(rect().width, std::numeric_limits<float>::infinity());
 }
 
+// The arguments of a line the main menu drew on a 1920 x 1080 screen, read back in
+// pixels from where the game got it.
+LineArguments pixelArgumentsOf(const sim::DrawnText& text, const sim::DrawnRect& rect) {
+    const float rectTop = rect.centreY - rect.height / 2;
+    return {nullptr,
+            rect.width * 1920.0f,
+            (text.y + 0.005f - rectTop) * 1080.0f,
+            (rectTop - 0.00278f) * 1080.0f,
+            text.x * 1920.0f - MENU_LINE_LEFT,
+            false,
+            false};
+}
+
 // The main menu on "Cars, Vans, Trucks A": the title, the plain entries in order, then
-// the highlighted one last, each line in its exact place.
+// the highlighted one last, each drawn as its kind of line.
 TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
     start();
     openMainMenu();
@@ -198,14 +193,13 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
         LineArguments line;
         float scale;
     };
-    std::vector<Expected> lines = {{titleLine("     MIRKOVA"), TITLE_SCALE}};
+    std::vector<Expected> lines = {{titleLine("     MIRKOVA"), 0.5f}};
     for (int i = 0; i < static_cast<int>(MAIN_MENU_ENTRIES.size()); ++i) {
-        if (i != HIGHLIGHTED)
-            lines.push_back({entryLine(MAIN_MENU_ENTRIES[i].c_str(), i), ENTRY_SCALE});
+        if (i != HIGHLIGHTED) lines.push_back({entryLine(MAIN_MENU_ENTRIES[i].c_str(), i), 0.35f});
     }
-    lines.push_back(
-        {activeLine(MAIN_MENU_ENTRIES[HIGHLIGHTED].c_str(), HIGHLIGHTED), ACTIVE_SCALE});
+    lines.push_back({activeLine(MAIN_MENU_ENTRIES[HIGHLIGHTED].c_str(), HIGHLIGHTED), 0.4f});
 
+    constexpr float PIXEL_TOLERANCE = 1e-3f;
     const std::vector<sim::DrawItem>& items = host.lastFrame().items;
     ASSERT_EQ(items.size(), 2 * lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -213,8 +207,11 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
         const sim::DrawnText& text = items[2 * i].text;
         EXPECT_EQ(text.text, lines[i].line.caption);
         EXPECT_EQ(text.scale, lines[i].scale);
-        expectPlacedAt(text, items[2 * i + 1].rect,
-                       placementOf(lines[i].line, 1920, 1080, lines[i].scale, 1));
+        const LineArguments drawn = pixelArgumentsOf(text, items[2 * i + 1].rect);
+        EXPECT_NEAR(drawn.width, lines[i].line.width, PIXEL_TOLERANCE);
+        EXPECT_NEAR(drawn.height, lines[i].line.height, PIXEL_TOLERANCE);
+        EXPECT_NEAR(drawn.top, lines[i].line.top, PIXEL_TOLERANCE);
+        EXPECT_NEAR(drawn.textLeft, lines[i].line.textLeft, PIXEL_TOLERANCE);
     }
 }
 

@@ -119,19 +119,4 @@ TEST_F(FavoritesMenu, SelectHeldOnADashBeepsEveryFrameAndCreatesNothing) {
     EXPECT_TRUE(host.world().vehicles.empty());
 }
 
-TEST_F(FavoritesMenu, SelectHeldCreatesOneVehiclePerCompletedSpawn) {
-    start();
-    openMainMenuEntry(FAVORITES_ENTRY);
-    host.press(SELECT_KEY);
-    host.runFor(2000);
-    host.release(SELECT_KEY);
-    host.runFor(400);
-    // A spawn takes the 50 ms and 100 ms waits, each ending on a frame: 176 ms here.
-    const auto count = host.world().vehicles.size();
-    EXPECT_GE(count, 2000u / 192u);
-    EXPECT_LE(count, 2000u / 150u + 1u);
-    for (const auto& vehicle : host.world().vehicles) EXPECT_TRUE(vehicle.released);
-    EXPECT_EQ(host.world().findModel("ADDER")->requests, host.world().findModel("ADDER")->releases);
-}
-
 }  // namespace

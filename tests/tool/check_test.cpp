@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "checker/check_command.h"
