@@ -20,6 +20,9 @@ struct KeyState {
 // below 5000: in the first seconds after boot and again after every 49.7-day wrap.
 constexpr KeyState KEY_STATE_AT_LOAD = {0, 0, 0, 1};
 
+// Written by onKeyboardMessage and read by isKeyDown, field by field as relaxed atomics
+// (std::atomic_ref), so the two may run on different threads. Plain access is only for
+// code that runs while no keyboard message can arrive: the loader's reset and tests.
 extern std::array<KeyState, KEY_STATE_COUNT> keyStates;
 
 void onKeyboardMessage(unsigned long key, unsigned short repeats, unsigned char scanCode,

@@ -12,8 +12,8 @@
 struct MenuCategory {
     const char* label;  // the main menu's entry
     int pageCount;
-    std::uint32_t openingSettleMs;
-    bool intoAllowed;  // a trailer has no driver's seat to put the player in
+    std::uint32_t openingSettleMs;  // why the bikes wait longer: MENU_OPENING_DELAY_LONG_MS
+    bool intoAllowed;               // a trailer has no driver's seat to put the player in
 };
 
 inline constexpr MenuCategory MENU_CATEGORIES[] = {

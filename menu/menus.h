@@ -6,10 +6,12 @@
 #include <cstdint>
 
 // Every menu only draws for this long after opening and after each up or down, so a
-// held key moves the highlight one entry at a time.
+// held key moves the highlight one entry per 150 ms rather than one per frame.
 constexpr std::uint32_t MENU_INPUT_DELAY_MS = 150;
-// The bikes page and the favourites menu settle longer when they open, so the select
-// press that opened them is not taken as a spawn.
+// Page 0 (the bikes) and the favourites menu settle this long when they open. A select
+// tap that opened either is over by then and creates nothing; a select still held at
+// the end creates the first entry, as on any page. The wait goes with page 0 however it
+// is reached, by left or right too.
 constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 
 // What the main and favourites menus draw as their titles, and the main menu's entries:

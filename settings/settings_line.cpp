@@ -15,13 +15,26 @@ const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT] = {
 };
 
 // Within a chain the first key found wins, so one line sets at most one favourite per
-// chain.
-const FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT] = {
-    {0, 4},    // Model_1_FoV to Model_5_FoV
-    {5, 9},    // Model_6_FoV to Model_10_FoV
-    {10, 13},  // Model_11_FoV to Model_14_FoV
-    {14, 14},  // Model_15_FoV
+// chain, and keys of two chains on one line both get its word. The uneven split (five,
+// five, four, one) is how the plug-in has always read a file: another would change what
+// an existing line that names several keys sets.
+constexpr FavoriteChain FAVORITE_CHAINS[FAVORITE_CHAIN_COUNT] = {
+    {0, 4},
+    {5, 9},
+    {10, 13},
+    {14, 14},
 };
+
+// Sized by the declaration: a missing chain would be a row of zeros.
+static constexpr bool chainsCoverEveryFavoriteOnce() {
+    int next = 0;
+    for (const FavoriteChain& chain : FAVORITE_CHAINS) {
+        if (chain.first != next || chain.last < chain.first) return false;
+        next = chain.last + 1;
+    }
+    return next == FAVORITE_COUNT;
+}
+static_assert(chainsCoverEveryFavoriteOnce(), "the chains must cover the favourites in order");
 
 bool isSettingsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
