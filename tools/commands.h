@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/host.h"
 #include "checker/arguments.h"
+#include "sim/host.h"
 #include "tools/renderer.h"
 #include "tools/session.h"
 
@@ -29,10 +29,5 @@ ScreenSize parseSize(const std::string& text);
 // What `play` prints once its window is open: the keys `bindings` gives the buttons,
 // read from `iniPath`, and how to quit.
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
-
-// The panel for `host` as it is now: the bindings the plug-in holds from the settings
-// file `settings` watches, the world's vehicles and sounds, and the keys held.
-PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
-                       const std::set<std::int32_t>& heldKeys);
 
 }  // namespace tool
