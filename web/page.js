@@ -517,6 +517,7 @@ const preview = {
   frameMs: 16,
   clock: 0,           // the page's time of the last frame run
   events: [],         // keys pressed and released, for the frames to come
+  paused: false,
   frame: null,
   held: new Set(),
   drawn: 0,
@@ -617,6 +618,7 @@ function startPreview() {
 // browser draws.
 function previewTick(now) {
   let ran = 0;
+  if (preview.paused) preview.clock = now;
   while (preview.clock + preview.frameMs <= now && ran < MOST_FRAMES_A_TICK) {
     preview.clock += preview.frameMs;
     while (preview.events.length && preview.events[0].time <= preview.clock) {
@@ -632,6 +634,14 @@ function previewTick(now) {
   requestAnimationFrame(previewTick);
 }
 const MOST_FRAMES_A_TICK = 30;
+
+// For the tests: the preview's clock stopped, and `frames` frames run at once, the keys
+// pressed meanwhile delivered before the first, as rolvanta-sim replay runs a script.
+function runPreviewFrames(frames) {
+  for (const event of preview.events.splice(0)) M._previewKey(event.code, event.down ? 1 : 0);
+  for (let i = 0; i < frames; ++i) M._previewStep(1);
+  previewFrame();
+}
 
 function queueKey(code, down, time) {
   if (down) preview.held.add(code); else preview.held.delete(code);
@@ -667,6 +677,9 @@ window.rolvanta = {
   fileProblem: () => state.problem,
   previewCalls: () => preview.frame.calls.slice(),
   framesDrawn: () => preview.drawn,
+  previewFrame: () => preview.frame.frame,
+  pausePreview: () => { preview.paused = true; },
+  runPreviewFrames,
   keys: () => state.report.buttons.map((b) => b.code),
 };
 

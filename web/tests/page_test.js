@@ -245,8 +245,8 @@ describe('the settings page', () => {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await page.click('#download');
     const file = path.join(folder, 'Rolvanta.ini');
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
-    await new Promise((r) => setTimeout(r, 100));
+    // Chromium writes the download under another name and renames it when it is whole.
+    for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
     return fs.readFileSync(file);
   }
 
@@ -286,12 +286,12 @@ describe('the settings page', () => {
     const page = await openPage();
     await page.click('#keys tbody tr:nth-child(2) .press');
     await page.keyboard.press('KeyJ');
-    let asked = null;
-    page.on('dialog', async (dialog) => { asked = dialog.type(); await dialog.dismiss(); });
-    await page.evaluate(() => { document.body.click(); });
-    await page.goto('about:blank', { timeout: 2000 }).catch(() => {});
-    assert.equal(asked, 'beforeunload');
-    page.requests = page.requests.filter((url) => url !== 'about:blank');
+    const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+      await dialog.dismiss();
+      resolve(dialog.type());
+    }));
+    page.goto('about:blank').catch(() => {});
+    assert.equal(await asked, 'beforeunload');
     await page.close({ runBeforeUnload: false });
   });
 
@@ -320,6 +320,8 @@ describe('the settings page', () => {
   const DRAWING = /^(drawRectangle|selectText\w*|clearTextOption\d|beginTextDraw|addTextString|endTextDraw|beginLineCount|endLineCount|getTextLineHeight|queryScreenSize)\(/;
   const drawingCalls = (lines) => lines.map((line) => line.replace(/^\d+ \d+ /, '')).filter((call) => DRAWING.test(call));
 
+  const TAP_MS = 50;  // as replay's tap holds a key
+
   it('previews the menu as rolvanta-sim replay draws it, driven by the bound keys', async () => {
     const steps = [['bActivate', 'F4', 900], ['bDown', 'ArrowDown', 400], ['bSelect', 'Enter', 900]];
     const script = path.join(work, 'preview.replay');
@@ -333,11 +335,16 @@ describe('the settings page', () => {
 
     const page = await openPage();
     await page.focus('#preview');
+    // The preview's clock stopped, so that each key is held for as many frames as
+    // replay holds it, however the browser keeps time.
+    const frameMs = await page.evaluate(() => M._previewFrameMs());
+    const frames = (ms) => Math.max(1, Math.floor(ms / frameMs));
+    await page.evaluate(() => window.rolvanta.pausePreview());
     for (const [, key, wait] of steps) {
       await page.keyboard.down(key);
-      await new Promise((r) => setTimeout(r, 50));
+      await page.evaluate((n) => window.rolvanta.runPreviewFrames(n), frames(TAP_MS));
       await page.keyboard.up(key);
-      await new Promise((r) => setTimeout(r, wait));
+      await page.evaluate((n) => window.rolvanta.runPreviewFrames(n), frames(wait));
     }
     const drawn = drawingCalls(await page.evaluate(() => window.rolvanta.previewCalls()));
     assert.deepEqual(drawn, expected);
