@@ -61,3 +61,14 @@ BENCH_PACKAGES=(libbenchmark-dev)
 
 # The formatter that scripts/format and scripts/test use.
 FORMAT_PACKAGES=(clang-format-14)
+
+# The settings page: Emscripten (with Debian's acorn, which its emcc needs), and Node.js
+# and Chromium for the page's tests in a headless browser.
+WEB_PACKAGES=(emscripten node-acorn nodejs chromium)
+
+# web_test_modules: the page's tests' npm modules (puppeteer-core), as web/tests's
+# package-lock.json pins them. Debian's nodejs comes without npm, which is its own package.
+web_test_modules() {
+    command -v npm >/dev/null || need_packages npm
+    (cd web/tests && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+}

@@ -1,7 +1,5 @@
 #include "tools/commands.h"
 
-#include <filesystem>
-
 #include "checker/check_command.h"
 #include "checker/text.h"
 
@@ -86,21 +84,6 @@ ScreenSize parseSize(const std::string& text) {
                          ", e.g. 1280x720, not '" + text + "'");
     }
     return size;
-}
-
-PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
-                       const std::set<std::int32_t>& heldKeys) {
-    PanelInfo panel;
-    panel.settingsFile = std::filesystem::path(settings.path()).filename().string();
-    panel.settingsProblem = settings.problem();
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
-        panel.bindings[slot] = settings.binding(slot);
-    panel.seconds = static_cast<double>(host.elapsedMs()) / 1000.0;
-    panel.loadTick = host.tick() - static_cast<std::uint32_t>(host.elapsedMs());
-    panel.vehicles = &host.world().vehicles;
-    panel.sounds = &host.world().sounds;
-    panel.heldKeys.assign(heldKeys.begin(), heldKeys.end());
-    return panel;
 }
 
 }  // namespace tool

@@ -30,9 +30,4 @@ ScreenSize parseSize(const std::string& text);
 // read from `iniPath`, and how to quit.
 void printControls(const KeyBindings& bindings, const std::string& iniPath, std::ostream& out);
 
-// The panel for `host` as it is now: the bindings the plug-in holds from the settings
-// file `settings` watches, the world's vehicles and sounds, and the keys held.
-PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
-                       const std::set<std::int32_t>& heldKeys);
-
 }  // namespace tool

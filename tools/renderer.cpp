@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -22,28 +21,6 @@ constexpr const char* FACE_FILES[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "
 constexpr int REFERENCE_POINTS = 100;
 constexpr std::size_t TEXT_CACHE_LIMIT = 2048;
 
-constexpr SDL_Color BACKDROP = {84, 104, 122, 255};
-constexpr SDL_Color LETTERBOX = {16, 16, 18, 255};
-constexpr SDL_Color PANEL_BACK = {34, 36, 40, 255};
-constexpr SDL_Color PANEL_RULE = {70, 74, 80, 255};
-constexpr SDL_Color PANEL_TEXT = {222, 222, 222, 255};
-constexpr SDL_Color PANEL_DIM = {140, 144, 150, 255};
-constexpr SDL_Color PANEL_HEADING = {255, 204, 128, 255};
-constexpr SDL_Color PANEL_HELD = {128, 232, 128, 255};
-
-constexpr int PANEL_MARGIN = 12;
-constexpr int PANEL_TEXT_HEIGHT = 14;
-constexpr int PANEL_LINE_HEIGHT = 18;
-constexpr int PANEL_KEY_COLUMN = 96;
-constexpr std::size_t PANEL_LIST_ROWS = 6;
-constexpr int PANEL_TIME_COLUMN = 200;
-// The panel's rows at the most, as PanelWriter writes them.
-constexpr int PANEL_ROWS = 3                                            // title, file, its problem
-                           + 1 + KEY_BINDING_COUNT + 1                  // heading, buttons, gap
-                           + 1 + 1 + 1                                  // heading, keys held, gap
-                           + 1 + static_cast<int>(PANEL_LIST_ROWS) + 1  // vehicles, gap
-                           + 1 + static_cast<int>(PANEL_LIST_ROWS);     // sounds
-constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_HEIGHT;
 // Below this the panel's text is too small to read: it is cut at the bottom instead.
 constexpr float PANEL_SMALLEST_SCALE = 0.55f;
 
@@ -60,20 +37,12 @@ void fill(SDL_Renderer* target, SDL_Color colour, const SDL_Rect& rect) {
     SDL_RenderFillRect(target, &rect);
 }
 
+SDL_Color colourOf(Rgba colour) { return {colour.r, colour.g, colour.b, colour.a}; }
+
 SDL_Color colourOf(const sim::Colour& colour) {
     auto channel = [](int value) { return static_cast<Uint8>(std::clamp(value, 0, 255)); };
     return {channel(colour.red), channel(colour.green), channel(colour.blue),
             channel(colour.alpha)};
-}
-
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-    char buffer[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    return buffer;
 }
 
 }  // namespace
@@ -150,7 +119,7 @@ void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight,
     const int areaWidth = std::max(1, width - panelWidth);
     const float scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(screenWidth),
                                  static_cast<float>(height) / static_cast<float>(screenHeight));
-    fill(target_, LETTERBOX, {0, 0, areaWidth, height});
+    fill(target_, colourOf(LETTERBOX), {0, 0, areaWidth, height});
     drawScreen(frame, screenWidth, screenHeight, scale);
     drawPanel(panel, areaWidth, panelWidth, height, panelScale);
 }
@@ -163,7 +132,7 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
     const SDL_Rect screen = {0, 0, static_cast<int>(std::lround(across)),
                              static_cast<int>(std::lround(down))};
     SDL_RenderSetClipRect(target_, &screen);
-    fill(target_, BACKDROP, screen);
+    fill(target_, colourOf(BACKDROP), screen);
     for (const sim::DrawItem& item : frame.items) {
         if (item.isText) continue;
         const sim::DrawnRect& r = item.rect;
@@ -183,107 +152,18 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
-// Writes the panel from the top, line by line: the texts of a line, then next().
-class Renderer::PanelWriter {
-public:
-    PanelWriter(Renderer& renderer, int left, float scale)
-        : renderer_(renderer),
-          x_(static_cast<float>(left) + PANEL_MARGIN * scale),
-          y_(PANEL_MARGIN * scale),
-          scale_(scale),
-          textHeight_(static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale))) {}
-
-    // The title and the time, then the settings file and why it cannot be read.
-    void settingsFile(const PanelInfo& panel) {
-        text("rolvanta-sim", PANEL_BOLD, PANEL_HEADING);
-        text(formatted("%.2f s", panel.seconds), PANEL_REGULAR, PANEL_DIM, PANEL_TIME_COLUMN);
-        next();
-        text(panel.settingsFile, PANEL_REGULAR, PANEL_DIM);
-        next();
-        if (!panel.settingsProblem.empty()) text(panel.settingsProblem, PANEL_REGULAR, PANEL_HELD);
-        next();
-    }
-
-    void buttons(const PanelInfo& panel) {
-        heading("Buttons");
-        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-            const HeldBinding& binding = panel.bindings[slot];
-            const bool bound = binding.line != 0 || binding.kept;
-            const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(),
-                                                 binding.code) != panel.heldKeys.end();
-            std::string key = bound ? describeKey(binding.code) : "unbound";
-            if (binding.kept) key += ", kept: no line sets it now";
-            if (held) key += "  held";
-            text(KEY_BINDING_NAMES[slot], PANEL_REGULAR, PANEL_TEXT);
-            text(key, PANEL_REGULAR,
-                 held    ? PANEL_HELD
-                 : bound ? PANEL_TEXT
-                         : PANEL_DIM,
-                 PANEL_KEY_COLUMN);
-            next();
-        }
-        next();
-    }
-
-    void heldKeys(const std::vector<std::int32_t>& codes) {
-        heading("Keys held");
-        std::string held;
-        for (std::int32_t code : codes) {
-            const char* name = keyName(code);
-            held += (held.empty() ? "" : " ") +
-                    (name != nullptr ? std::string(name) : std::to_string(code));
-        }
-        text(held.empty() ? "none" : held, PANEL_REGULAR, held.empty() ? PANEL_DIM : PANEL_HELD);
-        next(2);
-    }
-
-    // A heading with the count of `items`, then a row for each of the last PANEL_LIST_ROWS.
-    template <typename Item, typename Describe>
-    void list(const char* headingFormat, const std::vector<Item>& items, Describe describe) {
-        heading(formatted(headingFormat, items.size()));
-        const std::size_t first =
-            items.size() > PANEL_LIST_ROWS ? items.size() - PANEL_LIST_ROWS : 0;
-        for (std::size_t i = first; i < items.size(); ++i) {
-            text(describe(items[i]), PANEL_REGULAR, PANEL_TEXT);
-            next();
-        }
-    }
-
-    void next(int lines = 1) { y_ += PANEL_LINE_HEIGHT * scale_ * static_cast<float>(lines); }
-
-private:
-    void text(const std::string& text, Face face, SDL_Color colour, float indent = 0) {
-        renderer_.drawText(text, face, textHeight_, colour, x_ + indent * scale_, y_);
-    }
-
-    void heading(const std::string& title) {
-        text(title, PANEL_BOLD, PANEL_HEADING);
-        next();
-    }
-
-    Renderer& renderer_;
-    float x_, y_, scale_;
-    int textHeight_;
-};
-
 void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height, float scale) {
     const SDL_Rect area = {left, 0, width, height};
     SDL_RenderSetClipRect(target_, &area);
-    fill(target_, PANEL_BACK, area);
-    fill(target_, PANEL_RULE, {left, 0, 1, height});
-    PanelWriter writer(*this, left, scale);
-    writer.settingsFile(panel);
-    writer.buttons(panel);
-    writer.heldKeys(panel.heldKeys);
-    writer.list("Vehicles created (%zu)", *panel.vehicles, [](const sim::Vehicle& v) {
-        return formatted("%-10s (%.1f, %.1f, %.1f) %.0f\xB0 %s", v.model.c_str(), v.x, v.y, v.z,
-                         v.heading, v.driverSeated ? "seated" : "empty");
-    });
-    writer.next();
-    writer.list("Sounds played (%zu)", *panel.sounds, [&panel](const sim::Sound& s) {
-        const double at = static_cast<double>(s.tick - panel.loadTick) / 1000.0;
-        return formatted("%7.2f s  %s  %s", at, s.name.c_str(), s.soundSet.c_str());
-    });
+    fill(target_, colourOf(PANEL_BACK), area);
+    fill(target_, colourOf(PANEL_RULE), {left, 0, 1, height});
+    const float x = static_cast<float>(left) + PANEL_MARGIN * scale;
+    const int textHeight = static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale));
+    for (const PanelText& text : panelTexts(panel)) {
+        drawText(text.text, text.bold ? PANEL_BOLD : PANEL_REGULAR, textHeight,
+                 colourOf(inkColour(text.ink)), x + static_cast<float>(text.indent) * scale,
+                 (PANEL_MARGIN + static_cast<float>(text.row * PANEL_LINE_HEIGHT)) * scale);
+    }
     SDL_RenderSetClipRect(target_, nullptr);
 }
 

@@ -14,27 +14,13 @@
 
 #include "settings/settings.h"
 #include "sim/world.h"
-#include "tools/settings_watch.h"
+#include "tools/panel.h"
 
 namespace tool {
-
-constexpr int PANEL_WIDTH = 400;
 
 // For an SDL_Renderer held in a std::unique_ptr.
 struct RendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-
-// The panel beside the game screen.
-struct PanelInfo {
-    std::string settingsFile;
-    std::string settingsProblem;  // why the file cannot be read, when it cannot
-    HeldBinding bindings[KEY_BINDING_COUNT];
-    double seconds;          // since the plug-in was loaded
-    std::uint32_t loadTick;  // the host's tick count at load
-    const std::vector<sim::Vehicle>* vehicles;
-    const std::vector<sim::Sound>* sounds;
-    std::vector<std::int32_t> heldKeys;
 };
 
 class Renderer {
@@ -52,7 +38,6 @@ public:
 
 private:
     enum Face { MENU_REGULAR, MENU_TITLE, PANEL_REGULAR, PANEL_BOLD, FACE_COUNT };
-    class PanelWriter;
 
     void drawScreen(const sim::Frame& frame, int screenWidth, int screenHeight, float scale);
     // The panel at `scale` of its natural size, in `width` pixels from `left`.

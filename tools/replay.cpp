@@ -4,9 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "tools/commands.h"
 #include "tools/script.h"
 #include "tools/session.h"
+#include "tools/trace_line.h"
 
 namespace tool {
 
@@ -37,42 +36,6 @@ constexpr char DEFAULT_OUT[] = "replay-out";
 constexpr int DEFAULT_TRACE_MIB = 64;
 constexpr int LARGEST_TRACE_MIB = 4096;
 constexpr int MIB_SHIFT = 20;
-
-std::string shortestFloat(std::uint64_t slot) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(slot));
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-// One native call as the game got it: integers signed, floats in their shortest exact
-// form, strings quoted and escaped, addresses as '&'.
-std::string describeCall(const sim::NativeCallRecord& call) {
-    if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
-    const sim::NativeInfo* native = sim::findNative(call.hash);
-    const std::string kinds = native != nullptr ? native->arguments : "";
-    std::string out = call.name + "(";
-    std::size_t text = 0;
-    for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-        const std::uint64_t slot = call.arguments[i];
-        const char kind = i < kinds.size() ? kinds[i] : '?';
-        out += i == 0 ? "" : ", ";
-        if (kind == 'i') {
-            out += std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)));
-        } else if (kind == 'f') {
-            out += shortestFloat(slot);
-        } else if (kind == 's' && slot != 0 && text < call.texts.size()) {
-            out += quotedText(call.texts[text++]);
-        } else if (kind == 'p') {
-            out += "&";
-        } else {
-            char hex[24];
-            std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(slot));
-            out += hex;
-        }
-    }
-    return out + ")";
-}
 
 std::string trimmed(const std::string& title) {
     const std::size_t start = title.find_first_not_of(' ');
@@ -172,8 +135,7 @@ public:
         for (const sim::NativeCallRecord& call : calls) {
             ++calls_;
             if (full_) continue;
-            const std::string line = std::to_string(call.frame) + " " + std::to_string(call.tick) +
-                                     " " + describeCall(call) + "\n";
+            const std::string line = traceLine(call) + "\n";
             if (bytes_ + line.size() > limit_) {
                 full_ = true;
                 out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT)

@@ -1,0 +1,55 @@
+#include "tools/trace_line.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+#include "checker/text.h"
+#include "sim/natives_table.h"
+
+namespace tool {
+
+namespace {
+
+std::string shortestFloat(std::uint64_t slot) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(slot));
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string describeCall(const sim::NativeCallRecord& call) {
+    if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
+    const sim::NativeInfo* native = sim::findNative(call.hash);
+    const std::string kinds = native != nullptr ? native->arguments : "";
+    std::string out = call.name + "(";
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+        const std::uint64_t slot = call.arguments[i];
+        const char kind = i < kinds.size() ? kinds[i] : '?';
+        out += i == 0 ? "" : ", ";
+        if (kind == 'i') {
+            out += std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)));
+        } else if (kind == 'f') {
+            out += shortestFloat(slot);
+        } else if (kind == 's' && slot != 0 && text < call.texts.size()) {
+            out += quotedText(call.texts[text++]);
+        } else if (kind == 'p') {
+            out += "&";
+        } else {
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(slot));
+            out += hex;
+        }
+    }
+    return out + ")";
+}
+
+std::string traceLine(const sim::NativeCallRecord& call) {
+    return std::to_string(call.frame) + " " + std::to_string(call.tick) + " " + describeCall(call);
+}
+
+}  // namespace tool

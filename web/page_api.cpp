@@ -1,0 +1,310 @@
+// What the settings page calls in its WebAssembly module: the settings checker of
+// `rolvanta-sim check` on the file as edited, the edits themselves, the key names and
+// the catalogue the page offers, and the preview, the plug-in itself on the simulated
+// host, driven by the page's keyboard and drawn by the page.
+//
+// Every function answers through one buffer, read by the page with resultData() and
+// resultSize() before its next call: UTF-8 text or JSON, or the file's bytes. Texts the
+// plug-in draws are 8-bit and go to the page as Latin-1.
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checker/check_command.h"
+#include "checker/ini_check.h"
+#include "checker/keys.h"
+#include "host/settings_file.h"
+#include "settings/settings.h"
+#include "sim/host.h"
+#include "sim/world.h"
+#include "tools/panel.h"
+#include "tools/settings_watch.h"
+#include "tools/trace_line.h"
+#include "vehicles/catalogue.h"
+#include "web/settings_edit.h"
+
+namespace {
+
+// The folder of the checked file and the simulated game's folder, in Emscripten's
+// in-memory file system.
+constexpr char CHECK_FOLDER[] = "/check";
+constexpr char GAME_FOLDER[] = "/game";
+constexpr mode_t FOLDER_MODE = 0755;
+// The name the report gives the file, as `rolvanta-sim check Rolvanta.ini` does.
+constexpr char CHECKED_NAME[] = "Rolvanta.ini";
+constexpr char CHECK_PROGRAM[] = "rolvanta-sim check";
+// The preview's frames drawn at most per call, so a page that was hidden catches up
+// without a long stall.
+constexpr int MOST_FRAMES_PER_STEP = 30;
+
+std::string result;
+std::string file;  // the settings file as edited
+
+std::string folderFile(const char* folder) {
+    return std::string(folder) + "/" + SETTINGS_FILE_NAME;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// JSON strings: `latin1` for the plug-in's 8-bit texts, where every byte is a character;
+// otherwise UTF-8 passes as it is.
+std::string json(std::string_view text, bool latin1 = false) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        char escaped[8];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F || (latin1 && byte >= 0x80)) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string json(const sim::Colour& colour) {
+    return "[" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue) + "," + std::to_string(colour.alpha) + "]";
+}
+
+std::string json(tool::Rgba colour) {
+    return "[" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+           std::to_string(colour.b) + "," + std::to_string(colour.a) + "]";
+}
+
+// The preview: the plug-in loaded into the simulated host, its game in GAME_FOLDER.
+struct Preview {
+    std::unique_ptr<tool::SettingsWatch> settings;
+    std::set<std::int32_t> held;
+    std::vector<std::string> frameCalls;  // the calls of the last frame that drew
+};
+Preview preview;
+
+void startPreview(int width, int height) {
+    sim::HostOptions options;
+    options.recordFrames = false;
+    options.gameFolder = GAME_FOLDER;
+    sim::resetPluginGlobals();
+    sim::Host& host = sim::host();
+    host.reset(options);
+    host.world().screenWidth = width;
+    host.world().screenHeight = height;
+    sim::loadPlugin();
+    preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
+    preview.held.clear();
+    preview.frameCalls.clear();
+}
+
+void stepPreview() {
+    sim::Host& host = sim::host();
+    host.step();
+    preview.settings->update();
+    if (!host.lastFrame().items.empty()) {
+        preview.frameCalls.clear();
+        for (const sim::NativeCallRecord& call : host.calls())
+            preview.frameCalls.push_back(tool::traceLine(call));
+    }
+    host.clearCalls();
+}
+
+std::string frameJson() {
+    sim::Host& host = sim::host();
+    std::string out = "{\"screen\":[" + std::to_string(host.world().screenWidth) + "," +
+                      std::to_string(host.world().screenHeight) +
+                      "],\"frame\":" + std::to_string(host.frameIndex()) + ",\"items\":[";
+    bool first = true;
+    for (const sim::DrawItem& item : host.lastFrame().items) {
+        out += first ? "" : ",";
+        first = false;
+        if (item.isText) {
+            const sim::DrawnText& t = item.text;
+            out += "{\"text\":" + json(t.text, true) + ",\"x\":" + json(t.x) +
+                   ",\"y\":" + json(t.y) +
+                   ",\"height\":" + json(sim::World::lineHeightForScale(t.scale)) +
+                   ",\"font\":" + std::to_string(t.font) + ",\"colour\":" + json(t.colour) + "}";
+        } else {
+            const sim::DrawnRect& r = item.rect;
+            out += "{\"centreX\":" + json(r.centreX) + ",\"centreY\":" + json(r.centreY) +
+                   ",\"width\":" + json(r.width) + ",\"height\":" + json(r.height) +
+                   ",\"colour\":" + json(r.colour) + "}";
+        }
+    }
+    out += "],\"panel\":[";
+    first = true;
+    const tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
+    for (const tool::PanelText& text : tool::panelTexts(panel)) {
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"row\":" + std::to_string(text.row) +
+               ",\"indent\":" + std::to_string(text.indent) +
+               ",\"bold\":" + (text.bold ? "true" : "false") +
+               ",\"colour\":" + json(tool::inkColour(text.ink)) +
+               ",\"text\":" + json(text.text, true) + "}";
+    }
+    out += "],\"calls\":[";
+    first = true;
+    for (const std::string& call : preview.frameCalls) {
+        out += (first ? "" : ",") + json(call);
+        first = false;
+    }
+    return out + "]}";
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* resultData() { return result.data(); }
+EMSCRIPTEN_KEEPALIVE int resultSize() { return static_cast<int>(result.size()); }
+// A buffer of `size` bytes for the page to fill, and to free.
+EMSCRIPTEN_KEEPALIVE char* allocate(int size) { return new char[size > 0 ? size : 1]; }
+EMSCRIPTEN_KEEPALIVE void release(char* buffer) { delete[] buffer; }
+
+// The file as edited: set by the page, changed by the edits below, read back to save.
+EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size) {
+    file.assign(bytes, static_cast<std::size_t>(size));
+}
+EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
+// 0: the plug-in reads it as settings; else a web::FileProblem.
+EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(web::fileProblem(file)); }
+
+// The report of `rolvanta-sim check Rolvanta.ini` on the file, as text or (json) as
+// JSON; returns its exit status.
+EMSCRIPTEN_KEEPALIVE int check(int asJson) {
+    writeFile(folderFile(CHECK_FOLDER), file);
+    std::vector<std::string> arguments = {CHECKED_NAME};
+    if (asJson != 0) arguments.emplace_back("--json");
+    std::ostringstream out, err;
+    int status;
+    try {
+        status = tool::checkCommand(arguments, out, err, CHECK_PROGRAM);
+    } catch (const std::exception& error) {
+        err << CHECK_PROGRAM << ": " << error.what() << "\n";
+        status = 2;
+    }
+    result = out.str() + err.str();
+    return status;
+}
+
+// What each line of the file is read for: {"lines": [{"slot", "favourites", "word"}]},
+// slot -1 for none, favourites numbered from 0, in the plug-in's numbering of lines.
+EMSCRIPTEN_KEEPALIVE void describeLines() {
+    result = "{\"lines\":[";
+    bool first = true;
+    for (const web::LineRole& role : web::lineRoles(file)) {
+        result += (first ? "" : ",") + std::string("{\"slot\":") + std::to_string(role.slot) +
+                  ",\"favourites\":[";
+        for (std::size_t i = 0; i < role.favourites.size(); ++i)
+            result += (i == 0 ? "" : ",") + std::to_string(role.favourites[i]);
+        result += "],\"word\":" + json(role.word, true) + "}";
+        first = false;
+    }
+    result += "]}";
+}
+
+EMSCRIPTEN_KEEPALIVE void setKey(int slot, int code) {
+    if (slot >= 0 && slot < KEY_BINDING_COUNT) file = web::withKey(file, slot, code);
+}
+EMSCRIPTEN_KEEPALIVE void setFavourite(int index, const char* name) {
+    if (index >= 0 && index < FAVORITE_COUNT) file = web::withFavourite(file, index, name);
+}
+
+// The buttons: name, what each does, and the key names of every code the keyboard
+// table holds, with whether the game's keyboard handler can ever see it down.
+EMSCRIPTEN_KEEPALIVE void describeKeys() {
+    result = "{\"buttons\":[";
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        result += (slot == 0 ? "" : ",") + std::string("{\"name\":") +
+                  json(KEY_BINDING_NAMES[slot]) +
+                  ",\"purpose\":" + json(tool::BUTTON_PURPOSES[slot]) + "}";
+    }
+    result += "],\"favouriteKeys\":[";
+    for (int index = 0; index < FAVORITE_COUNT; ++index)
+        result += (index == 0 ? "" : ",") + json(FAVORITE_KEY_NAMES[index]);
+    result += "],\"limit\":" + std::to_string(tool::KEY_CODE_LIMIT) + ",\"keys\":[";
+    for (std::int32_t code = 0; code < tool::KEY_CODE_LIMIT; ++code) {
+        const char* name = tool::keyName(code);
+        result += (code == 0 ? "" : ",") + std::string("{\"code\":") + std::to_string(code) +
+                  ",\"name\":" + (name == nullptr ? "null" : json(name)) +
+                  ",\"neverDown\":" + (tool::isNeverDown(code) ? "true" : "false") + "}";
+    }
+    result += "]}";
+}
+
+// The catalogue's pages: caption and model names.
+EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
+    result = "[";
+    for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
+        const VehicleCategory& category = vehicleCatalogue[page];
+        std::string_view caption = category.caption;
+        caption.remove_prefix(std::min(caption.size(), sizeof MENU_TITLE_INDENT - 1));
+        result += (page == 0 ? "" : ",") + std::string("{\"caption\":") + json(caption, true) +
+                  ",\"names\":[";
+        for (int i = 0; i < category.count; ++i)
+            result += (i == 0 ? "" : ",") + json(category.names[i], true);
+        result += "]}";
+    }
+    result += "]";
+}
+
+// The preview, started afresh on a game screen of `width` x `height`.
+EMSCRIPTEN_KEEPALIVE void previewStart(int width, int height) { startPreview(width, height); }
+// The file as edited, where the plug-in reads it, as a save in the game's folder would.
+EMSCRIPTEN_KEEPALIVE void previewUseFile() { writeFile(folderFile(GAME_FOLDER), file); }
+EMSCRIPTEN_KEEPALIVE void previewKey(int code, int down) {
+    if (code <= 0 || code >= tool::KEY_CODE_LIMIT) return;
+    sim::Host& host = sim::host();
+    if (down != 0 && preview.held.insert(code).second) host.press(static_cast<std::uint32_t>(code));
+    if (down == 0 && preview.held.erase(code) != 0) host.release(static_cast<std::uint32_t>(code));
+}
+// Runs `frames` frames (at most MOST_FRAMES_PER_STEP) of the host's frame time.
+EMSCRIPTEN_KEEPALIVE void previewStep(int frames) {
+    for (int i = 0; i < std::min(frames, MOST_FRAMES_PER_STEP); ++i) stepPreview();
+}
+EMSCRIPTEN_KEEPALIVE int previewFrameMs() { return static_cast<int>(sim::HostOptions().frameMs); }
+// The last frame's drawing, the panel, and the native calls of the last frame that drew,
+// as trace.txt writes them.
+EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson(); }
+// The colours around the game screen and the panel's geometry.
+EMSCRIPTEN_KEEPALIVE void previewLayout() {
+    result = "{\"backdrop\":" + json(tool::BACKDROP) + ",\"letterbox\":" + json(tool::LETTERBOX) +
+             ",\"panelBack\":" + json(tool::PANEL_BACK) +
+             ",\"panelRule\":" + json(tool::PANEL_RULE) +
+             ",\"panelWidth\":" + std::to_string(tool::PANEL_WIDTH) +
+             ",\"panelMargin\":" + std::to_string(tool::PANEL_MARGIN) +
+             ",\"panelTextHeight\":" + std::to_string(tool::PANEL_TEXT_HEIGHT) +
+             ",\"panelLineHeight\":" + std::to_string(tool::PANEL_LINE_HEIGHT) +
+             ",\"panelHeight\":" + std::to_string(tool::PANEL_NATURAL_HEIGHT) + "}";
+}
+
+}  // extern "C"
+
+int main() {
+    // The folders exist before the first check or preview.
+    mkdir(CHECK_FOLDER, FOLDER_MODE);
+    mkdir(GAME_FOLDER, FOLDER_MODE);
+    // The checker names the file as it is given, relative to here.
+    chdir(CHECK_FOLDER);
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Rolvanta.ini as the settings page edits it: a change rewrites only the line it is
+// about, and only the bytes of the value there, so that every other byte of the file
+// stays as it was (the order of the lines, comments, lines the plug-in ignores, CRLF or
+// LF, a byte order mark). A setting no line holds is added as a line at the end, in the
+// file's own line ending. The lines are found with the plug-in's own reading of a line
+// (settings/settings_line.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace web {
+
+// Why the plug-in cannot read the file as settings, so that the page opens it to look
+// at only.
+enum class FileProblem {
+    None,
+    TooLarge,  // longer than the plug-in's read (SETTINGS_FILE_LIMIT)
+    Utf16,     // UTF-16 text: every other byte is zero, and the names are never found
+    Binary,    // NUL bytes or other control bytes: not a text file
+};
+FileProblem fileProblem(std::string_view bytes);
+
+// The file's line ending: CRLF when its first line ends so, LF when it ends in a bare
+// line feed, and CRLF, as Windows programs write, in a file of one line or none.
+std::string_view lineEnding(std::string_view bytes);
+
+// What a line of the file is read for, as the plug-in reads it.
+struct LineRole {
+    int slot;                     // the button it is read for, or -1
+    std::vector<int> favourites;  // the favourites it names (0 for Model_1_FoV)
+    std::string word;             // the name it gives them, as written
+};
+// Each line's role, in the plug-in's numbering of lines (the first is element 0).
+std::vector<LineRole> lineRoles(std::string_view bytes);
+
+// The file with the button in `slot` (KeySlot) set to `code`: the number of the last
+// line read for that button replaced, that line written anew when its value cannot be
+// read, or a line added at the end.
+std::string withKey(std::string_view bytes, int slot, std::int32_t code);
+
+// The file with favourite `index` (0 for Model_1_FoV) named `name`: the name on the last
+// line that names the favourite replaced (or put after its '='), that line written anew
+// when it has no '=', or a line added at the end.
+std::string withFavourite(std::string_view bytes, int index, std::string_view name);
+
+}  // namespace web

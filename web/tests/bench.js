@@ -1,0 +1,58 @@
+'use strict';
+// The settings page's figures, in headless Chromium from file://:
+//   node web/tests/bench.js [PAGE]      (PAGE: build/web/Rolvanta-settings.html)
+// - ready: from navigation to the WebAssembly module compiled and the first preview frame
+//   drawn, the median of LOADS loads;
+// - the preview's frame rate with the main menu open, over MEASURE_MS, as the browser
+//   draws it (requestAnimationFrame, which a headless browser may run slower than 60 Hz);
+// - the cost of one preview frame (a simulated frame run, read and drawn), as the
+//   frame rate it would allow;
+// - the page's size.
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
+const LOADS = 5, MEASURE_MS = 5000, COST_FRAMES = 600;
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-bench-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const ready = [];
+    let page;
+    for (let i = 0; i < LOADS; ++i) {
+      if (page) await page.close();
+      page = await browser.newPage();
+      await page.goto('file://' + PAGE);
+      await page.evaluate(() => window.rolvanta.ready);
+      ready.push(await page.evaluate(() => window.rolvanta.readyMs));
+    }
+    await page.focus('#preview');
+    await page.keyboard.press('F4');
+    await page.waitForFunction(() => window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')));
+    const drawn = await page.evaluate((ms) => new Promise((resolve) => {
+      const first = window.rolvanta.framesDrawn();
+      setTimeout(() => resolve(window.rolvanta.framesDrawn() - first), ms);
+    }), MEASURE_MS);
+    const cost = await page.evaluate((frames) => {
+      const start = performance.now();
+      for (let i = 0; i < frames; ++i) { M._previewStep(1); previewFrame(); }
+      return (performance.now() - start) / frames;
+    }, COST_FRAMES);
+    console.log(`page size:        ${(fs.statSync(PAGE).size / 1048576).toFixed(2)} MiB (${fs.statSync(PAGE).size} bytes)`);
+    console.log(`ready:            ${median(ready).toFixed(0)} ms median of ${LOADS} loads (${ready.map((r) => r.toFixed(0)).join(', ')})`);
+    console.log(`preview, menu open: ${(drawn * 1000 / MEASURE_MS).toFixed(1)} frames drawn a second by the browser`);
+    console.log(`one preview frame: ${cost.toFixed(3)} ms (run, read and drawn), at most ${(1000 / cost).toFixed(0)} a second`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+})();
