@@ -250,7 +250,7 @@ PlayArguments readPlayArguments(const std::vector<std::string>& arguments) {
     PlayArguments play;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--ini") {
-            play.ini = optionValue(arguments, i);
+            play.ini = nameAfter(arguments, i, "a file");
         } else if (arguments[i] == "--size") {
             play.screen = parseSize(optionValue(arguments, i));
         } else {

@@ -346,29 +346,33 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     std::string scriptPath, ini = SETTINGS_FILE_NAME, outDir = DEFAULT_OUT;
     ScreenSize screen;
     int traceMib = DEFAULT_TRACE_MIB;
+    bool traceLimited = false, noTrace = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--ini") {
-            ini = optionValue(arguments, i);
+            ini = nameAfter(arguments, i, "a file");
         } else if (arguments[i] == "--out") {
-            outDir = optionValue(arguments, i);
-            if (outDir.empty()) throw UsageError("--out needs a folder's name, not an empty one");
+            outDir = nameAfter(arguments, i, "a folder");
         } else if (arguments[i] == "--size") {
             screen = parseSize(optionValue(arguments, i));
         } else if (arguments[i] == "--trace-limit") {
+            traceLimited = true;
             const std::string value = optionValue(arguments, i);
             if (!readNumber(value, 1, LARGEST_TRACE_MIB, traceMib)) {
                 throw UsageError("--trace-limit needs whole MiB from 1 to " +
                                  std::to_string(LARGEST_TRACE_MIB) + ", not '" + value + "'");
             }
         } else if (arguments[i] == "--no-trace") {
-            traceMib = 0;
-        } else if (scriptPath.empty() && arguments[i].rfind("--", 0) != 0) {
+            noTrace = true;
+        } else if (scriptPath.empty() && !isOption(arguments[i])) {
             scriptPath = arguments[i];
         } else {
             throw UsageError("unexpected argument '" + arguments[i] + "'");
         }
     }
     if (scriptPath.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
+    if (traceLimited && noTrace)
+        throw UsageError("--trace-limit and --no-trace are alternatives: give one of them");
+    if (noTrace) traceMib = 0;
 
     ini = fs::absolute(ini).string();
     const fs::path outPath = fs::absolute(outDir);

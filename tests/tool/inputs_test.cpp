@@ -1,7 +1,8 @@
-// rolvanta-sim's commands on bad input: a clear message, the exit status of the
-// README's table, and nothing left behind.
+// rolvanta-sim's commands on bad input, one table per command, run as the program
+// itself: a clear message, the exit status of the README's table, and nothing left
+// behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -30,6 +31,8 @@ void makeInputs(const TempDir& dir) {
     fs::create_directory(dir / "others");
     dir.file("others/notes.txt", "mine");
     fs::create_directory(dir / "ini-folder");
+    mkfifo((dir / "f.fifo").c_str(), 0600);
+    fs::create_directory(dir / "tmp");
 }
 
 std::string expanded(std::string text, const TempDir& dir) {
@@ -57,7 +60,7 @@ std::vector<std::string> replayOf(const std::string& script, std::vector<std::st
     return words;
 }
 
-const InputCase INPUT_CASES[] = {
+const InputCase REPLAY_CASES[] = {
     {"ScriptIsADirectory", replayOf("{dir}/folder.replay"), 1,
      "rolvanta-sim replay: cannot read replay script {dir}/folder.replay: it is a directory"},
     {"ScriptNeverEnds", replayOf("{dir}/zero.replay"), 1,
@@ -97,12 +100,61 @@ const InputCase INPUT_CASES[] = {
     {"TmpdirIsAFile", replayOf("{dir}/good.replay"), 1,
      "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory",
      "{dir}/a-file"},
-    {"PlayWithoutDisplayOrIni",
+    {"ScriptIsAFifo", replayOf("{dir}/f.fifo"), 1,
+     "rolvanta-sim replay: cannot read replay script {dir}/f.fifo: it is not a file or a device"},
+    {"IniIsAFifo",
+     {"replay", "{dir}/good.replay", "--ini", "{dir}/f.fifo", "--out", "{dir}/out"},
+     1,
+     "rolvanta-sim replay: cannot read settings file {dir}/f.fifo: it is not a file or a device"},
+    {"IniEmpty",
+     {"replay", "{dir}/good.replay", "--ini", "", "--out", "{dir}/out"},
+     2,
+     "rolvanta-sim replay: --ini needs a file's name, not an empty one"},
+    {"UnknownShortOption", {"replay", "-x"}, 2, "rolvanta-sim replay: unexpected argument '-x'"},
+    {"NoTraceWithTraceLimit", replayOf("{dir}/good.replay", {"--no-trace", "--trace-limit", "2"}),
+     2, "rolvanta-sim replay: --trace-limit and --no-trace are alternatives: give one of them"},
+    {"Help",
+     {"replay", "{dir}/good.replay", "--help"},
+     0,
+     "usage: rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]"},
+    {"TmpdirEmptyIsUnset", replayOf("{dir}/good.replay"), 0,
+     "replay of {dir}/good.replay with {dir}/Rolvanta.ini", ""},
+};
+
+const InputCase CHECK_CASES[] = {
+    {"Fifo",
+     {"check", "{dir}/f.fifo"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/f.fifo: it is not a file or a device"},
+    {"FifoJson",
+     {"check", "--json", "{dir}/f.fifo"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/f.fifo: it is not a file or a device"},
+    {"NameEmpty",
+     {"check", ""},
+     2,
+     "rolvanta-sim check: cannot read the settings file: its name is empty"},
+    {"Directory",
+     {"check", "{dir}/ini-folder"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/ini-folder: it is a directory"},
+    {"UnknownShortOption", {"check", "-x"}, 2, "rolvanta-sim check: unexpected argument '-x'"},
+    {"Help", {"check", "--help"}, 0, "usage: rolvanta-sim check [FILE | --ini FILE] [--json]"},
+};
+
+const InputCase PLAY_CASES[] = {
+    {"WithoutDisplayOrIni",
      {"play", "--ini", "{dir}/missing.ini"},
      3,
      "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
      "set); "
      "'rolvanta-sim replay SCRIPT' makes pictures without one"},
+    {"IniEmpty",
+     {"play", "--ini", ""},
+     2,
+     "rolvanta-sim play: --ini needs a file's name, not an empty one"},
+    {"UnknownShortOption", {"play", "-x"}, 2, "rolvanta-sim play: unexpected argument '-x'"},
+    {"Help", {"play", "--help"}, 0, "usage: rolvanta-sim play [--ini FILE] [--size WxH]"},
 };
 
 class BadInputTest : public ::testing::TestWithParam<InputCase> {};
@@ -113,28 +165,29 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     const InputCase& c = GetParam();
     const TempDir dir;
     makeInputs(dir);
-    const OwnTmpdir tmp;
-    if (c.tmpdir != nullptr) setenv("TMPDIR", expanded(c.tmpdir, dir).c_str(), 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    const std::string tmp = dir / "tmp";
+    const std::string tmpdir = c.tmpdir != nullptr ? expanded(c.tmpdir, dir) : tmp;
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(expanded(word, dir));
 
-    const Result result = rolvantaSim(words);
+    const Result result =
+        runRolvantaSim(words, {{"TMPDIR=" + tmpdir, "DISPLAY", "WAYLAND_DISPLAY"}});
     EXPECT_EQ(result.exit, c.exit) << result.err;
     const std::string& shown = c.exit == 0 ? result.out : result.err;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
     if (c.exit == 1) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
     }
-    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{});
+    EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
     if (c.exit != 0) {
         EXPECT_FALSE(fs::exists(dir / "out"));
     }
     EXPECT_TRUE(fs::exists(dir / "others/notes.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(INPUT_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+const auto CASE_NAME = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Replay, BadInputTest, ::testing::ValuesIn(REPLAY_CASES), CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Check, BadInputTest, ::testing::ValuesIn(CHECK_CASES), CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Play, BadInputTest, ::testing::ValuesIn(PLAY_CASES), CASE_NAME);
 
 }  // namespace
