@@ -3,6 +3,8 @@
 // native calls up to a size limit, and a summary.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -37,6 +39,11 @@ constexpr char DEFAULT_OUT[] = "replay-out";
 constexpr int DEFAULT_TRACE_MIB = 64;
 constexpr int LARGEST_TRACE_MIB = 4096;
 constexpr int MIB_SHIFT = 20;
+constexpr mode_t NEW_FILE_MODE = 0644;
+// A PNG's most: 4 bytes a pixel and a filter byte a row, stored without compression,
+// and room for its headers and blocks.
+constexpr std::size_t PNG_BYTES_PER_PIXEL = 4;
+constexpr std::size_t PNG_OVERHEAD_BYTES = std::size_t{1} << MIB_SHIFT;
 
 std::string shortestFloat(std::uint64_t slot) {
     const float value = std::bit_cast<float>(static_cast<std::uint32_t>(slot));
@@ -93,6 +100,22 @@ struct SurfaceDeleter {
     throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
+// The picture as PNG bytes, made in memory so that the file's write is checked as every
+// other: a buffer that holds the picture even without compression.
+std::string pngBytes(SDL_Surface* picture) {
+    const std::size_t room = std::size_t(picture->w) * picture->h * PNG_BYTES_PER_PIXEL +
+                             std::size_t(picture->h) + PNG_OVERHEAD_BYTES;
+    std::string bytes(room, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(room));
+    if (memory == nullptr || IMG_SavePNG_RW(picture, memory, 0) != 0) {
+        if (memory != nullptr) SDL_RWclose(memory);
+        throw std::runtime_error(std::string("cannot make a PNG picture: ") + IMG_GetError());
+    }
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    SDL_RWclose(memory);
+    return bytes;
+}
+
 std::set<std::string> earlierFiles(const fs::path& dir) {
     std::set<std::string> names;
     std::ifstream in(dir / WRITTEN_FILES);
@@ -127,23 +150,66 @@ void clearEarlierReplay(const fs::path& dir) {
     }
 }
 
-// Makes `dir` ready for `files` before anything is simulated: the earlier replay's
-// files gone, and the list of the new ones written, which shows the folder takes files.
-void prepareOutput(const fs::path& dir, const std::vector<std::string>& files) {
-    std::error_code error;
-    const fs::file_status status = fs::status(dir, error);
-    if (fs::exists(status) && !fs::is_directory(status)) {
-        throw std::runtime_error("--out " + dir.string() + " is a file, not a folder");
+// Writes `bytes` to `path` whole, checking every write and the close.
+void writeWhole(const fs::path& path, std::string_view bytes) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
+    if (file < 0) cannotWrite(path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) {
+            const int why = errno;
+            close(file);
+            errno = why;
+            cannotWrite(path);
+        }
+        done += static_cast<std::size_t>(wrote);
     }
-    if (fs::is_directory(status)) clearEarlierReplay(dir);
-    fs::create_directories(dir, error);
-    if (error)
-        throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " +
-                                 error.message());
-    std::ofstream list(dir / WRITTEN_FILES);
-    for (const std::string& file : files) list << file << "\n";
-    if (!list.flush()) cannotWrite(dir / WRITTEN_FILES);
+    if (close(file) != 0) cannotWrite(path);
 }
+
+// The files a replay writes in its --out folder: all of them, or none when the run
+// fails part-way.
+class Output {
+public:
+    // Makes `dir` ready before anything is simulated: the earlier replay's files gone,
+    // the list of the new ones written, and each made empty, so that a name the file
+    // system refuses fails now. Throws with nothing of this run left.
+    Output(const fs::path& dir, const std::vector<std::string>& files) : dir_(dir), files_(files) {
+        std::error_code error;
+        const fs::file_status status = fs::status(dir, error);
+        if (fs::exists(status) && !fs::is_directory(status))
+            throw std::runtime_error("--out " + dir.string() + " is a file, not a folder");
+        if (fs::is_directory(status)) clearEarlierReplay(dir);
+        madeDir_ = !fs::exists(status);
+        fs::create_directories(dir, error);
+        if (error)
+            throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " +
+                                     error.message());
+        try {
+            std::string list;
+            for (const std::string& file : files) list += file + "\n";
+            writeWhole(dir / WRITTEN_FILES, list);
+            for (const std::string& file : files) writeWhole(dir / file, "");
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+
+    // Removes what this run wrote, and the folder when this run made it.
+    void discard() const {
+        std::error_code ignored;
+        for (const std::string& file : files_) fs::remove(dir_ / file, ignored);
+        fs::remove(dir_ / WRITTEN_FILES, ignored);
+        if (madeDir_) fs::remove(dir_, ignored);
+    }
+
+private:
+    fs::path dir_;
+    std::vector<std::string> files_;
+    bool madeDir_ = false;
+};
 
 std::vector<std::string> filesOf(const Script& script, bool tracing) {
     std::vector<std::string> files = {SUMMARY_FILE};
@@ -176,10 +242,10 @@ public:
                                      " " + describeCall(call) + "\n";
             if (bytes_ + line.size() > limit_) {
                 full_ = true;
-                out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT)
-                     << " MiB (--trace-limit MIB, or "
-                     << "--no-trace to leave it out): the calls from frame " << call.frame
-                     << " on are not written\n";
+                write("# trace stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) +
+                      " MiB (--trace-limit MIB, or --no-trace to leave it out): the calls from "
+                      "frame " +
+                      std::to_string(call.frame) + " on are not written\n");
                 continue;
             }
             write(line);
@@ -208,7 +274,7 @@ public:
 
 private:
     void write(const std::string& text) {
-        out_ << text;
+        if (!(out_ << text)) cannotWrite(file_);
         bytes_ += text.size();
     }
 
@@ -318,10 +384,7 @@ private:
     void snapshot(const std::string& name) {
         renderer_->draw(host_->lastFrame(), screen_.width, screen_.height,
                         currentPanel(*host_, settings_, held_), picture_->w, picture_->h);
-        const fs::path file = outDir_ / name;
-        if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
-            throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
-        }
+        writeWhole(outDir_ / name, pngBytes(picture_.get()));
         pictures_.push_back(name);
     }
 
@@ -379,14 +442,17 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     Script script = loadScript(scriptPath);
     const GameFolder game(ini);
     bindKeys(script, readSettingsLikeThePlugin(game.path()).bindings);
-    prepareOutput(outPath, filesOf(script, traceMib != 0));
-    Replay replay(ini, game.path(), outPath, screen, traceMib);
-    replay.run(script);
-    const std::string summary = replay.summary(scriptPath);
-    std::ofstream summaryFile(outPath / SUMMARY_FILE);
-    summaryFile << summary;
-    summaryFile.close();
-    if (!summaryFile) cannotWrite(outPath / SUMMARY_FILE);
+    const Output output(outPath, filesOf(script, traceMib != 0));
+    std::string summary;
+    try {
+        Replay replay(ini, game.path(), outPath, screen, traceMib);
+        replay.run(script);
+        summary = replay.summary(scriptPath);
+        writeWhole(outPath / SUMMARY_FILE, summary);
+    } catch (...) {
+        output.discard();
+        throw;
+    }
     out << summary << "summary: " << (outPath / SUMMARY_FILE).string() << "\n";
     return 0;
 }

@@ -2,9 +2,12 @@
 // itself: a clear message, the exit status of the README's table, and nothing left
 // behind.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,11 @@ namespace {
 using namespace tooltest;
 
 const std::string GOOD_SCRIPT = "tap F4\nwait 200\nsnapshot menu\n";
+// Longer than a file system takes a name.
+const std::string LONG_NAME(300, 'n');
+// Bytes a file may hold in the rows that stand for a full disk: more than the list of
+// files, less than a picture or two seconds of trace.
+constexpr long SMALL_FILES = 4096;
 
 // The files the cases name as {dir}/...
 void makeInputs(const TempDir& dir) {
@@ -33,6 +41,8 @@ void makeInputs(const TempDir& dir) {
     fs::create_directory(dir / "ini-folder");
     mkfifo((dir / "f.fifo").c_str(), 0600);
     fs::create_directory(dir / "tmp");
+    dir.file("long-name.replay", "tap F4\nsnapshot " + LONG_NAME + "\n");
+    dir.file("long.replay", "tap F4\nwait 2000\n");
 }
 
 std::string expanded(std::string text, const TempDir& dir) {
@@ -47,12 +57,14 @@ struct InputCase {
     int exit;
     std::string firstLine;  // of stderr, or of stdout when the exit is 0
     const char* tmpdir = nullptr;
+    long fileSizeLimit = -1;  // none
 };
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> WITH_INI = {"--ini", "{dir}/Rolvanta.ini", "--out", "{dir}/out"};
 
+// A replay of `script` with the settings of makeInputs into {dir}/out, `more` after.
 std::vector<std::string> replayOf(const std::string& script, std::vector<std::string> more = {}) {
     std::vector<std::string> words = {"replay", script};
     words.insert(words.end(), WITH_INI.begin(), WITH_INI.end());
@@ -117,6 +129,12 @@ const InputCase REPLAY_CASES[] = {
      {"replay", "{dir}/good.replay", "--help"},
      0,
      "usage: rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]"},
+    {"SnapshotNameTooLong", replayOf("{dir}/long-name.replay"), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/" + LONG_NAME + ".png: File name too long"},
+    {"PictureCutShort", replayOf("{dir}/good.replay", {"--no-trace"}), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/menu.png: File too large", nullptr, SMALL_FILES},
+    {"TraceCutShort", replayOf("{dir}/long.replay"), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/trace.txt: File too large", nullptr, SMALL_FILES},
     {"TmpdirEmptyIsUnset", replayOf("{dir}/good.replay"), 0,
      "replay of {dir}/good.replay with {dir}/Rolvanta.ini", ""},
 };
@@ -170,8 +188,8 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(expanded(word, dir));
 
-    const Result result =
-        runRolvantaSim(words, {{"TMPDIR=" + tmpdir, "DISPLAY", "WAYLAND_DISPLAY"}});
+    const Result result = runRolvantaSim(
+        words, {{"TMPDIR=" + tmpdir, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
     EXPECT_EQ(result.exit, c.exit) << result.err;
     const std::string& shown = c.exit == 0 ? result.out : result.err;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
@@ -189,5 +207,47 @@ const auto CASE_NAME = [](const auto& info) { return std::string(info.param.name
 INSTANTIATE_TEST_SUITE_P(Replay, BadInputTest, ::testing::ValuesIn(REPLAY_CASES), CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Check, BadInputTest, ::testing::ValuesIn(CHECK_CASES), CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Play, BadInputTest, ::testing::ValuesIn(PLAY_CASES), CASE_NAME);
+
+// A file system of its own while the object lives, mounted where root may mount.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& where, const char* size) : where_(where) {
+        fs::create_directory(where);
+        const std::string options = std::string("size=") + size;
+        mounted_ = mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount(where_.c_str());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string where_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// A replay onto a full disk says which file failed and why, and leaves none of its files.
+TEST(FullDisk, ReplayWritesAllItsFilesOrNone) {
+    const TempDir dir;
+    makeInputs(dir);
+    const SmallDisk disk(dir / "disk", "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.why();
+    const Result result =
+        runRolvantaSim({"replay", dir.file("full.replay", "tap F4\nwait 2000\nsnapshot menu\n"),
+                        "--ini", dir / "Rolvanta.ini", "--out", dir / "disk/out"},
+                       {{"TMPDIR=" + dir / "tmp"}});
+    const std::string firstLine = result.err.substr(0, result.err.find('\n'));
+    const std::string words = expanded("rolvanta-sim replay: cannot write {dir}/disk/out/", dir);
+    EXPECT_EQ(result.exit, 1) << result.err;
+    EXPECT_EQ(firstLine.rfind(words, 0), 0u) << firstLine;
+    EXPECT_TRUE(firstLine.ends_with(": No space left on device")) << firstLine;
+    EXPECT_EQ(filesIn(dir / "disk"), std::vector<std::string>{});
+}
 
 }  // namespace
