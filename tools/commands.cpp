@@ -28,7 +28,7 @@ constexpr CommandHelp COMMANDS[] = {
      "  --size WxH         the game screen's resolution (default 1280x720)\n"},
     {"replay",
      "rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
-     "                    [--trace-limit MIB | --no-trace]\n",
+     "                    [--trace-limit MIB | --no-trace] [--time-limit SECONDS]\n",
      "  A script of timed key actions (at most 1 MiB), without a display: pictures of the\n"
      "  frames it asks for, the trace of native calls and a summary, in DIR.\n"
      "  --ini FILE         the settings file (default ./Rolvanta.ini)\n"
@@ -37,7 +37,15 @@ constexpr CommandHelp COMMANDS[] = {
      "                     replay wrote: the files it wrote there are removed first; a\n"
      "                     folder holding other files is refused\n"
      "  --trace-limit MIB  trace.txt stops at this size, with a note saying so (default 64)\n"
-     "  --no-trace         no trace.txt (not with --trace-limit)\n"},
+     "  --no-trace         no trace.txt (not with --trace-limit)\n"
+     "  --time-limit SECONDS  the most simulated time a script may take (default 600, at\n"
+     "                     most 86400); a longer one is refused before its first frame\n"
+     "  On a terminal it shows how far the frames have come; Ctrl-C ends it.\n"
+     "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
+     "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
+     "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from 1\n"
+     "  to 254 that a keyboard sends (not a mouse button: 1, 2, 4, 5, 6), or bActivate to\n"
+     "  bInto for the key the settings file gives that button.\n"},
     {"check", "rolvanta-sim check [FILE | --ini FILE] [--json]\n",
      "  What a settings file (default ./Rolvanta.ini) gives the plug-in, line by line, and\n"
      "  what in it does not work; with --json, an object, also when the file cannot be\n"
@@ -89,15 +97,16 @@ bool asksForHelp(const std::vector<std::string>& arguments) {
 }
 
 int runCommand(const std::string& command, const std::vector<std::string>& arguments,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, bool terminal) {
     if (command == "play") return playCommand(arguments, out, err);
-    if (command == "replay") return replayCommand(arguments, out, err);
+    if (command == "replay") return replayCommand(arguments, out, err, terminal);
     return checkCommand(arguments, out, err, "rolvanta-sim check");
 }
 
 }  // namespace
 
-int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                   bool terminal) {
     if (words.empty()) {
         printUsage(err);
         err << MORE_HELP;
@@ -121,7 +130,7 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
         return 0;
     }
     try {
-        return runCommand(command, arguments, out, err);
+        return runCommand(command, arguments, out, err, terminal);
     } catch (const UsageError& error) {
         err << "rolvanta-sim " << command << ": " << error.what() << "\n"
             << "usage: " << known->usage << MORE_HELP;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,11 @@ constexpr char DEFAULT_OUT[] = "replay-out";
 constexpr int DEFAULT_TRACE_MIB = 64;
 constexpr int LARGEST_TRACE_MIB = 4096;
 constexpr int MIB_SHIFT = 20;
+// A script's simulated time: ten minutes (about ten seconds of running) unless
+// --time-limit says otherwise, and at most a day.
+constexpr int DEFAULT_TIME_LIMIT_SECONDS = 600;
+constexpr int LARGEST_TIME_LIMIT_SECONDS = 86400;
+constexpr std::uint64_t MS_PER_SECOND = 1000;
 constexpr mode_t NEW_FILE_MODE = 0644;
 // A PNG's most: 4 bytes a pixel and a filter byte a row, stored without compression,
 // and room for its headers and blocks.
@@ -286,6 +292,129 @@ private:
     bool full_ = false;
 };
 
+struct ReplayArguments {
+    std::string script;
+    std::string ini = SETTINGS_FILE_NAME;
+    std::string outDir = DEFAULT_OUT;
+    ScreenSize screen;
+    int traceMib = DEFAULT_TRACE_MIB;  // 0: no trace
+    int timeLimitSeconds = DEFAULT_TIME_LIMIT_SECONDS;
+};
+
+// The whole number from `low` to `high` after an option, or UsageError saying `what`.
+int numberAfter(const std::vector<std::string>& arguments, std::size_t& i, int low, int high,
+                const std::string& what) {
+    const std::string option = arguments[i];
+    const std::string value = optionValue(arguments, i);
+    int number = 0;
+    if (!readNumber(value, low, high, number)) {
+        throw UsageError(option + " needs " + what + " from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + value + "'");
+    }
+    return number;
+}
+
+ReplayArguments readReplayArguments(const std::vector<std::string>& arguments) {
+    ReplayArguments replay;
+    bool traceLimited = false, noTrace = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--ini") {
+            replay.ini = nameAfter(arguments, i, "a file");
+        } else if (argument == "--out") {
+            replay.outDir = nameAfter(arguments, i, "a folder");
+        } else if (argument == "--size") {
+            replay.screen = parseSize(optionValue(arguments, i));
+        } else if (argument == "--trace-limit") {
+            traceLimited = true;
+            replay.traceMib = numberAfter(arguments, i, 1, LARGEST_TRACE_MIB, "whole MiB");
+        } else if (argument == "--time-limit") {
+            replay.timeLimitSeconds =
+                numberAfter(arguments, i, 1, LARGEST_TIME_LIMIT_SECONDS, "whole seconds");
+        } else if (argument == "--no-trace") {
+            noTrace = true;
+        } else if (replay.script.empty() && !isOption(argument)) {
+            replay.script = argument;
+        } else {
+            throw UsageError("unexpected argument '" + argument + "'");
+        }
+    }
+    if (replay.script.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
+    if (traceLimited && noTrace)
+        throw UsageError("--trace-limit and --no-trace are alternatives: give one of them");
+    if (noTrace) replay.traceMib = 0;
+    return replay;
+}
+
+// The frames a wait of `ms` runs: whole frames, rounded down, and at least one.
+std::uint32_t framesOf(std::uint32_t ms) {
+    return std::max<std::uint32_t>(1, ms / sim::HostOptions().frameMs);
+}
+
+// The simulated time the script's actions take.
+std::uint64_t scriptMs(const Script& script) {
+    std::uint64_t frames = 0;
+    for (const Action& action : script.actions) {
+        if (action.kind == ActionKind::Wait) frames += framesOf(action.waitMs);
+        if (action.kind == ActionKind::Tap) frames += framesOf(TAP_HOLD_MS);
+    }
+    return frames * sim::HostOptions().frameMs;
+}
+
+// The script's simulated time, refused before the first frame when past the limit.
+std::uint64_t checkTimeLimit(const Script& script, int limitSeconds) {
+    const std::uint64_t ms = scriptMs(script);
+    if (ms > std::uint64_t(limitSeconds) * MS_PER_SECOND) {
+        throw std::runtime_error(
+            "replay script " + script.file + " runs for " + std::to_string(ms / MS_PER_SECOND) +
+            " s of simulated time, more than the limit of " + std::to_string(limitSeconds) +
+            " s; --time-limit SECONDS allows up to " + std::to_string(LARGEST_TIME_LIMIT_SECONDS));
+    }
+    return ms;
+}
+
+// On a terminal, a line of how far the frames have come, drawn at the first look at the
+// clock, redrawn a few times a second and cleared at the end; nothing elsewhere.
+class Progress {
+public:
+    Progress(std::ostream* terminal, std::uint64_t totalMs)
+        : terminal_(terminal),
+          totalMs_(totalMs),
+          start_(Clock::now()),
+          shown_(start_ - REDRAW_EVERY) {}
+    ~Progress() {
+        if (terminal_ != nullptr && drawn_) *terminal_ << "\r\033[K" << std::flush;
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void frame(std::uint64_t elapsedMs) {
+        ++frames_;
+        if (terminal_ == nullptr || frames_ % FRAMES_PER_CLOCK_LOOK != 0) return;
+        const Clock::time_point now = Clock::now();
+        if (now - shown_ < REDRAW_EVERY) return;
+        shown_ = now;
+        drawn_ = true;
+        const double realSeconds = std::chrono::duration<double>(now - start_).count();
+        char line[128];
+        std::snprintf(line, sizeof line, "\rreplay: %.1f s of %.1f s simulated, %.0f frames/s",
+                      double(elapsedMs) / MS_PER_SECOND, double(totalMs_) / MS_PER_SECOND,
+                      double(frames_) / realSeconds);
+        *terminal_ << line << "\033[K" << std::flush;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint64_t FRAMES_PER_CLOCK_LOOK = 64;
+    static constexpr std::chrono::milliseconds REDRAW_EVERY{250};
+
+    std::ostream* terminal_;
+    std::uint64_t totalMs_;
+    Clock::time_point start_, shown_;
+    std::uint64_t frames_ = 0;
+    bool drawn_ = false;
+};
+
 class Replay {
 public:
     Replay(const std::string& iniPath, const std::string& gameFolder, const fs::path& outDir,
@@ -306,8 +435,9 @@ public:
     }
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
-    void run(const Script& script) {
+    void run(const Script& script, Progress& progress) {
         host_ = &startPluginIn(gameFolder_, screen_, trace_.on());
+        progress_ = &progress;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
     }
@@ -363,13 +493,12 @@ private:
         }
     }
 
-    // The whole frames that fit in `ms`, and at least one, as the host runs them.
     void advance(std::uint32_t ms) {
         sim::Host& host = *host_;
-        const std::uint32_t frameMs = sim::HostOptions().frameMs;
-        const std::uint32_t frames = std::max<std::uint32_t>(1, ms / frameMs);
+        const std::uint32_t frames = framesOf(ms);
         for (std::uint32_t i = 0; i < frames; ++i) {
             host.step();
+            progress_->frame(host.elapsedMs());
             settings_.update();
             trace_.add(host.calls());
             host.clearCalls();
@@ -394,6 +523,7 @@ private:
     Trace trace_;
     std::string gameFolder_;
     sim::Host* host_ = nullptr;  // once the script runs
+    Progress* progress_ = nullptr;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
@@ -405,49 +535,22 @@ private:
 
 }  // namespace
 
-int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
-    std::string scriptPath, ini = SETTINGS_FILE_NAME, outDir = DEFAULT_OUT;
-    ScreenSize screen;
-    int traceMib = DEFAULT_TRACE_MIB;
-    bool traceLimited = false, noTrace = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--ini") {
-            ini = nameAfter(arguments, i, "a file");
-        } else if (arguments[i] == "--out") {
-            outDir = nameAfter(arguments, i, "a folder");
-        } else if (arguments[i] == "--size") {
-            screen = parseSize(optionValue(arguments, i));
-        } else if (arguments[i] == "--trace-limit") {
-            traceLimited = true;
-            const std::string value = optionValue(arguments, i);
-            if (!readNumber(value, 1, LARGEST_TRACE_MIB, traceMib)) {
-                throw UsageError("--trace-limit needs whole MiB from 1 to " +
-                                 std::to_string(LARGEST_TRACE_MIB) + ", not '" + value + "'");
-            }
-        } else if (arguments[i] == "--no-trace") {
-            noTrace = true;
-        } else if (scriptPath.empty() && !isOption(arguments[i])) {
-            scriptPath = arguments[i];
-        } else {
-            throw UsageError("unexpected argument '" + arguments[i] + "'");
-        }
-    }
-    if (scriptPath.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
-    if (traceLimited && noTrace)
-        throw UsageError("--trace-limit and --no-trace are alternatives: give one of them");
-    if (noTrace) traceMib = 0;
-
-    ini = fs::absolute(ini).string();
-    const fs::path outPath = fs::absolute(outDir);
-    Script script = loadScript(scriptPath);
+int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  bool terminal) {
+    ReplayArguments replay = readReplayArguments(arguments);
+    const std::string ini = fs::absolute(replay.ini).string();
+    const fs::path outPath = fs::absolute(replay.outDir);
+    Script script = loadScript(replay.script);
+    const std::uint64_t totalMs = checkTimeLimit(script, replay.timeLimitSeconds);
     const GameFolder game(ini);
     bindKeys(script, readSettingsLikeThePlugin(game.path()).bindings);
-    const Output output(outPath, filesOf(script, traceMib != 0));
+    const Output output(outPath, filesOf(script, replay.traceMib != 0));
     std::string summary;
     try {
-        Replay replay(ini, game.path(), outPath, screen, traceMib);
-        replay.run(script);
-        summary = replay.summary(scriptPath);
+        Replay run(ini, game.path(), outPath, replay.screen, replay.traceMib);
+        Progress progress(terminal ? &err : nullptr, totalMs);
+        run.run(script, progress);
+        summary = run.summary(replay.script);
         writeWhole(outPath / SUMMARY_FILE, summary);
     } catch (...) {
         output.discard();

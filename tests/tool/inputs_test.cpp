@@ -43,6 +43,9 @@ void makeInputs(const TempDir& dir) {
     fs::create_directory(dir / "tmp");
     dir.file("long-name.replay", "tap F4\nsnapshot " + LONG_NAME + "\n");
     dir.file("long.replay", "tap F4\nwait 2000\n");
+    std::string minutes;
+    for (int i = 0; i < 11; ++i) minutes += "wait 60000\n";
+    dir.file("minutes.replay", minutes);
 }
 
 std::string expanded(std::string text, const TempDir& dir) {
@@ -135,6 +138,11 @@ const InputCase REPLAY_CASES[] = {
      "rolvanta-sim replay: cannot write {dir}/out/menu.png: File too large", nullptr, SMALL_FILES},
     {"TraceCutShort", replayOf("{dir}/long.replay"), 1,
      "rolvanta-sim replay: cannot write {dir}/out/trace.txt: File too large", nullptr, SMALL_FILES},
+    {"PastTheTimeLimit", replayOf("{dir}/minutes.replay"), 1,
+     "rolvanta-sim replay: replay script {dir}/minutes.replay runs for 660 s of simulated time, "
+     "more than the limit of 600 s; --time-limit SECONDS allows up to 86400"},
+    {"TimeLimitZero", replayOf("{dir}/good.replay", {"--time-limit", "0"}), 2,
+     "rolvanta-sim replay: --time-limit needs whole seconds from 1 to 86400, not '0'"},
     {"TmpdirEmptyIsUnset", replayOf("{dir}/good.replay"), 0,
      "replay of {dir}/good.replay with {dir}/Rolvanta.ini", ""},
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,22 @@ TEST(ReplayCommand, BadUsage) {
     EXPECT_EQ(noIni.err,
               "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini: No such file "
               "or directory\n");
+}
+
+// On a terminal a replay shows how far its frames have come, and clears the line at the
+// end; elsewhere its error output stays empty.
+TEST(ReplayCommand, ProgressOnATerminalOnly) {
+    const TempDir dir;
+    const std::vector<std::string> words = {"replay",    dir.file("two.replay", "wait 2000\n"),
+                                            "--ini",     dir.file("Rolvanta.ini", KEYS),
+                                            "--out",     dir / "out",
+                                            "--no-trace"};
+    std::ostringstream out, terminal;
+    ASSERT_EQ(tool::runRolvantaSim(words, out, terminal, true), 0) << terminal.str();
+    EXPECT_EQ(terminal.str().rfind("\rreplay: ", 0), 0u) << terminal.str();
+    EXPECT_NE(terminal.str().find(" s of 2.0 s simulated, "), std::string::npos) << terminal.str();
+    EXPECT_TRUE(terminal.str().ends_with("\r\033[K")) << terminal.str();
+    EXPECT_EQ(rolvantaSim(words).err, "");
 }
 
 // Settings files past the read's limits: the plug-in reads as far as its limits go, and

@@ -63,10 +63,10 @@ private:
 std::unique_ptr<ChildProcess> startLongReplay(const TempDir& dir, const std::string& tmp) {
     std::string script = "tap F4\n";
     for (int i = 0; i < 300; ++i) script += "wait 60000\n";
-    auto child = std::make_unique<ChildProcess>(
-        spawnRolvantaSim({"replay", dir.file("hours.replay", script), "--ini",
-                          dir.file("Rolvanta.ini", KEYS), "--out", dir / "out", "--no-trace"},
-                         tmp));
+    auto child = std::make_unique<ChildProcess>(spawnRolvantaSim(
+        {"replay", dir.file("hours.replay", script), "--ini", dir.file("Rolvanta.ini", KEYS),
+         "--out", dir / "out", "--no-trace", "--time-limit", "86400"},
+        tmp));
     // The list of the files to come is written once the folder and the handlers are in
     // place, just before the frames start.
     int status = 0;
