@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "checker/keys.h"
+#include "host/keyboard.h"
+#include "sim/host.h"
 #include "tests/tool/tool_test.h"
 #include "tools/commands.h"
 #include "tools/script.h"
@@ -172,6 +174,10 @@ const ScriptCase BAD_SCRIPTS[] = {
     {"ReleaseNotHeld", "release Down\n", "1: release of 'Down', which is not held"},
     {"PressedTwice", "press 40\nwait 100\npress down\n", "3: 'down' is still held from line 1"},
     {"TapWhileHeld", "press bSelect\ntap Enter\n", "2: 'Enter' is still held from line 1"},
+    {"MouseButtonByName", "tap MouseLeft\n",
+     "1: 'MouseLeft' is a mouse button (code 1): the game forwards keyboard messages only, so "
+     "the plug-in never gets it"},
+    {"MouseButtonByCode", "wait 100\npress 5\n", "2: '5' is a mouse button (code 5)"},
     {"UnboundButton", "tap bActivate\ntap bRight\n",
      "2: bRight has no usable key in the settings file"},
 };
@@ -194,6 +200,15 @@ TEST_P(BadScriptTest, IsReportedWithItsLineAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest, ::testing::ValuesIn(BAD_SCRIPTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated host delivers only what the game's keyboard handler can get: a mouse
+// button's code is a fault of its caller, never a key message.
+TEST(SimulatedKeyboard, NeverDeliversAMouseButton) {
+    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
+        EXPECT_DEATH(sim::host().press(static_cast<std::uint32_t>(mouse)), "is a mouse button")
+            << mouse;
+    }
+}
 
 TEST(ReplayScript, KeysByNameAnyCaseOrCode) {
     const struct {
