@@ -56,8 +56,8 @@ const char MORE_HELP[] = "'rolvanta-sim --help' says more\n";
 const char EXIT_STATUSES[] =
     "exit status:\n"
     "  0    done; check: all eight buttons are bound and nothing is wrong\n"
-    "  1    a file that cannot be read or written, or a bad script line;\n"
-    "       check: warnings or errors in the settings file\n"
+    "  1    a file that cannot be read or written, a bad script line, or a script past\n"
+    "       its time limit; check: warnings or errors in the settings file\n"
     "  2    bad usage; check: the settings file cannot be read\n"
     "  3    play: no display to open a window on\n"
     "  130  ended by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP and SIGQUIT);\n"

@@ -28,6 +28,7 @@ namespace {
 constexpr int DEFAULT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int EXEC_FAILED = 127;
 constexpr int SIGNAL_STATUS_BASE = 128;
+constexpr char SANITIZER_FIBER_NOTE[] = "ASan doesn't fully support makecontext/swapcontext";
 
 std::vector<char*> pointers(std::vector<std::string>& words) {
     std::vector<char*> list;
@@ -73,6 +74,17 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     _exit(EXEC_FAILED);
 }
 
+// The error output without AddressSanitizer's note on the script fiber's context
+// switches, which the sanitizer build prints once a run.
+std::string withoutSanitizerNotes(const std::string& err) {
+    std::string kept;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(SANITIZER_FIBER_NOTE) == std::string::npos) kept += line + "\n";
+    }
+    return kept;
+}
+
 }  // namespace
 
 pid_t startRolvantaSim(const std::vector<std::string>& words, const ProcessOptions& options,
@@ -95,7 +107,7 @@ Result runRolvantaSim(const std::vector<std::string>& words, const ProcessOption
     waitpid(child, &status, 0);
     const int exit =
         WIFEXITED(status) ? WEXITSTATUS(status) : SIGNAL_STATUS_BASE + WTERMSIG(status);
-    return {exit, contents(outputs / "out"), contents(outputs / "err")};
+    return {exit, contents(outputs / "out"), withoutSanitizerNotes(contents(outputs / "err"))};
 }
 
 std::string contents(const std::string& path) {
