@@ -9,6 +9,8 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
     return arguments[++i];
 }
 
+bool isOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
 bool readNumber(std::string_view text, int low, int high, int& value) {
     int read = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);

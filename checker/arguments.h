@@ -21,6 +21,9 @@ public:
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 
+// True for an argument that is an option ("-x", "--json"); "-" alone is a name.
+bool isOption(const std::string& argument);
+
 // A whole decimal number from `low` to `high` and nothing else; `value` is left alone
 // when the text is not one.
 bool readNumber(std::string_view text, int low, int high, int& value);

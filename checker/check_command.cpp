@@ -28,7 +28,7 @@ int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         const std::string& argument = arguments[i];
         if (argument == "--json") {
             json = true;
-        } else if (!named && (argument == "--ini" || argument.rfind("--", 0) != 0)) {
+        } else if (!named && (argument == "--ini" || !isOption(argument))) {
             file = argument == "--ini" ? optionValue(arguments, i) : argument;
             named = true;
         } else {

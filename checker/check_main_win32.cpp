@@ -55,9 +55,13 @@ bool ownsItsConsole() {
 
 namespace tool {
 
-bool isDirectory(const std::string& path) {
+// Windows has no FIFOs in folders; what cannot be opened says why when it is opened.
+std::string whyNotAnInput(const std::string& path, InputUse) {
+    if (path.empty()) return "its name is empty";
     const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder ? "it is a directory" : "";
 }
 
 std::FILE* openForReading(const std::string& path) { return _wfopen(utf16(path).c_str(), L"rb"); }

@@ -14,8 +14,6 @@ constexpr KeyNameEntry ALIASES[] = {
 };
 
 constexpr int DIGIT_COUNT = 10, LETTER_COUNT = 26, FKEY_COUNT = 24;
-constexpr std::int32_t MOUSE_BUTTONS[] = {1, 2, 4, 5, 6};
-
 // Every name of the table, built once.
 struct NameTable {
     std::array<std::string, KEY_CODE_LIMIT> names;
@@ -64,13 +62,6 @@ const char* keyName(std::int32_t code) {
 std::string describeKey(std::int32_t code) {
     const char* name = keyName(code);
     return name == nullptr ? std::to_string(code) : std::to_string(code) + " (" + name + ")";
-}
-
-bool isMouseButton(std::int32_t code) {
-    for (std::int32_t mouse : MOUSE_BUTTONS) {
-        if (code == mouse) return true;
-    }
-    return false;
 }
 
 bool isNeverDown(std::int32_t code) {

@@ -61,11 +61,8 @@ const char* keyName(std::int32_t code);
 // "115 (F4)", or "7" for a code without a name.
 std::string describeKey(std::int32_t code);
 
-// True for the mouse buttons' codes: keyboard messages never carry them.
-bool isMouseButton(std::int32_t code);
-
 // True for a code the plug-in never sees down in the game: outside the key table, or a
-// mouse button.
+// mouse button (isMouseButton, host/keyboard.h).
 bool isNeverDown(std::int32_t code);
 
 // A key by name (any letter case, a few common aliases such as "Return" or "PgUp") or

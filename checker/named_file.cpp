@@ -9,7 +9,8 @@ namespace tool {
 
 FileStart readFileStart(const std::string& path, std::size_t limit, const std::string& name) {
     const std::string cannot = "cannot read " + name + ": ";
-    if (isDirectory(path)) throw std::runtime_error(cannot + "it is a directory");
+    const std::string unfit = whyNotAnInput(path, InputUse::ReadOnce);
+    if (!unfit.empty()) throw std::runtime_error(cannot + unfit);
     std::FILE* file = openForReading(path);
     if (file == nullptr) throw std::runtime_error(cannot + std::strerror(errno));
     FileStart start;

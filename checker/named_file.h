@@ -10,7 +10,14 @@
 
 namespace tool {
 
-bool isDirectory(const std::string& path);
+// What an input may be: a file or a device (read within a limit). An input read only
+// once, such as the checker's file or a replay script, may also be a pipe the shell
+// made (`<(...)`, or /dev/stdin after `|`). A named pipe (FIFO) never serves: opening
+// one waits for a writer that may never come.
+enum class InputUse { ReadOnce, ReadAgain };
+// Why the input at `path` cannot serve `use` ("its name is empty", "it is a directory",
+// "it is not a file or a device", or the system's reason), or empty when it can.
+std::string whyNotAnInput(const std::string& path, InputUse use);
 // Opens the file for reading in binary, or returns null with errno set.
 std::FILE* openForReading(const std::string& path);
 
@@ -19,8 +26,8 @@ struct FileStart {
     std::string bytes;
     bool cut = false;
 };
-// Reads at most `limit` bytes of the file. One more byte tells whether it goes on, and
-// stops a device or pipe that never ends. Throws std::runtime_error "cannot read
+// Reads at most `limit` bytes of an input read once. One more byte tells whether it
+// goes on, and stops a device or pipe that never ends. Throws std::runtime_error "cannot read
 // NAME: why", with `name` for NAME, when it cannot.
 FileStart readFileStart(const std::string& path, std::size_t limit, const std::string& name);
 

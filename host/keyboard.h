@@ -20,6 +20,16 @@ struct KeyState {
 // below 5000: in the first seconds after boot and again after every 49.7-day wrap.
 constexpr KeyState KEY_STATE_AT_LOAD = {0, 0, 0, 1};
 
+// The mouse buttons' codes. The host forwards keyboard messages only, so the keyboard
+// handler never gets one and the plug-in never sees one down.
+constexpr std::int32_t MOUSE_BUTTON_CODES[] = {1, 2, 4, 5, 6};
+constexpr bool isMouseButton(std::int64_t code) {
+    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
+        if (code == mouse) return true;
+    }
+    return false;
+}
+
 // Written by onKeyboardMessage and read by isKeyDown, field by field as relaxed atomics
 // (std::atomic_ref), so the two may run on different threads. Plain access is only for
 // code that runs while no keyboard message can arrive: the loader's reset and tests.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/keyboard.h"
 #include "sim/fail.h"
 #include "sim/fiber.h"
 #include "sim/natives_table.h"
@@ -91,6 +92,8 @@ void Host::resumeScript() {
 
 // Press, auto-repeat and release carry the flags a Windows key message does.
 void Host::deliver(std::uint32_t key, KeyAction action) {
+    if (isMouseButton(key))
+        fail("key code %u is a mouse button: the game's keyboard handler never gets one", key);
     if (action == KeyAction::Press) held_[key] = elapsed_ + options_.repeatDelayMs;
     if (action == KeyAction::Release) held_.erase(key);
     const int wasDownBefore = action == KeyAction::Press ? 0 : 1;

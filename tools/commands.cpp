@@ -12,63 +12,138 @@ constexpr int LARGEST_SCREEN = 8192;
 
 constexpr int EXIT_FAILED = 1;
 
-const char USAGE[] =
-    "usage: rolvanta-sim play [--ini FILE] [--size WxH]\n"
-    "       rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
-    "                           [--trace-limit MIB | --no-trace]\n"
-    "       rolvanta-sim check [FILE | --ini FILE] [--json]\n";
+// A command's usage line and what it says about itself.
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* help;
+};
+constexpr CommandHelp COMMANDS[] = {
+    {"play", "rolvanta-sim play [--ini FILE] [--size WxH]\n",
+     "  The menu in a window, driven by your keyboard.\n"
+     "  --ini FILE         the settings file (default ./Rolvanta.ini); edits show at once\n"
+     "  --size WxH         the game screen's resolution (default 1280x720)\n"},
+    {"replay",
+     "rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
+     "                    [--trace-limit MIB | --no-trace] [--time-limit SECONDS]\n",
+     "  A script of timed key actions (at most 1 MiB), without a display: pictures of the\n"
+     "  frames it asks for, the trace of native calls and a summary, in DIR.\n"
+     "  --ini FILE         the settings file (default ./Rolvanta.ini)\n"
+     "  --size WxH         the game screen's resolution (default 1280x720)\n"
+     "  --out DIR          (default ./replay-out) a new or empty folder, or one an earlier\n"
+     "                     replay wrote: the files it wrote there are removed first; a\n"
+     "                     folder holding other files is refused\n"
+     "  --trace-limit MIB  trace.txt stops at this size, with a note saying so (default 64)\n"
+     "  --no-trace         no trace.txt (not with --trace-limit)\n"
+     "  --time-limit SECONDS  the most simulated time a script may take (default 600, at\n"
+     "                     most 86400); a longer one is refused before its first frame\n"
+     "  On a terminal it shows how far the frames have come; Ctrl-C ends it.\n"
+     "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
+     "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
+     "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from 1\n"
+     "  to 254 that a keyboard sends (not a mouse button: 1, 2, 4, 5, 6), or bActivate to\n"
+     "  bInto for the key the settings file gives that button.\n"},
+    {"check", "rolvanta-sim check [FILE | --ini FILE] [--json]\n",
+     "  What a settings file (default ./Rolvanta.ini) gives the plug-in, line by line, and\n"
+     "  what in it does not work; with --json, an object, also when the file cannot be\n"
+     "  read. FILE may be a file, a device or a shell's pipe such as <(...), not a FIFO.\n"},
+};
 const char MORE_HELP[] = "'rolvanta-sim --help' says more\n";
 // The exit statuses' table is the README's too.
-const char HELP[] =
-    "  play    the menu in a window, driven by your keyboard\n"
-    "  replay  a script of timed key actions (at most 1 MiB), without a display: pictures\n"
-    "          of the frames it asks for, the trace of native calls and a summary, in DIR\n"
-    "  check   what a settings file gives the plug-in, line by line, and what in it does\n"
-    "          not work; with --json, an object, also when the file cannot be read\n"
-    "  --ini FILE         the settings file (default ./Rolvanta.ini); edits show at once\n"
-    "  --size WxH         the game screen's resolution (default 1280x720)\n"
-    "  --out DIR          (default ./replay-out) a new or empty folder, or one an earlier\n"
-    "                     replay wrote: the files it wrote there are removed first; a\n"
-    "                     folder holding other files is refused\n"
-    "  --trace-limit MIB  trace.txt stops at this size, with a note saying so (default 64)\n"
-    "  --no-trace         no trace.txt\n"
+const char EXIT_STATUSES[] =
     "exit status:\n"
     "  0    done; check: all eight buttons are bound and nothing is wrong\n"
-    "  1    a file that cannot be read or written, or a bad script line;\n"
-    "       check: warnings or errors in the settings file\n"
+    "  1    a file that cannot be read or written, a bad script line, or a script past\n"
+    "       its time limit; check: warnings or errors in the settings file\n"
     "  2    bad usage; check: the settings file cannot be read\n"
     "  3    play: no display to open a window on\n"
-    "  130  ended by Ctrl-C (128 + the signal's number for SIGTERM and SIGHUP); play\n"
-    "       closes on Ctrl-C and SIGTERM as on its window's close, with 0\n"
-    "  Every command removes its temporary folder (rolvanta-sim-* in TMPDIR or /tmp),\n"
-    "  whichever way it ends.\n";
+    "  130  ended by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP and SIGQUIT);\n"
+    "       play closes on Ctrl-C and SIGTERM as on its window's close, with 0\n"
+    "  play and replay remove their temporary folder (rolvanta-sim-* in TMPDIR or /tmp)\n"
+    "  however they end, except by SIGKILL, which cannot be caught: the next run removes\n"
+    "  the folders of runs that no longer exist.\n";
+
+void printUsage(std::ostream& out) {
+    const char* lead = "usage: ";
+    for (const CommandHelp& command : COMMANDS) {
+        out << lead << command.usage;
+        lead = "       ";
+    }
+}
+
+void printHelp(const CommandHelp* only, std::ostream& out) {
+    for (const CommandHelp& command : COMMANDS) {
+        if (only != nullptr && only != &command) continue;
+        out << (only != nullptr ? "usage: " : "") << command.usage << command.help;
+    }
+    out << EXIT_STATUSES;
+}
+
+const CommandHelp* commandNamed(const std::string& name) {
+    for (const CommandHelp& command : COMMANDS) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") return true;
+    }
+    return false;
+}
+
+int runCommand(const std::string& command, const std::vector<std::string>& arguments,
+               std::ostream& out, std::ostream& err, bool terminal) {
+    if (command == "play") return playCommand(arguments, out, err);
+    if (command == "replay") return replayCommand(arguments, out, err, terminal);
+    return checkCommand(arguments, out, err, "rolvanta-sim check");
+}
 
 }  // namespace
 
-int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                   bool terminal) {
     if (words.empty()) {
-        err << USAGE << MORE_HELP;
+        printUsage(err);
+        err << MORE_HELP;
         return EXIT_USAGE;
     }
     const std::string& command = words[0];
     const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        printHelp(nullptr, out);
+        return 0;
+    }
+    const CommandHelp* known = commandNamed(command);
+    if (known == nullptr) {
+        err << "rolvanta-sim: unknown command '" << printable(command) << "'\n";
+        printUsage(err);
+        err << MORE_HELP;
+        return EXIT_USAGE;
+    }
+    if (asksForHelp(arguments)) {
+        printHelp(known, out);
+        return 0;
+    }
     try {
-        if (command == "play") return playCommand(arguments, out, err);
-        if (command == "replay") return replayCommand(arguments, out, err);
-        if (command == "check") return checkCommand(arguments, out, err, "rolvanta-sim check");
-        if (command == "--help" || command == "-h" || command == "help") {
-            out << USAGE << HELP;
-            return 0;
-        }
+        return runCommand(command, arguments, out, err, terminal);
     } catch (const UsageError& error) {
-        err << "rolvanta-sim " << command << ": " << error.what() << "\n" << USAGE << MORE_HELP;
+        err << "rolvanta-sim " << command << ": " << error.what() << "\n"
+            << "usage: " << known->usage << MORE_HELP;
         return EXIT_USAGE;
     } catch (const std::exception& error) {
         err << "rolvanta-sim " << command << ": " << error.what() << "\n";
         return EXIT_FAILED;
     }
-    err << "rolvanta-sim: unknown command '" << printable(command) << "'\n" << USAGE << MORE_HELP;
-    return EXIT_USAGE;
+}
+
+std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
+                      const std::string& what) {
+    const std::string option = arguments[i];
+    std::string name = optionValue(arguments, i);
+    if (name.empty()) throw UsageError(option + " needs " + what + "'s name, not an empty one");
+    return name;
 }
 
 ScreenSize parseSize(const std::string& text) {

@@ -16,12 +16,20 @@
 
 namespace tool {
 
-// The whole program: `words` are its arguments, the command's name first. Returns the
-// exit status.
-int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// The whole program: `words` are its arguments, the command's name first; `terminal`
+// when `err` is a terminal, which then shows a long replay's progress. Returns the exit
+// status.
+int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                   bool terminal = false);
 
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  bool terminal);
+
+// The value after an option such as --ini, the name of `what` ("a file"); UsageError
+// when it is missing or empty.
+std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
+                      const std::string& what);
 
 // The game screen's size in pixels, from "WxH".
 ScreenSize parseSize(const std::string& text);

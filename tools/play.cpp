@@ -243,7 +243,7 @@ PlayArguments readPlayArguments(const std::vector<std::string>& arguments) {
     PlayArguments play;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--ini") {
-            play.ini = optionValue(arguments, i);
+            play.ini = nameAfter(arguments, i, "a file");
         } else if (arguments[i] == "--size") {
             play.screen = parseSize(optionValue(arguments, i));
         } else {
@@ -295,7 +295,7 @@ void keepPace(Uint64& next, Uint64 frameMs) {
 
 // One simulated frame per real frame until the window closes.
 void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, std::ostream& out) {
-    const Uint64 frameMs = sim::HostOptions().frameMs;
+    const Uint64 frameMs = sim::FRAME_MS;
     HeldKeys held(host);
     SettingsWatch settings(play.ini);
     std::optional<SDL_Event> waiting;

@@ -3,8 +3,11 @@
 // native calls up to a size limit, and a summary.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,16 @@ constexpr char DEFAULT_OUT[] = "replay-out";
 constexpr int DEFAULT_TRACE_MIB = 64;
 constexpr int LARGEST_TRACE_MIB = 4096;
 constexpr int MIB_SHIFT = 20;
+// A script's simulated time: ten minutes (about ten seconds of running) unless
+// --time-limit says otherwise, and at most a day.
+constexpr int DEFAULT_TIME_LIMIT_SECONDS = 600;
+constexpr int LARGEST_TIME_LIMIT_SECONDS = 86400;
+constexpr std::uint64_t MS_PER_SECOND = 1000;
+constexpr mode_t NEW_FILE_MODE = 0644;
+// A PNG's most: 4 bytes a pixel and a filter byte a row, stored without compression,
+// and room for its headers and blocks.
+constexpr std::size_t PNG_BYTES_PER_PIXEL = 4;
+constexpr std::size_t PNG_OVERHEAD_BYTES = std::size_t{1} << MIB_SHIFT;
 
 std::string trimmed(const std::string& title) {
     const std::size_t start = title.find_first_not_of(' ');
@@ -54,6 +67,22 @@ struct SurfaceDeleter {
 
 [[noreturn]] void cannotWrite(const fs::path& path) {
     throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+}
+
+// The picture as PNG bytes, made in memory so that the file's write is checked as every
+// other: a buffer that holds the picture even without compression.
+std::string pngBytes(SDL_Surface* picture) {
+    const std::size_t room = std::size_t(picture->w) * picture->h * PNG_BYTES_PER_PIXEL +
+                             std::size_t(picture->h) + PNG_OVERHEAD_BYTES;
+    std::string bytes(room, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(room));
+    if (memory == nullptr || IMG_SavePNG_RW(picture, memory, 0) != 0) {
+        if (memory != nullptr) SDL_RWclose(memory);
+        throw std::runtime_error(std::string("cannot make a PNG picture: ") + IMG_GetError());
+    }
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    SDL_RWclose(memory);
+    return bytes;
 }
 
 std::set<std::string> earlierFiles(const fs::path& dir) {
@@ -90,23 +119,66 @@ void clearEarlierReplay(const fs::path& dir) {
     }
 }
 
-// Makes `dir` ready for `files` before anything is simulated: the earlier replay's
-// files gone, and the list of the new ones written, which shows the folder takes files.
-void prepareOutput(const fs::path& dir, const std::vector<std::string>& files) {
-    std::error_code error;
-    const fs::file_status status = fs::status(dir, error);
-    if (fs::exists(status) && !fs::is_directory(status)) {
-        throw std::runtime_error("--out " + dir.string() + " is a file, not a folder");
+// Writes `bytes` to `path` whole, checking every write and the close.
+void writeWhole(const fs::path& path, std::string_view bytes) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
+    if (file < 0) cannotWrite(path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) {
+            const int why = errno;
+            close(file);
+            errno = why;
+            cannotWrite(path);
+        }
+        done += static_cast<std::size_t>(wrote);
     }
-    if (fs::is_directory(status)) clearEarlierReplay(dir);
-    fs::create_directories(dir, error);
-    if (error)
-        throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " +
-                                 error.message());
-    std::ofstream list(dir / WRITTEN_FILES);
-    for (const std::string& file : files) list << file << "\n";
-    if (!list.flush()) cannotWrite(dir / WRITTEN_FILES);
+    if (close(file) != 0) cannotWrite(path);
 }
+
+// The files a replay writes in its --out folder: all of them, or none when the run
+// fails part-way.
+class Output {
+public:
+    // Makes `dir` ready before anything is simulated: the earlier replay's files gone,
+    // the list of the new ones written, and each made empty, so that a name the file
+    // system refuses fails now. Throws with nothing of this run left.
+    Output(const fs::path& dir, const std::vector<std::string>& files) : dir_(dir), files_(files) {
+        std::error_code error;
+        const fs::file_status status = fs::status(dir, error);
+        if (fs::exists(status) && !fs::is_directory(status))
+            throw std::runtime_error("--out " + dir.string() + " is a file, not a folder");
+        if (fs::is_directory(status)) clearEarlierReplay(dir);
+        madeDir_ = !fs::exists(status);
+        fs::create_directories(dir, error);
+        if (error)
+            throw std::runtime_error("cannot make the --out folder " + dir.string() + ": " +
+                                     error.message());
+        try {
+            std::string list;
+            for (const std::string& file : files) list += file + "\n";
+            writeWhole(dir / WRITTEN_FILES, list);
+            for (const std::string& file : files) writeWhole(dir / file, "");
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+
+    // Removes what this run wrote, and the folder when this run made it.
+    void discard() const {
+        std::error_code ignored;
+        for (const std::string& file : files_) fs::remove(dir_ / file, ignored);
+        fs::remove(dir_ / WRITTEN_FILES, ignored);
+        if (madeDir_) fs::remove(dir_, ignored);
+    }
+
+private:
+    fs::path dir_;
+    std::vector<std::string> files_;
+    bool madeDir_ = false;
+};
 
 std::vector<std::string> filesOf(const Script& script, bool tracing) {
     std::vector<std::string> files = {SUMMARY_FILE};
@@ -138,10 +210,10 @@ public:
             const std::string line = traceLine(call) + "\n";
             if (bytes_ + line.size() > limit_) {
                 full_ = true;
-                out_ << "# trace stopped at its limit of " << (limit_ >> MIB_SHIFT)
-                     << " MiB (--trace-limit MIB, or "
-                     << "--no-trace to leave it out): the calls from frame " << call.frame
-                     << " on are not written\n";
+                write("# trace stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) +
+                      " MiB (--trace-limit MIB, or --no-trace to leave it out): the calls from "
+                      "frame " +
+                      std::to_string(call.frame) + " on are not written\n");
                 continue;
             }
             write(line);
@@ -170,7 +242,7 @@ public:
 
 private:
     void write(const std::string& text) {
-        out_ << text;
+        if (!(out_ << text)) cannotWrite(file_);
         bytes_ += text.size();
     }
 
@@ -180,6 +252,127 @@ private:
     std::uint64_t bytes_ = 0;
     std::size_t calls_ = 0, written_ = 0;
     bool full_ = false;
+};
+
+struct ReplayArguments {
+    std::string script;
+    std::string ini = SETTINGS_FILE_NAME;
+    std::string outDir = DEFAULT_OUT;
+    ScreenSize screen;
+    int traceMib = DEFAULT_TRACE_MIB;  // 0: no trace
+    int timeLimitSeconds = DEFAULT_TIME_LIMIT_SECONDS;
+};
+
+// The whole number from `low` to `high` after an option, or UsageError saying `what`.
+int numberAfter(const std::vector<std::string>& arguments, std::size_t& i, int low, int high,
+                const std::string& what) {
+    const std::string option = arguments[i];
+    const std::string value = optionValue(arguments, i);
+    int number = 0;
+    if (!readNumber(value, low, high, number)) {
+        throw UsageError(option + " needs " + what + " from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + value + "'");
+    }
+    return number;
+}
+
+ReplayArguments readReplayArguments(const std::vector<std::string>& arguments) {
+    ReplayArguments replay;
+    bool traceLimited = false, noTrace = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--ini") {
+            replay.ini = nameAfter(arguments, i, "a file");
+        } else if (argument == "--out") {
+            replay.outDir = nameAfter(arguments, i, "a folder");
+        } else if (argument == "--size") {
+            replay.screen = parseSize(optionValue(arguments, i));
+        } else if (argument == "--trace-limit") {
+            traceLimited = true;
+            replay.traceMib = numberAfter(arguments, i, 1, LARGEST_TRACE_MIB, "whole MiB");
+        } else if (argument == "--time-limit") {
+            replay.timeLimitSeconds =
+                numberAfter(arguments, i, 1, LARGEST_TIME_LIMIT_SECONDS, "whole seconds");
+        } else if (argument == "--no-trace") {
+            noTrace = true;
+        } else if (replay.script.empty() && !isOption(argument)) {
+            replay.script = argument;
+        } else {
+            throw UsageError("unexpected argument '" + argument + "'");
+        }
+    }
+    if (replay.script.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
+    if (traceLimited && noTrace)
+        throw UsageError("--trace-limit and --no-trace are alternatives: give one of them");
+    if (noTrace) replay.traceMib = 0;
+    return replay;
+}
+
+// The frames a wait of `ms` runs: whole frames, rounded down, and at least one.
+std::uint32_t framesOf(std::uint32_t ms) { return std::max<std::uint32_t>(1, ms / sim::FRAME_MS); }
+
+// The simulated time the script's actions take.
+std::uint64_t scriptMs(const Script& script) {
+    std::uint64_t frames = 0;
+    for (const Action& action : script.actions) {
+        if (action.kind == ActionKind::Wait) frames += framesOf(action.waitMs);
+        if (action.kind == ActionKind::Tap) frames += framesOf(TAP_HOLD_MS);
+    }
+    return frames * sim::FRAME_MS;
+}
+
+// The script's simulated time, refused before the first frame when past the limit.
+std::uint64_t checkTimeLimit(const Script& script, int limitSeconds) {
+    const std::uint64_t ms = scriptMs(script);
+    if (ms > std::uint64_t(limitSeconds) * MS_PER_SECOND) {
+        throw std::runtime_error(
+            "replay script " + script.file + " runs for " + std::to_string(ms / MS_PER_SECOND) +
+            " s of simulated time, more than the limit of " + std::to_string(limitSeconds) +
+            " s; --time-limit SECONDS allows up to " + std::to_string(LARGEST_TIME_LIMIT_SECONDS));
+    }
+    return ms;
+}
+
+// On a terminal, a line of how far the frames have come, drawn at the first look at the
+// clock, redrawn a few times a second and cleared at the end; nothing elsewhere.
+class Progress {
+public:
+    Progress(std::ostream* terminal, std::uint64_t totalMs)
+        : terminal_(terminal),
+          totalMs_(totalMs),
+          start_(Clock::now()),
+          shown_(start_ - REDRAW_EVERY) {}
+    ~Progress() {
+        if (terminal_ != nullptr && drawn_) *terminal_ << "\r\033[K" << std::flush;
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void frame(std::uint64_t elapsedMs) {
+        ++frames_;
+        if (terminal_ == nullptr || frames_ % FRAMES_PER_CLOCK_LOOK != 0) return;
+        const Clock::time_point now = Clock::now();
+        if (now - shown_ < REDRAW_EVERY) return;
+        shown_ = now;
+        drawn_ = true;
+        const double realSeconds = std::chrono::duration<double>(now - start_).count();
+        char line[128];
+        std::snprintf(line, sizeof line, "\rreplay: %.1f s of %.1f s simulated, %.0f frames/s",
+                      double(elapsedMs) / MS_PER_SECOND, double(totalMs_) / MS_PER_SECOND,
+                      double(frames_) / realSeconds);
+        *terminal_ << line << "\033[K" << std::flush;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint64_t FRAMES_PER_CLOCK_LOOK = 64;
+    static constexpr std::chrono::milliseconds REDRAW_EVERY{250};
+
+    std::ostream* terminal_;
+    std::uint64_t totalMs_;
+    Clock::time_point start_, shown_;
+    std::uint64_t frames_ = 0;
+    bool drawn_ = false;
 };
 
 class Replay {
@@ -202,8 +395,9 @@ public:
     }
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
-    void run(const Script& script) {
+    void run(const Script& script, Progress& progress) {
         host_ = &startPluginIn(gameFolder_, screen_, trace_.on());
+        progress_ = &progress;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
     }
@@ -258,12 +452,12 @@ private:
         }
     }
 
-    // The whole frames that fit in `ms`, and at least one, as the host runs them.
     void advance(std::uint32_t ms) {
         sim::Host& host = *host_;
-        const std::uint32_t frames = std::max<std::uint32_t>(1, ms / sim::FRAME_MS);
+        const std::uint32_t frames = framesOf(ms);
         for (std::uint32_t i = 0; i < frames; ++i) {
             host.step();
+            progress_->frame(host.elapsedMs());
             settings_.update();
             trace_.add(host.calls());
             host.clearCalls();
@@ -278,10 +472,7 @@ private:
     void snapshot(const std::string& name) {
         renderer_->draw(host_->lastFrame(), screen_.width, screen_.height,
                         currentPanel(*host_, settings_, held_), picture_->w, picture_->h);
-        const fs::path file = outDir_ / name;
-        if (IMG_SavePNG(picture_.get(), file.c_str()) != 0) {
-            throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
-        }
+        writeWhole(outDir_ / name, pngBytes(picture_.get()));
         pictures_.push_back(name);
     }
 
@@ -291,6 +482,7 @@ private:
     Trace trace_;
     std::string gameFolder_;
     sim::Host* host_ = nullptr;  // once the script runs
+    Progress* progress_ = nullptr;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
@@ -302,47 +494,27 @@ private:
 
 }  // namespace
 
-int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
-    std::string scriptPath, ini = SETTINGS_FILE_NAME, outDir = DEFAULT_OUT;
-    ScreenSize screen;
-    int traceMib = DEFAULT_TRACE_MIB;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--ini") {
-            ini = optionValue(arguments, i);
-        } else if (arguments[i] == "--out") {
-            outDir = optionValue(arguments, i);
-            if (outDir.empty()) throw UsageError("--out needs a folder's name, not an empty one");
-        } else if (arguments[i] == "--size") {
-            screen = parseSize(optionValue(arguments, i));
-        } else if (arguments[i] == "--trace-limit") {
-            const std::string value = optionValue(arguments, i);
-            if (!readNumber(value, 1, LARGEST_TRACE_MIB, traceMib)) {
-                throw UsageError("--trace-limit needs whole MiB from 1 to " +
-                                 std::to_string(LARGEST_TRACE_MIB) + ", not '" + value + "'");
-            }
-        } else if (arguments[i] == "--no-trace") {
-            traceMib = 0;
-        } else if (scriptPath.empty() && arguments[i].rfind("--", 0) != 0) {
-            scriptPath = arguments[i];
-        } else {
-            throw UsageError("unexpected argument '" + arguments[i] + "'");
-        }
-    }
-    if (scriptPath.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
-
-    ini = fs::absolute(ini).string();
-    const fs::path outPath = fs::absolute(outDir);
-    Script script = loadScript(scriptPath);
+int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  bool terminal) {
+    ReplayArguments replay = readReplayArguments(arguments);
+    const std::string ini = fs::absolute(replay.ini).string();
+    const fs::path outPath = fs::absolute(replay.outDir);
+    Script script = loadScript(replay.script);
+    const std::uint64_t totalMs = checkTimeLimit(script, replay.timeLimitSeconds);
     const GameFolder game(ini);
     bindKeys(script, readSettingsLikeThePlugin(game.path()).bindings);
-    prepareOutput(outPath, filesOf(script, traceMib != 0));
-    Replay replay(ini, game.path(), outPath, screen, traceMib);
-    replay.run(script);
-    const std::string summary = replay.summary(scriptPath);
-    std::ofstream summaryFile(outPath / SUMMARY_FILE);
-    summaryFile << summary;
-    summaryFile.close();
-    if (!summaryFile) cannotWrite(outPath / SUMMARY_FILE);
+    const Output output(outPath, filesOf(script, replay.traceMib != 0));
+    std::string summary;
+    try {
+        Replay run(ini, game.path(), outPath, replay.screen, replay.traceMib);
+        Progress progress(terminal ? &err : nullptr, totalMs);
+        run.run(script, progress);
+        summary = run.summary(replay.script);
+        writeWhole(outPath / SUMMARY_FILE, summary);
+    } catch (...) {
+        output.discard();
+        throw;
+    }
     out << summary << "summary: " << (outPath / SUMMARY_FILE).string() << "\n";
     return 0;
 }

@@ -1,5 +1,7 @@
 // rolvanta-sim: the plug-in on the simulated host, for players and modders without
 // the game at hand.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,5 +10,5 @@
 
 int main(int argc, char** argv) {
     return tool::runRolvantaSim(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                std::cerr);
+                                std::cerr, isatty(STDERR_FILENO) != 0);
 }

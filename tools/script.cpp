@@ -108,6 +108,10 @@ private:
             fail("unknown key '" + argument +
                  "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
         }
+        if (isMouseButton(*code)) {
+            fail("'" + argument + "' is a mouse button (code " + std::to_string(*code) +
+                 "): the game forwards keyboard messages only, so the plug-in never gets it");
+        }
         step.key = *code;
     }
 
@@ -174,7 +178,7 @@ void bindKeys(Script& script, const KeyBindings& bindings) {
         }
         if (action.button >= 0) {
             const std::int32_t code = bindings.keys[action.button];
-            if (code < 1 || code >= KEY_CODE_LIMIT) {
+            if (isNeverDown(code)) {
                 bad(script.file, action.line,
                     action.keyText + " has no usable key in the settings file");
             }

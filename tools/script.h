@@ -2,8 +2,9 @@
 //
 //   press KEY        the key goes down (and auto-repeats while held)
 //   release KEY      the key comes up
-//   tap KEY          press, hold for 50 ms, release
-//   wait N           let N milliseconds of frames pass (also written "wait Nms")
+//   tap KEY          press, hold for 3 frames (48 ms), release
+//   wait N           let N milliseconds of frames pass (also written "wait Nms"): the
+//                    whole 16 ms frames in N, and at least one
 //   snapshot NAME    a picture of the current frame, NAME.png
 //
 // KEY is a key name ("F4", "Down", "Enter", "Numpad8", "Digit5", any letter case), a
@@ -22,7 +23,7 @@
 
 namespace tool {
 
-constexpr std::uint32_t TAP_HOLD_MS = 50;
+constexpr std::uint32_t TAP_HOLD_MS = 48;
 constexpr std::uint32_t LONGEST_WAIT_MS = 60000;
 constexpr std::size_t LONGEST_SCRIPT_BYTES = std::size_t{1} << 20;
 

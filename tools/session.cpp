@@ -14,8 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
+#include "checker/arguments.h"
+#include "checker/named_file.h"
 #include "host/settings_file.h"
 
 namespace tool {
@@ -24,9 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t ENDING_SIGNAL_COUNT = std::size(ENDING_SIGNALS);
-constexpr char FOLDER_PATTERN[] = "rolvanta-sim-XXXXXX";
+// A folder's name: the prefix, the pid of the run that made it, '-' and six random
+// characters.
+constexpr char FOLDER_PREFIX[] = "rolvanta-sim-";
+constexpr char DEFAULT_TEMPORARY_DIRECTORY[] = "/tmp";
 
 // The folder of the live GameFolder and its link, in plain arrays for the signal
 // handler, and the handlers it replaced.
@@ -90,37 +96,62 @@ void restoreEndingSignals() {
     }
 }
 
-// Why the settings file cannot serve, or empty when it can.
+// Why the settings file cannot serve, or empty when it can. The plug-in reads it again
+// and again, so a pipe cannot serve.
 std::string whyUnreadable(const std::string& iniPath) {
-    std::error_code error;
-    const fs::file_status status = fs::status(iniPath, error);
-    if (error) return error.message();
-    if (fs::is_directory(status)) return "it is a directory";
-    // A device is read as the game would read it, within the read's limits; a pipe or a
-    // socket would hold the plug-in's read, and the simulation with it, until a writer came.
-    if (!fs::is_regular_file(status) && !fs::is_character_file(status))
-        return "it is not a file or a device";
+    const std::string unfit = whyNotAnInput(iniPath, InputUse::ReadAgain);
+    if (!unfit.empty()) return unfit;
     if (!std::ifstream(iniPath)) return std::strerror(errno);
     return "";
 }
 
-// The system's temporary directory, as TMPDIR names it.
+// The system's temporary directory: TMPDIR when it is set and not empty, else /tmp.
 fs::path temporaryDirectory() {
+    const char* named = std::getenv("TMPDIR");
+    const bool set = named != nullptr && named[0] != '\0';
+    const fs::path directory = set ? named : DEFAULT_TEMPORARY_DIRECTORY;
     std::error_code error;
-    const fs::path directory = fs::temp_directory_path(error);
-    if (error) {
-        const char* named = std::getenv("TMPDIR");
+    if (!fs::is_directory(directory, error)) {
+        const std::string why =
+            error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
         throw std::runtime_error(
             "cannot use the temporary directory" +
-            (named != nullptr ? " TMPDIR=" + std::string(named) : std::string()) + ": " +
-            error.message());
+            (set ? " TMPDIR=" + directory.string() : " " + directory.string()) + ": " + why);
     }
     return directory;
 }
 
+// The pid in a folder's name, as FOLDER_PREFIX, the pid and '-' make it; 0 when the name
+// is not one of ours.
+pid_t ownerOf(const std::string& name) {
+    if (name.rfind(FOLDER_PREFIX, 0) != 0) return 0;
+    const std::string_view rest = std::string_view(name).substr(std::strlen(FOLDER_PREFIX));
+    const std::size_t dash = rest.find('-');
+    int pid = 0;
+    if (dash == std::string_view::npos || !readNumber(rest.substr(0, dash), 1, INT_MAX, pid))
+        return 0;
+    return pid;
+}
+
+// A process killed by SIGKILL cannot remove its folder: the next run removes the folders
+// of runs that no longer exist, holding nothing but the link.
+void removeFoldersOfEndedRuns(const fs::path& directory) {
+    std::error_code error;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t owner = ownerOf(entry->path().filename().string());
+        if (owner == 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
+        unlink((entry->path() / SETTINGS_FILE_NAME).c_str());
+        rmdir(entry->path().c_str());
+    }
+}
+
 // Makes the folder with the link in it; throws with the folder gone.
 void makeFolder(const fs::path& target) {
-    const std::string directory = (temporaryDirectory() / FOLDER_PATTERN).string();
+    const fs::path temporary = temporaryDirectory();
+    removeFoldersOfEndedRuns(temporary);
+    const std::string directory =
+        (temporary / (FOLDER_PREFIX + std::to_string(getpid()) + "-XXXXXX")).string();
     const std::string link = directory + "/" + SETTINGS_FILE_NAME;
     if (link.size() >= sizeof folder.link)
         throw std::runtime_error("the temporary directory's path is too long: " + directory);

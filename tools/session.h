@@ -10,13 +10,15 @@
 
 namespace tool {
 
-// A game's folder for a settings file: a private folder rolvanta-sim-* in the system's
-// temporary directory (TMPDIR, else /tmp) with a link named Rolvanta.ini to the file, so
-// that edits of the file show at once, as they do in the game's folder. The simulated
-// game runs in it when a host's options name it (sim::HostOptions::gameFolder). The
-// folder goes when the object does, and when SIGINT, SIGTERM or SIGHUP ends the process
-// meanwhile (unless the signal already has a handler, such as SDL's, or is ignored). One
-// at a time: a signal handler finds the folder only in a global.
+// A game's folder for a settings file: a private folder rolvanta-sim-PID-* in the
+// system's temporary directory (TMPDIR when set and not empty, else /tmp) with a link
+// named Rolvanta.ini to the file, so that edits of the file show at once, as they do in
+// the game's folder. The simulated game runs in it when a host's options name it
+// (sim::HostOptions::gameFolder). The folder goes when the object does, and when SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT ends the process meanwhile (unless the signal already has a
+// handler, such as SDL's, or is ignored). SIGKILL cannot be caught: making a folder
+// first removes those of runs whose process no longer exists. One at a time: a signal
+// handler finds the folder only in a global.
 class GameFolder {
 public:
     // Throws std::runtime_error when the file is not a readable regular file or the

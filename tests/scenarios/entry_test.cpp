@@ -43,7 +43,10 @@ TEST_F(ScriptLoop, ActivateKeyOpensTheMainMenuWithOneBeep) {
 
 TEST_F(ScriptLoop, WithoutASettingsFileNoKeyOpensTheMenu) {
     load();
-    for (std::uint32_t key = 0; key < KEY_STATE_COUNT; ++key) host.press(key);
+    // Every code a keyboard message may carry: the host never forwards a mouse button's.
+    for (std::uint32_t key = 0; key < KEY_STATE_COUNT; ++key) {
+        if (!isMouseButton(key)) host.press(key);
+    }
     host.runFor(1000);
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(host.lastFrame().items.empty());

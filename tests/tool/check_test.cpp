@@ -2,7 +2,7 @@
 // broken settings files, held against what the plug-in does with them.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -277,18 +277,23 @@ TEST(CheckCommand, ExitCodesAndJson) {
     }
 }
 
-// A file that can be read only once, such as a pipe, gives the same report as the file.
-TEST(CheckCommand, APipeIsReadOnce) {
+// A shell's pipe, as `check <(cat FILE)` gives, is read once and gives the same report
+// as the file.
+TEST(CheckCommand, AShellsPipeIsReadOnce) {
     const TempDir dir;
     const std::string broken =
         dir.file("broken.ini", std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
     for (const std::string& file : {SAMPLE_INI, broken}) {
-        const std::string pipe = dir / "pipe";
-        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-        std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << contents(file); });
-        const Result fromPipe = rolvantaSim({"check", pipe});
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        std::thread writer([&] {
+            const std::string text = contents(file);
+            EXPECT_EQ(write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+            close(ends[1]);
+        });
+        const Result fromPipe = rolvantaSim({"check", "/dev/fd/" + std::to_string(ends[0])});
         writer.join();
-        std::filesystem::remove(pipe);
+        close(ends[0]);
         const Result fromFile = rolvantaSim({"check", file});
         EXPECT_EQ(fromPipe.exit, fromFile.exit);
         const auto body = [](const std::string& report) {

@@ -1,9 +1,13 @@
-// rolvanta-sim's commands on bad input: a clear message, the exit status of the
-// README's table, and nothing left behind.
+// rolvanta-sim's commands on bad input, one table per command, run as the program
+// itself: a clear message, the exit status of the README's table, and nothing left
+// behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,11 @@ namespace {
 using namespace tooltest;
 
 const std::string GOOD_SCRIPT = "tap F4\nwait 200\nsnapshot menu\n";
+// Longer than a file system takes a name.
+const std::string LONG_NAME(300, 'n');
+// Bytes a file may hold in the rows that stand for a full disk: more than the list of
+// files, less than a picture or two seconds of trace.
+constexpr long SMALL_FILES = 4096;
 
 // The files the cases name as {dir}/...
 void makeInputs(const TempDir& dir) {
@@ -30,6 +39,13 @@ void makeInputs(const TempDir& dir) {
     fs::create_directory(dir / "others");
     dir.file("others/notes.txt", "mine");
     fs::create_directory(dir / "ini-folder");
+    mkfifo((dir / "f.fifo").c_str(), 0600);
+    fs::create_directory(dir / "tmp");
+    dir.file("long-name.replay", "tap F4\nsnapshot " + LONG_NAME + "\n");
+    dir.file("long.replay", "tap F4\nwait 2000\n");
+    std::string minutes;
+    for (int i = 0; i < 11; ++i) minutes += "wait 60000\n";
+    dir.file("minutes.replay", minutes);
 }
 
 std::string expanded(std::string text, const TempDir& dir) {
@@ -44,12 +60,14 @@ struct InputCase {
     int exit;
     std::string firstLine;  // of stderr, or of stdout when the exit is 0
     const char* tmpdir = nullptr;
+    long fileSizeLimit = -1;  // none
 };
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> WITH_INI = {"--ini", "{dir}/Rolvanta.ini", "--out", "{dir}/out"};
 
+// A replay of `script` with the settings of makeInputs into {dir}/out, `more` after.
 std::vector<std::string> replayOf(const std::string& script, std::vector<std::string> more = {}) {
     std::vector<std::string> words = {"replay", script};
     words.insert(words.end(), WITH_INI.begin(), WITH_INI.end());
@@ -57,7 +75,7 @@ std::vector<std::string> replayOf(const std::string& script, std::vector<std::st
     return words;
 }
 
-const InputCase INPUT_CASES[] = {
+const InputCase REPLAY_CASES[] = {
     {"ScriptIsADirectory", replayOf("{dir}/folder.replay"), 1,
      "rolvanta-sim replay: cannot read replay script {dir}/folder.replay: it is a directory"},
     {"ScriptNeverEnds", replayOf("{dir}/zero.replay"), 1,
@@ -97,12 +115,72 @@ const InputCase INPUT_CASES[] = {
     {"TmpdirIsAFile", replayOf("{dir}/good.replay"), 1,
      "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory",
      "{dir}/a-file"},
-    {"PlayWithoutDisplayOrIni",
+    {"ScriptIsAFifo", replayOf("{dir}/f.fifo"), 1,
+     "rolvanta-sim replay: cannot read replay script {dir}/f.fifo: it is not a file or a device"},
+    {"IniIsAFifo",
+     {"replay", "{dir}/good.replay", "--ini", "{dir}/f.fifo", "--out", "{dir}/out"},
+     1,
+     "rolvanta-sim replay: cannot read settings file {dir}/f.fifo: it is not a file or a device"},
+    {"IniEmpty",
+     {"replay", "{dir}/good.replay", "--ini", "", "--out", "{dir}/out"},
+     2,
+     "rolvanta-sim replay: --ini needs a file's name, not an empty one"},
+    {"UnknownShortOption", {"replay", "-x"}, 2, "rolvanta-sim replay: unexpected argument '-x'"},
+    {"NoTraceWithTraceLimit", replayOf("{dir}/good.replay", {"--no-trace", "--trace-limit", "2"}),
+     2, "rolvanta-sim replay: --trace-limit and --no-trace are alternatives: give one of them"},
+    {"Help",
+     {"replay", "{dir}/good.replay", "--help"},
+     0,
+     "usage: rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]"},
+    {"SnapshotNameTooLong", replayOf("{dir}/long-name.replay"), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/" + LONG_NAME + ".png: File name too long"},
+    {"PictureCutShort", replayOf("{dir}/good.replay", {"--no-trace"}), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/menu.png: File too large", nullptr, SMALL_FILES},
+    {"TraceCutShort", replayOf("{dir}/long.replay"), 1,
+     "rolvanta-sim replay: cannot write {dir}/out/trace.txt: File too large", nullptr, SMALL_FILES},
+    {"PastTheTimeLimit", replayOf("{dir}/minutes.replay"), 1,
+     "rolvanta-sim replay: replay script {dir}/minutes.replay runs for 660 s of simulated time, "
+     "more than the limit of 600 s; --time-limit SECONDS allows up to 86400"},
+    {"TimeLimitZero", replayOf("{dir}/good.replay", {"--time-limit", "0"}), 2,
+     "rolvanta-sim replay: --time-limit needs whole seconds from 1 to 86400, not '0'"},
+    {"TmpdirEmptyIsUnset", replayOf("{dir}/good.replay"), 0,
+     "replay of {dir}/good.replay with {dir}/Rolvanta.ini", ""},
+};
+
+const InputCase CHECK_CASES[] = {
+    {"Fifo",
+     {"check", "{dir}/f.fifo"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/f.fifo: it is not a file or a device"},
+    {"FifoJson",
+     {"check", "--json", "{dir}/f.fifo"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/f.fifo: it is not a file or a device"},
+    {"NameEmpty",
+     {"check", ""},
+     2,
+     "rolvanta-sim check: cannot read the settings file: its name is empty"},
+    {"Directory",
+     {"check", "{dir}/ini-folder"},
+     2,
+     "rolvanta-sim check: cannot read {dir}/ini-folder: it is a directory"},
+    {"UnknownShortOption", {"check", "-x"}, 2, "rolvanta-sim check: unexpected argument '-x'"},
+    {"Help", {"check", "--help"}, 0, "usage: rolvanta-sim check [FILE | --ini FILE] [--json]"},
+};
+
+const InputCase PLAY_CASES[] = {
+    {"WithoutDisplayOrIni",
      {"play", "--ini", "{dir}/missing.ini"},
      3,
      "rolvanta-sim play: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
      "set); "
      "'rolvanta-sim replay SCRIPT' makes pictures without one"},
+    {"IniEmpty",
+     {"play", "--ini", ""},
+     2,
+     "rolvanta-sim play: --ini needs a file's name, not an empty one"},
+    {"UnknownShortOption", {"play", "-x"}, 2, "rolvanta-sim play: unexpected argument '-x'"},
+    {"Help", {"play", "--help"}, 0, "usage: rolvanta-sim play [--ini FILE] [--size WxH]"},
 };
 
 class BadInputTest : public ::testing::TestWithParam<InputCase> {};
@@ -113,28 +191,71 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     const InputCase& c = GetParam();
     const TempDir dir;
     makeInputs(dir);
-    const OwnTmpdir tmp;
-    if (c.tmpdir != nullptr) setenv("TMPDIR", expanded(c.tmpdir, dir).c_str(), 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    const std::string tmp = dir / "tmp";
+    const std::string tmpdir = c.tmpdir != nullptr ? expanded(c.tmpdir, dir) : tmp;
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(expanded(word, dir));
 
-    const Result result = rolvantaSim(words);
+    const Result result = runRolvantaSim(
+        words, {{"TMPDIR=" + tmpdir, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
     EXPECT_EQ(result.exit, c.exit) << result.err;
     const std::string& shown = c.exit == 0 ? result.out : result.err;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
     if (c.exit == 1) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
     }
-    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{});
+    EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
     if (c.exit != 0) {
         EXPECT_FALSE(fs::exists(dir / "out"));
     }
     EXPECT_TRUE(fs::exists(dir / "others/notes.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(INPUT_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+const auto CASE_NAME = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Replay, BadInputTest, ::testing::ValuesIn(REPLAY_CASES), CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Check, BadInputTest, ::testing::ValuesIn(CHECK_CASES), CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Play, BadInputTest, ::testing::ValuesIn(PLAY_CASES), CASE_NAME);
+
+// A file system of its own while the object lives, mounted where root may mount.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& where, const char* size) : where_(where) {
+        fs::create_directory(where);
+        const std::string options = std::string("size=") + size;
+        mounted_ = mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount(where_.c_str());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string where_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// A replay onto a full disk says which file failed and why, and leaves none of its files.
+TEST(FullDisk, ReplayWritesAllItsFilesOrNone) {
+    const TempDir dir;
+    makeInputs(dir);
+    const SmallDisk disk(dir / "disk", "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.why();
+    const Result result =
+        runRolvantaSim({"replay", dir.file("full.replay", "tap F4\nwait 2000\nsnapshot menu\n"),
+                        "--ini", dir / "Rolvanta.ini", "--out", dir / "disk/out"},
+                       {{"TMPDIR=" + dir / "tmp"}});
+    const std::string firstLine = result.err.substr(0, result.err.find('\n'));
+    const std::string words = expanded("rolvanta-sim replay: cannot write {dir}/disk/out/", dir);
+    EXPECT_EQ(result.exit, 1) << result.err;
+    EXPECT_EQ(firstLine.rfind(words, 0), 0u) << firstLine;
+    EXPECT_TRUE(firstLine.ends_with(": No space left on device")) << firstLine;
+    EXPECT_EQ(filesIn(dir / "disk"), std::vector<std::string>{});
+}
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "checker/keys.h"
+#include "host/keyboard.h"
+#include "sim/host.h"
 #include "tests/tool/tool_test.h"
 #include "tools/commands.h"
 #include "tools/script.h"
@@ -171,6 +174,10 @@ const ScriptCase BAD_SCRIPTS[] = {
     {"ReleaseNotHeld", "release Down\n", "1: release of 'Down', which is not held"},
     {"PressedTwice", "press 40\nwait 100\npress down\n", "3: 'down' is still held from line 1"},
     {"TapWhileHeld", "press bSelect\ntap Enter\n", "2: 'Enter' is still held from line 1"},
+    {"MouseButtonByName", "tap MouseLeft\n",
+     "1: 'MouseLeft' is a mouse button (code 1): the game forwards keyboard messages only, so "
+     "the plug-in never gets it"},
+    {"MouseButtonByCode", "wait 100\npress 5\n", "2: '5' is a mouse button (code 5)"},
     {"UnboundButton", "tap bActivate\ntap bRight\n",
      "2: bRight has no usable key in the settings file"},
 };
@@ -193,6 +200,15 @@ TEST_P(BadScriptTest, IsReportedWithItsLineAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest, ::testing::ValuesIn(BAD_SCRIPTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated host delivers only what the game's keyboard handler can get: a mouse
+// button's code is a fault of its caller, never a key message.
+TEST(SimulatedKeyboard, NeverDeliversAMouseButton) {
+    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
+        EXPECT_DEATH(sim::host().press(static_cast<std::uint32_t>(mouse)), "is a mouse button")
+            << mouse;
+    }
+}
 
 TEST(ReplayScript, KeysByNameAnyCaseOrCode) {
     const struct {
@@ -217,6 +233,22 @@ TEST(ReplayCommand, BadUsage) {
     EXPECT_EQ(noIni.err,
               "rolvanta-sim replay: cannot read settings file /nowhere/Rolvanta.ini: No such file "
               "or directory\n");
+}
+
+// On a terminal a replay shows how far its frames have come, and clears the line at the
+// end; elsewhere its error output stays empty.
+TEST(ReplayCommand, ProgressOnATerminalOnly) {
+    const TempDir dir;
+    const std::vector<std::string> words = {"replay",    dir.file("two.replay", "wait 2000\n"),
+                                            "--ini",     dir.file("Rolvanta.ini", KEYS),
+                                            "--out",     dir / "out",
+                                            "--no-trace"};
+    std::ostringstream out, terminal;
+    ASSERT_EQ(tool::runRolvantaSim(words, out, terminal, true), 0) << terminal.str();
+    EXPECT_EQ(terminal.str().rfind("\rreplay: ", 0), 0u) << terminal.str();
+    EXPECT_NE(terminal.str().find(" s of 2.0 s simulated, "), std::string::npos) << terminal.str();
+    EXPECT_TRUE(terminal.str().ends_with("\r\033[K")) << terminal.str();
+    EXPECT_EQ(rolvantaSim(words).err, "");
 }
 
 // Settings files past the read's limits: the plug-in reads as far as its limits go, and

@@ -2,6 +2,8 @@
 // test's own, and the program run in-process as it runs from a shell.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,24 +41,26 @@ struct Result {
 // rolvanta-sim with `words` as its arguments, the command's name first.
 Result rolvantaSim(const std::vector<std::string>& words);
 
+// How the real program runs: variables set ("NAME=value") or removed ("NAME") in its
+// environment, and the most bytes a file it writes may hold (with SIGXFSZ ignored, a
+// write past it fails with EFBIG as on a full disk).
+struct ProcessOptions {
+    std::vector<std::string> environment;
+    long fileSizeLimit = -1;  // none
+};
+
+// The program built beside the tests (build/<preset>/rolvanta-sim) started with
+// `words`, its standard output and error to the files named, the signals at their
+// defaults (a test runner in the background may ignore SIGINT).
+pid_t startRolvantaSim(const std::vector<std::string>& words, const ProcessOptions& options,
+                       const std::string& outFile, const std::string& errFile);
+
+// The program run to its end. A signal that ends it gives 128 + its number.
+Result runRolvantaSim(const std::vector<std::string>& words, const ProcessOptions& options = {});
+
 std::string contents(const std::string& path);
 
 // The names in `dir`, sorted.
 std::vector<std::string> filesIn(const std::string& dir);
-
-// TMPDIR names a folder of the test's own while the object lives, so that the tool's
-// temporary folders can be seen.
-class OwnTmpdir {
-public:
-    OwnTmpdir();
-    ~OwnTmpdir();
-    const std::string& path() const { return path_; }
-
-private:
-    TempDir dir_;
-    std::string path_;
-    std::string previous_;
-    bool hadPrevious_;
-};
 
 }  // namespace tooltest
