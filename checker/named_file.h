@@ -7,10 +7,26 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace tool {
 
+#if defined(_WIN32)
+// A wide string of Windows (a path, an argument) as UTF-8.
+std::string utf8(std::wstring_view text);
+#endif
+
 bool isDirectory(const std::string& path);
+
+// Where a file is, as the system names it: its full path (absolute, without "." or ".."),
+// the folder that holds it, and its name alone.
+struct FilePlace {
+    std::string fullPath, folder, name;
+};
+FilePlace placeOf(const std::string& path);
+// True when `folder` holds a file (not a folder) named `name`, in the system's letter
+// case rules.
+bool holdsFile(const std::string& folder, const std::string& name);
 // Opens the file for reading in binary, or returns null with errno set.
 std::FILE* openForReading(const std::string& path);
 

@@ -5,7 +5,7 @@
 #include "vehicles/spawn.h"
 
 static constexpr int BIKES_PAGE = 0;
-static constexpr int TRAILERS_PAGE = 9;  // a trailer has no driver's seat: into is ignored
+static constexpr int TRAILERS_PAGE = 9;  // a trailer has no driver's seat: NO_SEAT_PAGE_ORDER
 static constexpr int PAGE_CLOSED = -1;
 
 // Runs one page until back (PAGE_CLOSED) or until left or right asks for a neighbour,
@@ -14,24 +14,19 @@ static int runCategoryPage(int page) {
     const VehicleCategory& category = vehicleCatalogue[page];
     MenuList list = {category.caption, category.names, category.count, 0};
     std::uint32_t delay = page == BIKES_PAGE ? MENU_OPENING_DELAY_LONG_MS : MENU_INPUT_DELAY_MS;
+    const ButtonOrder& order = page == TRAILERS_PAGE ? NO_SEAT_PAGE_ORDER : CATEGORY_PAGE_ORDER;
     for (;;) {
-        const MenuButtons buttons = settleThenPoll(list, delay);
-        if (buttons.select) {
+        const int button = buttonToActOn(order, settleThenPoll(list, delay));
+        if (button == KEY_SELECT || button == KEY_INTO) {
             menuBeep();
-            spawnVehicle(list.entries[list.active], false);
-        } else if (buttons.into && page != TRAILERS_PAGE) {
-            menuBeep();
-            spawnVehicle(list.entries[list.active], true);
-        } else {
-            // Left and right come last and make no sound.
-            const MenuNavigation navigation = navigateMenu(buttons, list, delay);
-            if (navigation == MenuNavigation::Back) return PAGE_CLOSED;
-            if (navigation == MenuNavigation::None && buttons.right) {
-                return (page + 1) % VEHICLE_CATEGORY_COUNT;
-            }
-            if (navigation == MenuNavigation::None && buttons.left) {
-                return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
-            }
+            spawnVehicle(list.entries[list.active], button == KEY_INTO);
+        } else if (button == KEY_RIGHT) {
+            // Left and right make no sound.
+            return (page + 1) % VEHICLE_CATEGORY_COUNT;
+        } else if (button == KEY_LEFT) {
+            return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
+        } else if (navigateMenu(button, list, delay) == MenuNavigation::Back) {
+            return PAGE_CLOSED;
         }
     }
 }

@@ -246,7 +246,6 @@ TEST(ReplayCommand, SettingsFilesPastTheLimits) {
     EXPECT_TRUE(fs::exists(dir / "out/6-closed.png"));
 }
 
-
 TEST(ReplayCommand, ClearsWhatAnEarlierReplayWroteInItsFolder) {
     const TempDir dir;
     const std::string ini = dir.file("Rolvanta.ini", KEYS);
