@@ -2,6 +2,7 @@
 
 #include "checker/arguments.h"
 #include "checker/ini_check.h"
+#include "checker/named_file.h"
 #include "host/settings_file.h"
 
 namespace tool {
@@ -39,7 +40,8 @@ int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, s
     try {
         text = readSettingsText(file);
     } catch (const std::runtime_error& error) {
-        if (json) printUnreadableJson(file, error.what(), EXIT_UNREADABLE, out);
+        const std::string named = file.empty() ? file : placeOf(file).fullPath;
+        if (json) printUnreadableJson(named, error.what(), EXIT_UNREADABLE, out);
         err << program << ": " << error.what() << "\n";
         return EXIT_UNREADABLE;
     }

@@ -1,8 +1,8 @@
 // rolvanta-check.exe, the settings checker for players on Windows: the checker of
 // `rolvanta-sim check` (checker/check_command.cpp) with what is Windows' own, all here:
 // - Arguments: the wide command line (wmain), turned into UTF-8, so that a path with
-//   letters outside the ANSI code page reaches the checker whole; and opening such a
-//   path, back in UTF-16 (checker/named_file.h).
+//   letters outside the ANSI code page reaches the checker whole; it opens such a path
+//   back in UTF-16 (checker/named_file_win32.cpp).
 // - Output: the report holds the file's text as UTF-8 (e.g. "Größe"), so the console, if
 //   there is one, shows UTF-8 for the run and gets its code page back after. The report
 //   has no terminal escape codes. stdout stays in text mode: every "\n" is written as
@@ -22,23 +22,6 @@
 
 namespace {
 
-std::string utf8(std::wstring_view text) {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring utf16(std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring out(size, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
-    return out;
-}
-
 // GetFileType would take the NUL device for a console too.
 bool writesToConsole() {
     DWORD mode;
@@ -53,24 +36,9 @@ bool ownsItsConsole() {
 
 }  // namespace
 
-namespace tool {
-
-// Windows has no FIFOs in folders; what cannot be opened says why when it is opened.
-std::string whyNotAnInput(const std::string& path, InputUse) {
-    if (path.empty()) return "its name is empty";
-    const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
-    const bool folder =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return folder ? "it is a directory" : "";
-}
-
-std::FILE* openForReading(const std::string& path) { return _wfopen(utf16(path).c_str(), L"rb"); }
-
-}  // namespace tool
-
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(utf8(argv[i]));
+    for (int i = 1; i < argc; ++i) arguments.push_back(tool::utf8(argv[i]));
     // 0 when there is no console.
     const UINT consoleCodePage = GetConsoleOutputCP();
     if (consoleCodePage != 0) SetConsoleOutputCP(CP_UTF8);

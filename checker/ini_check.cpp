@@ -4,14 +4,16 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "checker/keys.h"
 #include "checker/named_file.h"
+#include "checker/shared_keys.h"
 #include "checker/text.h"
+#include "host/hostlib.h"
+#include "host/settings_file.h"
 #include "vehicles/catalogue.h"
 
 namespace tool {
@@ -30,6 +32,13 @@ constexpr std::string_view COLUMN_GAP = "  ";
 constexpr std::string_view ROW_INDENT = "  ";
 // Runs of this many numbers or more are written "8 to 15".
 constexpr std::size_t SHORTEST_RUN = 3;
+
+// What each of GAME_FOLDER_FILES is, in a player's words.
+constexpr const char* GAME_FOLDER_FILE_WORDS[GAME_FOLDER_FILE_COUNT] = {"the plug-in file",
+                                                                        "the script host library"};
+
+// The ending Windows Explorer hides in a name, and Notepad adds to one saved as text.
+constexpr char HIDDEN_TEXT_ENDING[] = ".txt";
 
 // How a favourite key ends, after its number.
 constexpr std::string_view FAVORITE_END = "_FoV";
@@ -95,12 +104,66 @@ std::string joinNumbers(const std::vector<int>& numbers) {
     return joinWords(parts);
 }
 
+// The words of `words`, with `gap` between each two.
+template <std::size_t N>
+std::string listWords(const char* const (&words)[N], std::string_view gap) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) out += (i == 0 ? "" : std::string(gap)) + words[i];
+    return out;
+}
+
+// The favourite keys' groups, within which a line sets only the first it names:
+// "1-5, 6-10, 11-14 and 15".
+std::string favoriteGroups() {
+    std::vector<std::string> groups;
+    for (const FavoriteChain& chain : FAVORITE_CHAINS) {
+        const int first = favoriteNumber(chain.first), last = favoriteNumber(chain.last);
+        groups.push_back(first == last ? std::to_string(first)
+                                       : std::to_string(first) + "-" + std::to_string(last));
+    }
+    return joinWords(groups);
+}
+
+// "Model_1_FoV to Model_15_FoV".
+std::string allFavoriteKeys() {
+    return std::string(FAVORITE_KEY_NAMES[0]) + " to " + FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1];
+}
+
 // The line that set a value last, or 0 when none did.
 int lastLine(const std::vector<int>& lines) { return lines.empty() ? 0 : lines.back(); }
 
 // A name that has the shape of a model name; anything else can only show as "-".
 bool looksLikeModelName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), isWordByte);
+}
+
+// A carriage return that ends a line for editors of old Macs, and not for the plug-in: one
+// that another byte than a line end follows.
+bool hasLoneCarriageReturn(std::string_view line) {
+    for (std::size_t at = line.find('\r'); at != std::string_view::npos && at + 1 < line.size();
+         at = line.find('\r', at + 1)) {
+        if (line[at + 1] != '\r') return true;
+    }
+    return false;
+}
+
+// What a Windows editor's "Unicode" save writes: UTF-16, which starts with a byte order
+// mark, or without one shows a NUL byte beside every ASCII letter.
+bool isUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    for (std::size_t nulSide = 0; nulSide < 2; ++nulSide) {
+        std::size_t nuls = 0, places = 0, letters = 0;
+        for (std::size_t i = nulSide; i < bytes.size(); i += 2) {
+            ++places;
+            nuls += bytes[i] == '\0';
+            const std::size_t other = i ^ 1;
+            letters +=
+                other < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[other]));
+        }
+        // Half of one side NUL or more, with letters on the other.
+        if (places > 0 && nuls * 2 >= places && letters > 0) return true;
+    }
+    return false;
 }
 
 // The whole word of the line that holds the name found at `at`.
@@ -152,9 +215,17 @@ public:
         lineNumber_ = number;
         lineReport_ = {number, std::string(text), {}};
         if (cut) {
+            lineReport_.cut = true;
             warn("the line is longer than " + std::to_string(SETTINGS_LINE_LIMIT) +
                  " bytes: the plug-in reads its first " + std::to_string(SETTINGS_LINE_LIMIT) +
                  " and skips the rest");
+        }
+        if (hasLoneCarriageReturn(text)) {
+            warn(
+                "the line holds carriage returns (CR) that no line feed follows, line ends "
+                "as some old editors write them: the plug-in ends a line only at a line feed "
+                "(LF), so it reads all of this as one line, for the first key name in it; save "
+                "the file with Windows (CRLF) line ends");
         }
         const SettingsLine read = readSettingsLine(text);
         explainBinding(text, read);
@@ -186,9 +257,8 @@ private:
         for (int other = read.slot + 1; other < KEY_BINDING_COUNT; ++other) {
             if (!contains(text, KEY_BINDING_NAMES[other])) continue;
             warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) +
-                 ", which it does not set: a line "
-                 "sets only the first of bActivate, bSelect, bBack, bUp, bDown, bLeft, bRight, "
-                 "bInto that it contains");
+                 ", which it does not set: a line sets only the first of " +
+                 listWords(KEY_BINDING_NAMES, ", ") + " that it contains");
         }
         const std::string_view word = wordAround(text, text.find(name), name.size());
         if (word != name) {
@@ -246,8 +316,8 @@ private:
             for (int i = 0; i < read.favoriteCount; ++i)
                 numbers.push_back(favoriteNumber(read.favorites[i]));
             warn("the line sets favourites " + joinNumbers(numbers) +
-                 " to the same name: it names keys of more than one of the groups 1-5, 6-10, 11-14 "
-                 "and 15");
+                 " to the same name: it names keys of more than one of the groups " +
+                 favoriteGroups());
         }
         if (!read.hasEquals)
             warn("no '=' in the line, so the name is the line's first word, " +
@@ -299,17 +369,15 @@ private:
             return;
         const std::string_view key = text.substr(model, end + FAVORITE_END.size() - model);
         if (!key.starts_with(FAVORITE_NAME_START) || !key.ends_with(FAVORITE_END)) {
-            warn(
-                "ignored, though it looks like a favourite: favourite keys must be written "
-                "Model_1_FoV to Model_15_FoV, in exactly that letter case");
+            warn("ignored, though it looks like a favourite: favourite keys must be written " +
+                 allFavoriteKeys() + ", in exactly that letter case");
         } else if (lower[digits] == '0') {
             warn("ignored: " + inQuotes(key) +
-                 " is not a favourite key, as the plug-in looks for Model_1_FoV to "
-                 "Model_15_FoV written exactly so, with no leading zero");
+                 " is not a favourite key, as the plug-in looks for " + allFavoriteKeys() +
+                 " written exactly so, with no leading zero");
         } else {
             warn("ignored: " + inQuotes(key) +
-                 " is not a favourite key: there are fifteen favourites, Model_1_FoV "
-                 "to Model_15_FoV");
+                 " is not a favourite key: there are fifteen favourites, " + allFavoriteKeys());
         }
     }
 
@@ -322,12 +390,26 @@ private:
 Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     Reading reading;
     Reader reader(lookup, reading);
+    // The splitter holds a line of up to 16 KiB. On the heap, unlike the plug-in's one
+    // static splitter: the checker may run on any thread, more than once at a time, and
+    // takes none of its caller's stack for it.
     const auto lines = std::make_unique<SettingsLineSplitter>();
     std::string_view bytes = text.bytes;
     int number = 0;
     std::string_view line;
     while (nextSettingsLine(*lines, bytes, line)) reader.line(++number, line, lines->lineCut);
-    if (lastSettingsLine(*lines, line)) reader.line(++number, line, lines->lineCut);
+    if (lastSettingsLine(*lines, line)) {
+        reader.line(++number, line, lines->lineCut);
+        // The read ends inside this line when the file goes on with more of it.
+        if (!lines->lineCut && !text.cutLineRest.empty()) {
+            reading.lines.back().cut = true;
+            reading.findings.push_back(
+                {Severity::Warning, number,
+                 "the plug-in's read of the file ends inside this line, at " +
+                     std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) + " KiB: it reads " +
+                     inQuotes(line) + ", where the file goes on " + inQuotes(text.cutLineRest)});
+        }
+    }
     if (text.cut) {
         reading.findings.push_back(
             {Severity::Warning, 0,
@@ -336,6 +418,81 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
                  " bytes, up to line " + std::to_string(number) + ", and never the rest"});
     }
     return reading;
+}
+
+// What a back button that is never down leaves.
+std::string neverClosed(int slot) {
+    return slot == KEY_BACK ? ": a menu once open cannot be closed" : "";
+}
+
+std::string buttonWords(int slot) {
+    return std::string(KEY_BINDING_NAMES[slot]) + " (" + BUTTON_PURPOSES[slot] + ")";
+}
+
+// Where `button` is the one a press of the shared key acts on, in a player's words; empty
+// when nowhere.
+std::string placesWhereItActs(const SharedKey& key, int button) {
+    const auto acts = [&](int place) { return key.actsIn[place] == button; };
+    // The page without into takes another button of the key than the other pages.
+    const bool noSeatPageApart = key.actsIn[NO_SEAT_PAGE] != NO_BUTTON &&
+                                 key.actsIn[NO_SEAT_PAGE] != key.actsIn[CATALOGUE_PAGE];
+    if (acts(MAIN_MENU) && acts(CATALOGUE_PAGE) && acts(FAVORITES_MENU) && !noSeatPageApart)
+        return "in every menu";
+    std::vector<std::string> places;
+    for (const int place : {NO_MENU, MAIN_MENU, CATALOGUE_PAGE, NO_SEAT_PAGE, FAVORITES_MENU}) {
+        if (!acts(place) || (place == NO_SEAT_PAGE && acts(CATALOGUE_PAGE))) continue;
+        places.push_back(place == CATALOGUE_PAGE && noSeatPageApart
+                             ? std::string(MENU_PLACE_WORDS[CATALOGUE_PAGE]) + " other than " +
+                                   NO_SEAT_PAGE_NAME
+                             : MENU_PLACE_WORDS[place]);
+    }
+    return joinWords(places);
+}
+
+// The menus that a press of the key never closes, though back is one of its buttons:
+// "no menu can be closed", ""Favorites" cannot be closed".
+std::string menusLeftOpen(const SharedKey& key) {
+    const auto closes = [&](int place) { return key.actsIn[place] == KEY_BACK; };
+    if (!closes(MAIN_MENU) && !closes(CATALOGUE_PAGE) && !closes(NO_SEAT_PAGE) &&
+        !closes(FAVORITES_MENU))
+        return "no menu can be closed";
+    std::vector<std::string> menus;
+    if (!closes(MAIN_MENU)) menus.emplace_back(MENU_NAMES[MAIN_MENU]);
+    if (!closes(CATALOGUE_PAGE)) {
+        menus.push_back(closes(NO_SEAT_PAGE) ? std::string(MENU_NAMES[CATALOGUE_PAGE]) +
+                                                   " other than " + NO_SEAT_PAGE_NAME
+                                             : MENU_NAMES[CATALOGUE_PAGE]);
+    } else if (!closes(NO_SEAT_PAGE)) {
+        menus.emplace_back(MENU_NAMES[NO_SEAT_PAGE]);
+    }
+    if (!closes(FAVORITES_MENU)) menus.emplace_back(MENU_NAMES[FAVORITES_MENU]);
+    return joinWords(menus) + " cannot be closed";
+}
+
+// Which of the buttons a press of a shared key is in each menu, and which it never is.
+Finding sharedKeyFinding(const SharedKey& key) {
+    std::vector<std::string> names, parts;
+    for (const int button : key.buttons) {
+        names.emplace_back(KEY_BINDING_NAMES[button]);
+        const std::string places = placesWhereItActs(key, button);
+        parts.push_back(buttonWords(button) + " " + (places.empty() ? "never" : places));
+    }
+    std::string message = joinWords(names) + " share the key " + describeKey(key.code) +
+                          ": a press is " + joinWords(parts);
+    std::vector<std::string> outcomes;
+    if (backLosesSomewhere(key)) outcomes.push_back(menusLeftOpen(key));
+    if (reopensAsItCloses(key)) {
+        outcomes.push_back(std::string("the main menu, which a press closes, opens again at once") +
+                           (outcomes.empty() ? " and cannot be closed" : ""));
+    }
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        message += (i == 0 ? ", so " : ", and ") + outcomes[i];
+    const std::string advice = "; give each button a key of its own";
+    if (leavesAMenuOpen(key)) return {Severity::Error, 0, message + advice};
+    if (anyButtonLoses(key)) return {Severity::Warning, 0, message + advice};
+    // Each button acts wherever it is read: the key does different things in different
+    // places, and that is all.
+    return {Severity::Note, 0, message};
 }
 
 void checkButtons(const Reading& reading, CheckReport& report) {
@@ -350,6 +507,7 @@ void checkButtons(const Reading& reading, CheckReport& report) {
             // The script loop keeps its bindings for the whole game session.
             if (slot == KEY_ACTIVATE)
                 message += "; in a running game it keeps the key it had until the game restarts";
+            message += neverClosed(slot);
             report.findings.push_back({Severity::Error, 0, message});
             continue;
         }
@@ -362,27 +520,22 @@ void checkButtons(const Reading& reading, CheckReport& report) {
             report.findings.push_back({Severity::Error, lines.back(),
                                        name + " is " + describeKey(code) +
                                            ", a mouse button: the plug-in sees keyboard messages "
-                                           "only, so it is never down"});
+                                           "only, so it is never down" +
+                                           neverClosed(slot)});
         } else if (isNeverDown(code)) {
             report.findings.push_back({Severity::Error, lines.back(),
                                        name + " is " + std::to_string(code) +
-                                           ", which is never down: key codes go from 1 to 254"});
+                                           ", which is never down: key codes go from " +
+                                           std::to_string(FIRST_KEY_CODE) + " to " +
+                                           std::to_string(KEY_CODE_LIMIT - 1) + neverClosed(slot)});
         }
     }
-    std::map<std::int32_t, std::vector<int>> byCode;
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        if (!reading.bindingLines[slot].empty() && !isNeverDown(report.buttons[slot].code)) {
-            byCode[report.buttons[slot].code].push_back(slot);
-        }
-    }
-    for (const auto& [code, slots] : byCode) {
-        if (slots.size() < 2) continue;
-        std::vector<std::string> names;
-        for (const int slot : slots) names.emplace_back(KEY_BINDING_NAMES[slot]);
-        report.findings.push_back({Severity::Warning, 0,
-                                   joinWords(names) + " share the key " + describeKey(code) +
-                                       ": one press is all of them at once"});
-    }
+    bool bound[KEY_BINDING_COUNT];
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
+        bound[slot] =
+            !reading.bindingLines[slot].empty() && !isNeverDown(report.buttons[slot].code);
+    report.sharedKeys = findSharedKeys(reading.bindings, bound);
+    for (const SharedKey& key : report.sharedKeys) report.findings.push_back(sharedKeyFinding(key));
 }
 
 void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckReport& report) {
@@ -432,6 +585,50 @@ void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckRepo
              (unset.size() == 1 ? "favourite " : "favourites ") + joinNumbers(unset) +
                  (unset.size() == 1 ? " is" : " are") + " not set: the menu shows " +
                  (unset.size() == 1 ? "an empty line" : "empty lines") + " there"});
+    }
+}
+
+const char UTF16_FINDING[] =
+    "the file is saved as UTF-16 (what an editor's \"Unicode\" save writes), which the plug-in "
+    "cannot read: it finds no setting in it, so no button has a key and the menu does not "
+    "open. Save it as plain text: in Notepad, File > Save As, with the encoding \"ANSI\" or "
+    "\"UTF-8\"";
+
+bool sameLetters(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
+
+// Where the file is: what the plug-in reads is Rolvanta.ini in the game's folder, beside
+// the plug-in file and the script host library.
+void checkPlace(const SettingsText& text, CheckReport& report) {
+    const FilePlace& place = text.place;
+    if (place.fullPath.empty()) return;
+    const std::string hidden = std::string(SETTINGS_FILE_NAME) + HIDDEN_TEXT_ENDING;
+    // Windows finds a file in any letter case.
+    if (sameLetters(place.name, hidden)) {
+        report.findings.push_back(
+            {Severity::Warning, 0,
+             "this file is named " + inQuotes(place.name) + ", though Windows may show it as " +
+                 SETTINGS_FILE_NAME + " (it hides the ending " + HIDDEN_TEXT_ENDING +
+                 "): the plug-in reads only " + SETTINGS_FILE_NAME +
+                 ", so it never reads this file. Rename it " + SETTINGS_FILE_NAME +
+                 ", with file name extensions shown (Explorer: View > File name extensions)"});
+    } else if (!sameLetters(place.name, SETTINGS_FILE_NAME)) {
+        report.findings.push_back({Severity::Warning, 0,
+                                   "the plug-in reads only " + std::string(SETTINGS_FILE_NAME) +
+                                       " in the game's folder, never " + inQuotes(place.name) +
+                                       ": to use these settings, name the file " +
+                                       SETTINGS_FILE_NAME});
+    }
+    for (int i = 0; i < GAME_FOLDER_FILE_COUNT; ++i) {
+        if (text.besideGameFiles[i]) continue;
+        report.findings.push_back(
+            {Severity::Warning, 0,
+             "no " + std::string(GAME_FOLDER_FILES[i]) + " (" + GAME_FOLDER_FILE_WORDS[i] +
+                 ") beside this file, in " + printable(place.folder) +
+                 ": if this is the game's folder, the menu will not open; if it is not, this "
+                 "is not the " +
+                 SETTINGS_FILE_NAME +
+                 " that the plug-in reads: check the one in "
+                 "the game's folder, next to the game's executable"});
     }
 }
 
@@ -498,7 +695,11 @@ int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : I
 
 void printLines(const CheckReport& report, std::ostream& out) {
     out << "Lines\n";
-    if (report.lines.empty()) out << ROW_INDENT << "(the file is empty)\n";
+    if (report.utf16) {
+        out << ROW_INDENT << "(saved as UTF-16, not listed: see the findings)\n";
+    } else if (report.lines.empty()) {
+        out << ROW_INDENT << "(the file is empty)\n";
+    }
     for (const LineReport& line : report.lines) {
         const Printable text = printableColumns(line.text, SHOWN_LINE_COLUMNS);
         out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << COLUMN_GAP
@@ -507,7 +708,7 @@ void printLines(const CheckReport& report, std::ostream& out) {
             out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
         for (std::size_t i = 0; i < line.effects.size(); ++i)
             out << (i == 0 ? "" : "; ") << line.effects[i];
-        out << "\n";
+        out << (line.cut ? " [line cut]" : "") << "\n";
     }
 }
 
@@ -541,6 +742,10 @@ void printFavorites(const CheckReport& report, std::ostream& out) {
 
 }  // namespace
 
+// The plug-in file's name comes from the build (PLUGIN_FILE_NAME, CMakeLists.txt).
+const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT] = {PLUGIN_FILE_NAME,
+                                                               HOST_LIBRARY_FILE_NAME};
+
 ModelChecks catalogueModel(const std::string& name) {
     const std::string wanted = lowered(name);
     for (const VehicleCategory& page : vehicleCatalogue) {
@@ -553,15 +758,29 @@ ModelChecks catalogueModel(const std::string& name) {
 
 SettingsText readSettingsText(const std::string& path) {
     if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
-    FileStart start = readFileStart(path, SETTINGS_FILE_LIMIT, path);
-    return {std::move(start.bytes), start.cut};
+    // Past the plug-in's read, as much as a line can hold, to show how a cut line goes on.
+    FileStart start = readFileStart(path, SETTINGS_FILE_LIMIT + SETTINGS_LINE_LIMIT, path);
+    SettingsText text;
+    text.cut = start.bytes.size() > SETTINGS_FILE_LIMIT;
+    if (text.cut) {
+        const std::string_view past = std::string_view(start.bytes).substr(SETTINGS_FILE_LIMIT);
+        std::string_view rest = past.substr(0, past.find('\n'));
+        if (rest.ends_with('\r')) rest.remove_suffix(1);
+        text.cutLineRest = rest;
+        start.bytes.resize(SETTINGS_FILE_LIMIT);
+    }
+    text.bytes = std::move(start.bytes);
+    text.place = placeOf(path);
+    for (int i = 0; i < GAME_FOLDER_FILE_COUNT; ++i)
+        text.besideGameFiles[i] = holdsFile(text.place.folder, GAME_FOLDER_FILES[i]);
+    return text;
 }
 
 CheckReport checkSettings(const std::string& file, const SettingsText& text,
                           const ModelLookup& lookup) {
     Reading reading = readByLines(text, lookup);
     CheckReport report;
-    report.file = file;
+    report.file = text.place.fullPath.empty() ? file : text.place.fullPath;
     report.lines = std::move(reading.lines);
     report.findings = std::move(reading.findings);
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
@@ -574,6 +793,14 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
     }
     checkButtons(reading, report);
     checkFavorites(reading, lookup, report);
+    // UTF-16 gives the reader nothing it knows: one finding says so instead of one for every
+    // button left unbound, over lines of NUL bytes.
+    if (isUtf16(text.bytes)) {
+        report.utf16 = true;
+        report.lines.clear();
+        report.findings = {{Severity::Error, 0, UTF16_FINDING}};
+    }
+    checkPlace(text, report);
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b) { return orderOf(a) < orderOf(b); });
     return report;
@@ -617,7 +844,7 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
             << ", \"effects\": [";
         for (std::size_t e = 0; e < line.effects.size(); ++e)
             out << (e == 0 ? "" : ", ") << json(line.effects[e]);
-        out << "]}";
+        out << "]" << (line.cut ? ", \"cut\": true" : "") << "}";
     });
     printJsonArray("buttons", KEY_BINDING_COUNT, out, [&](std::size_t slot) {
         const ButtonReport& button = report.buttons[slot];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "checker/named_file.h"
+#include "checker/shared_keys.h"
 #include "settings/settings.h"
 
 namespace tool {
@@ -25,6 +27,7 @@ struct LineReport {
     int number;
     std::string text;                  // as the plug-in reads it, without its line end
     std::vector<std::string> effects;  // empty: the plug-in ignores the line
+    bool cut = false;                  // the line goes on past what the plug-in reads
 };
 
 struct ButtonReport {
@@ -38,10 +41,12 @@ struct FavoriteReport {
 };
 
 struct CheckReport {
-    std::string file;
+    std::string file;    // the full path of the file checked, when it was read from one
+    bool utf16 = false;  // saved as UTF-16: the lines are not listed
     std::vector<LineReport> lines;
     ButtonReport buttons[KEY_BINDING_COUNT];
     FavoriteReport favorites[FAVORITE_COUNT];
+    std::vector<SharedKey> sharedKeys;  // and which of their buttons acts where
     std::vector<Finding> findings;
 
     // 0: all eight buttons bound and nothing wrong; 1: warnings or errors.
@@ -56,17 +61,29 @@ using ModelLookup = std::function<ModelChecks(const std::string& name)>;
 // knows no other models.
 ModelChecks catalogueModel(const std::string& name);
 
-// A settings file's bytes, as many as one read of the plug-in takes.
+// What the game's folder holds beside Rolvanta.ini: the plug-in file and the script host
+// library. The checker warns of a settings file whose folder lacks either.
+constexpr int GAME_FOLDER_FILE_COUNT = 2;
+extern const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT];
+
+// A settings file's bytes, as many as one read of the plug-in takes, and where the file is.
 struct SettingsText {
     std::string bytes;
     bool cut = false;  // the file goes on past SETTINGS_FILE_LIMIT
+    // When cut: how the line that the read ends in goes on, up to its line end (at most
+    // SETTINGS_LINE_LIMIT bytes).
+    std::string cutLineRest;
+    // The file's place, and whether its folder holds each of GAME_FOLDER_FILES as the
+    // game's folder does. An empty full path: not from a file.
+    FilePlace place;
+    bool besideGameFiles[GAME_FOLDER_FILE_COUNT] = {true, true};
 };
 
 // Reads `path` once. Throws std::runtime_error, naming the file, when it cannot.
 SettingsText readSettingsText(const std::string& path);
 
-// The report on `text`, read from the file named `file`, as it stands after the
-// plug-in's first read.
+// The report on `text`, read from the file named `file` (text.place tells where it is),
+// as it stands after the plug-in's first read.
 CheckReport checkSettings(const std::string& file, const SettingsText& text,
                           const ModelLookup& lookup = catalogueModel);
 

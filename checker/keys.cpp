@@ -65,7 +65,7 @@ std::string describeKey(std::int32_t code) {
 }
 
 bool isNeverDown(std::int32_t code) {
-    return code < 1 || code >= KEY_CODE_LIMIT || isMouseButton(code);
+    return code < FIRST_KEY_CODE || code >= KEY_CODE_LIMIT || isMouseButton(code);
 }
 
 std::optional<std::int32_t> keyCode(std::string_view nameOrCode) {
@@ -79,7 +79,7 @@ std::optional<std::int32_t> keyCode(std::string_view nameOrCode) {
     std::int32_t code = 0;
     const char* end = nameOrCode.data() + nameOrCode.size();
     const auto [stop, error] = std::from_chars(nameOrCode.data(), end, code);
-    if (error != std::errc() || stop != end || code < 1 || code >= KEY_CODE_LIMIT)
+    if (error != std::errc() || stop != end || code < FIRST_KEY_CODE || code >= KEY_CODE_LIMIT)
         return std::nullopt;
     return code;
 }

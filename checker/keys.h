@@ -14,8 +14,10 @@
 
 namespace tool {
 
-// The keyboard table holds codes 0 to 254; anything else is never down.
+// The keyboard table holds codes 0 to 254; anything else is never down. No key sends
+// code 0, so a key's code is from FIRST_KEY_CODE to KEY_CODE_LIMIT - 1.
 constexpr std::int32_t KEY_CODE_LIMIT = KEY_STATE_COUNT;
+constexpr std::int32_t FIRST_KEY_CODE = 1;
 
 // The first codes of the digit keys' run, the letter keys', the numpad digits' and the
 // F-keys'. Not named VK_* as <windows.h> names them, whose macros would clash.

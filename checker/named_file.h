@@ -1,14 +1,31 @@
 // Files named by a path as our tools' command lines give it. On POSIX systems a path is
 // the system's own bytes. On Windows the programs turn their wide command line into
 // UTF-8, while the C runtime takes narrow names in the ANSI code page, so there a path
-// goes back to UTF-16 to be opened (checker/check_main_win32.cpp).
+// goes back to UTF-16 to be opened (checker/named_file_win32.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace tool {
+
+#if defined(_WIN32)
+// A wide string of Windows (a path, an argument) as UTF-8.
+std::string utf8(std::wstring_view text);
+#endif
+
+// Where a file is, as the system names it: its full path (absolute, without "." or ".."),
+// the folder that holds it, and its name alone; none for what is not a file in a folder,
+// such as a shell's pipe.
+struct FilePlace {
+    std::string fullPath, folder, name;
+};
+FilePlace placeOf(const std::string& path);
+// True when `folder` holds a file (not a folder) named `name`, in the system's letter
+// case rules.
+bool holdsFile(const std::string& folder, const std::string& name);
 
 // What an input may be: a file or a device (read within a limit). An input read only
 // once, such as the checker's file or a replay script, may also be a pipe the shell

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tool {
 
@@ -32,6 +34,19 @@ std::string whyNotAnInput(const std::string& path, InputUse use) {
     if (S_ISREG(file.st_mode) || S_ISCHR(file.st_mode)) return "";
     if (use == InputUse::ReadOnce && S_ISFIFO(file.st_mode) && isShellPipe(file)) return "";
     return "it is not a file or a device";
+}
+
+FilePlace placeOf(const std::string& path) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return {};
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored).lexically_normal();
+    return {full.string(), full.parent_path().string(), full.filename().string()};
+}
+
+bool holdsFile(const std::string& folder, const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ignored);
 }
 
 std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }

@@ -4,14 +4,17 @@
 #   cmake -DZIP_PROGRAM=/usr/bin/zip -DSOURCE_DIR=... -DSTAGE_DIR=... -DZIP=.../NAME.zip
 #         "-DFILES=FILE;FILE..." -P pack_zip.cmake
 #
-# FILES are copied into STAGE_DIR (.ini and .txt files with CRLF line ends) and followed
-# by SHA256SUMS of them. Every entry has mode 0644 and the time SOURCE_DATE_EPOCH, by
-# default the time of the commit checked out in SOURCE_DIR. Info-ZIP's zip stores the
-# entries in the order given, and with -X without the extra fields that would carry the
-# owner's user and group ids and the access time; CMake's own zip writer stores both, and
-# whatever modes the files have. SHA256SUMS beside the zip holds the zip's sum.
+# FILES are copied into STAGE_DIR (.ini and .txt files with CRLF line ends, and in them
+# @ROLVANTA_VERSION@ and @ROLVANTA_COMMIT@ as VERSION and the commit's id) and followed by
+# SHA256SUMS of them; "FILE|NAME" stores FILE as NAME. Every entry has mode 0644 and the
+# time SOURCE_DATE_EPOCH, by default the time of the commit checked out in SOURCE_DIR.
+# Info-ZIP's zip stores the entries in the order given, and with -X without the extra
+# fields that would carry the owner's user and group ids and the access time; CMake's own
+# zip writer stores both, and whatever modes the files have. NAME.zip.sha256 beside the
+# zip holds the zip's sum, in the form sha256sum -c reads.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/commit_id.cmake)
 
 set(TEXT_FILE_NAME "\\.(ini|txt)$")
 set(SUMS_FILE SHA256SUMS)
@@ -49,12 +52,22 @@ endfunction()
 
 file(REMOVE_RECURSE "${STAGE_DIR}")
 file(MAKE_DIRECTORY "${STAGE_DIR}")
+rolvanta_commit_id("${SOURCE_DIR}" commit)
 set(entries "")
 set(sums "")
-foreach(file IN LISTS FILES)
+foreach(entry IN LISTS FILES)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 file)
   get_filename_component(name "${file}" NAME)
+  list(LENGTH entry parts)
+  if(parts GREATER 1)
+    list(GET entry 1 name)
+  endif()
   if(name MATCHES "${TEXT_FILE_NAME}")
-    copy_with_crlf("${file}" "${STAGE_DIR}/${name}")
+    file(READ "${file}" text)
+    string(REPLACE "@ROLVANTA_VERSION@" "${VERSION}" text "${text}")
+    string(REPLACE "@ROLVANTA_COMMIT@" "${commit}" text "${text}")
+    write_with_crlf("${STAGE_DIR}/${name}" "${text}")
   else()
     file(COPY_FILE "${file}" "${STAGE_DIR}/${name}")
   endif()
@@ -78,5 +91,4 @@ run("${ZIP_PROGRAM}" -X -q "${ZIP}" ${entries})
 
 file(SHA256 "${ZIP}" sum)
 get_filename_component(zip_name "${ZIP}" NAME)
-get_filename_component(zip_folder "${ZIP}" DIRECTORY)
-file(WRITE "${zip_folder}/${SUMS_FILE}" "${sum}  ${zip_name}\n")
+file(WRITE "${ZIP}.sha256" "${sum}  ${zip_name}\n")

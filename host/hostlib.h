@@ -9,6 +9,9 @@
 
 #include "host/platform.h"
 
+// The host library's file, in the game's folder.
+constexpr char HOST_LIBRARY_FILE_NAME[] = "ScriptHookV.dll";
+
 using ScriptEntry = void (*)();
 using KeyboardHandler = void (*)(unsigned long key, unsigned short repeats, unsigned char scanCode,
                                  int isExtended, int withAlt, int wasDownBefore, int isUpNow);

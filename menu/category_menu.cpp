@@ -14,24 +14,19 @@ static int runCategoryPage(int page) {
     const MenuCategory& category = categoryOfPage(page);
     MenuList list = {vehicles.caption, vehicles.names, vehicles.count, 0};
     std::uint32_t delay = category.openingSettleMs;
+    const ButtonOrder& order = category.intoAllowed ? CATEGORY_PAGE_ORDER : NO_SEAT_PAGE_ORDER;
     for (;;) {
-        const MenuButtons buttons = settleThenPoll(list, delay);
-        if (buttons.select) {
+        const int button = buttonToActOn(order, settleThenPoll(list, delay));
+        if (button == KEY_SELECT || button == KEY_INTO) {
             menuBeep();
-            spawnVehicle(list.entries[list.active], false);
-        } else if (buttons.into && category.intoAllowed) {
-            menuBeep();
-            spawnVehicle(list.entries[list.active], true);
-        } else {
-            // Left and right come last and make no sound.
-            const MenuNavigation navigation = navigateMenu(buttons, list, delay);
-            if (navigation == MenuNavigation::Back) return PAGE_CLOSED;
-            if (navigation == MenuNavigation::None && buttons.right) {
-                return (page + 1) % VEHICLE_CATEGORY_COUNT;
-            }
-            if (navigation == MenuNavigation::None && buttons.left) {
-                return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
-            }
+            spawnVehicle(list.entries[list.active], button == KEY_INTO);
+        } else if (button == KEY_RIGHT) {
+            // Left and right make no sound.
+            return (page + 1) % VEHICLE_CATEGORY_COUNT;
+        } else if (button == KEY_LEFT) {
+            return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
+        } else if (navigateMenu(button, list, delay) == MenuNavigation::Back) {
+            return PAGE_CLOSED;
         }
     }
 }

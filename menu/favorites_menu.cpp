@@ -16,15 +16,12 @@ void processFavoritesMenu() {
     for (;;) {
         for (int slot = 0; slot < FAVORITE_COUNT; ++slot)
             names[slot] = favoriteModels[slot].c_str();
-        const MenuButtons buttons = settleThenPoll(list, delay);
-        if (buttons.select) {
+        const int button = buttonToActOn(FAVORITES_MENU_ORDER, settleThenPoll(list, delay));
+        if (button == KEY_SELECT || button == KEY_INTO) {
             menuBeep();
             // Fresh from favoriteModels: the poll above may have rewritten the name.
-            spawnVehicle(favoriteModels[list.active].c_str(), false);
-        } else if (buttons.into) {
-            menuBeep();
-            spawnVehicle(favoriteModels[list.active].c_str(), true);
-        } else if (navigateMenu(buttons, list, delay) == MenuNavigation::Back) {
+            spawnVehicle(favoriteModels[list.active].c_str(), button == KEY_INTO);
+        } else if (navigateMenu(button, list, delay) == MenuNavigation::Back) {
             return;
         }
     }

@@ -29,12 +29,12 @@ void processMainMenu() {
     MenuList list = {MAIN_MENU_TITLE, MAIN_MENU_LABELS.data(), MAIN_MENU_ENTRY_COUNT, 0};
     std::uint32_t delay = MENU_INPUT_DELAY_MS;
     for (;;) {
-        const MenuButtons buttons = settleThenPoll(list, delay);
-        if (buttons.select) {
+        const int button = buttonToActOn(MAIN_MENU_ORDER, settleThenPoll(list, delay));
+        if (button == KEY_SELECT) {
             menuBeep();
             openMainMenuEntry(list.active);
             delay = MENU_INPUT_DELAY_MS;
-        } else if (navigateMenu(buttons, list, delay) == MenuNavigation::Back) {
+        } else if (navigateMenu(button, list, delay) == MenuNavigation::Back) {
             return;
         }
     }

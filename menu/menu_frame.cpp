@@ -44,8 +44,9 @@ void settleMenu(const MenuList& list, std::uint32_t delayMs) {
 
 MenuButtons pollMenuButtons() {
     MenuButtons buttons;
-    getButtonState(&buttons.activate, &buttons.select, &buttons.back, &buttons.up, &buttons.down,
-                   &buttons.left, &buttons.right, &buttons.into);
+    bool* const down = buttons.down;
+    getButtonState(&down[KEY_ACTIVATE], &down[KEY_SELECT], &down[KEY_BACK], &down[KEY_UP],
+                   &down[KEY_DOWN], &down[KEY_LEFT], &down[KEY_RIGHT], &down[KEY_INTO]);
     return buttons;
 }
 
@@ -55,15 +56,22 @@ MenuButtons settleThenPoll(const MenuList& list, std::uint32_t& delay) {
     return pollMenuButtons();
 }
 
-MenuNavigation navigateMenu(const MenuButtons& buttons, MenuList& list, std::uint32_t& delay) {
-    if (buttons.back) {
+int buttonToActOn(const ButtonOrder& order, const MenuButtons& buttons) {
+    for (const KeySlot button : order) {
+        if (buttons.down[button]) return button;
+    }
+    return NO_BUTTON;
+}
+
+MenuNavigation navigateMenu(int button, MenuList& list, std::uint32_t& delay) {
+    if (button == KEY_BACK) {
         menuBeep();
         return MenuNavigation::Back;
     }
-    if (buttons.up) {
+    if (button == KEY_UP) {
         menuBeep();
         list.active = list.active == 0 ? list.count - 1 : list.active - 1;
-    } else if (buttons.down) {
+    } else if (button == KEY_DOWN) {
         menuBeep();
         list.active = list.active + 1 == list.count ? 0 : list.active + 1;
     } else {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "menu/button_order.h"
+
 struct MenuList {
     const char* title;
     const char* const* entries;
@@ -11,8 +13,9 @@ struct MenuList {
     int active;
 };
 
+// Which buttons are down at one poll, by KeySlot.
 struct MenuButtons {
-    bool activate, select, back, up, down, left, right, into;
+    bool down[KEY_BINDING_COUNT];
 };
 
 // Draws the list for `delayMs` without reading any button: at least one frame, and
@@ -25,9 +28,12 @@ MenuButtons pollMenuButtons();
 // menu reads the buttons every frame, and reads them.
 MenuButtons settleThenPoll(const MenuList& list, std::uint32_t& delay);
 
+// The button a menu acts on: the first of its `order` that is down; NO_BUTTON when none.
+int buttonToActOn(const ButtonOrder& order, const MenuButtons& buttons);
+
 enum class MenuNavigation { None, Back, Moved };
 
-// What every menu does after its own buttons: back (the caller closes), else up or
-// down, which move the highlight with wrap and settle for MENU_INPUT_DELAY_MS. Each
-// beeps; None when none of the three is down.
-MenuNavigation navigateMenu(const MenuButtons& buttons, MenuList& list, std::uint32_t& delay);
+// What every menu does with back, up and down, the button it acts on: back (the caller
+// closes), or up or down, which move the highlight with wrap and settle for
+// MENU_INPUT_DELAY_MS. Each beeps; None for any other button.
+MenuNavigation navigateMenu(int button, MenuList& list, std::uint32_t& delay);

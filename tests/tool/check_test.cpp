@@ -39,11 +39,35 @@ tool::CheckReport checkFile(const std::string& path) {
     return tool::checkSettings(path, tool::readSettingsText(path), halfModelChecks);
 }
 
+// A game's folder in `dir`: `ini` as Rolvanta.ini, beside stand-ins of the plug-in file and
+// the script host library, as the checker expects them; the settings file's path.
+std::string gameFolder(const TempDir& dir, const std::string& ini,
+                       const std::string& folder = "game") {
+    fs::create_directories(dir / folder);
+    for (const char* name : tool::GAME_FOLDER_FILES) dir.file(folder + "/" + name, "");
+    return dir.file(folder + "/Rolvanta.ini", ini);
+}
+
 // `length` bytes of comment lines.
 std::string commentLines(std::size_t length) {
     std::string text;
     while (text.size() < length) text += "; " + std::string(60, '.') + "\n";
     return text;
+}
+
+// Comment lines up to the plug-in's read limit less `keep` bytes, the last one ending there.
+std::string fillerUpTo(std::size_t keep) {
+    std::string text = commentLines(SETTINGS_FILE_LIMIT - keep - 100);
+    text.resize(SETTINGS_FILE_LIMIT - keep - 100);
+    return text + "\n" + std::string(98, ';') + "\n";
+}
+
+// Each byte of `text` followed by a NUL, after a byte order mark: what a Windows editor's
+// "Unicode" save makes of text in ASCII.
+std::string utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (const char c : text) out += std::string(1, c) + '\0';
+    return out;
 }
 
 struct CheckCase {
@@ -110,7 +134,54 @@ const CheckCase CHECK_CASES[] = {
     {"SharedKey",
      std::string(KEYS) + "bInto: 13\n",
      1,
-     {"bSelect and bInto share the key 13 (Enter)", "bInto is set on lines 8 and 9: line 9 wins"}},
+     {"warning: bSelect and bInto share the key 13 (Enter): a press is bSelect (opens a group, "
+      "creates a vehicle) in every menu and bInto (creates a vehicle and seats you) never; give "
+      "each button a key of its own",
+      "bInto is set on lines 8 and 9: line 9 wins"}},
+    {"SharedKeyLeavesEveryMenuOpen",
+     std::string(KEYS) + "bBack: 13\n",
+     1,
+     {"error: bSelect and bBack share the key 13 (Enter): a press is bSelect (opens a group, "
+      "creates a vehicle) in every menu and bBack (closes a menu) never, so no menu can be "
+      "closed; give each button a key of its own"}},
+    {"SharedKeyThatOpensAndSelects",
+     std::string(KEYS) + "bActivate: 13\n",
+     1,  // bActivate is set twice
+     {"note: bActivate and bSelect share the key 13 (Enter): a press is bActivate (opens the "
+      "main menu) with no menu open and bSelect (opens a group, creates a vehicle) in every "
+      "menu\n"}},
+    {"NoBackKey",
+     "bActivate: 115\nbSelect: 13\n",
+     1,
+     {"error: bBack is not bound (no line gives it a key that can be read), so the button "
+      "(closes a menu) is never down: a menu once open cannot be closed"}},
+    {"SavedAsUtf16",
+     utf16(std::string(KEYS) + "Model_1_FoV=ADDER\r\n"),
+     1,
+     {"Lines\n  (saved as UTF-16, not listed: see the findings)\n", "bActivate  unbound",
+      "\nFindings\n  error: the file is saved as UTF-16 (what an editor's \"Unicode\" save "
+      "writes), which the plug-in cannot read: it finds no setting in it, so no button has a key "
+      "and the menu does not open. Save it as plain text: in Notepad, File > Save As, with the "
+      "encoding \"ANSI\" or \"UTF-8\"\n\n1 error, 0 warnings."}},
+    {"SavedAsUtf16BigEndianWithoutText", "\xFE\xFF", 1, {"error: the file is saved as UTF-16"}},
+    {"CarriageReturnsAlone",
+     "bActivate: 115\rbSelect: 13\rbBack: 8\r",
+     1,
+     {"bActivate: 115 (F4)",
+      "line 1: warning: the line holds carriage returns (CR) that no line feed follows, line "
+      "ends as some old editors write them: the plug-in ends a line only at a line feed (LF), so "
+      "it reads all of this as one line, for the first key name in it; save the file with "
+      "Windows (CRLF) line ends",
+      "error: bSelect is not bound"}},
+    {"ALineCutByTheFileLimit",
+     std::string(KEYS) +
+         fillerUpTo(std::string("bActivate: 11").size() + std::string(KEYS).size()) +
+         "bActivate: 115\n",
+     1,
+     {"bActivate: 11                       bActivate: 11 [line cut]",
+      "warning: the plug-in's read of the file ends inside this line, at 64 KiB: it reads "
+      "'bActivate: 11', where the file goes on '5'",
+      "bActivate  11               line 1048"}},
     {"TwoButtonsInALine",
      "bSelect bActivate: 13\n",
      1,
@@ -213,7 +284,7 @@ class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckTest, ReportsWhatTheFileDoes) {
     const CheckCase& c = GetParam();
     const TempDir dir;
-    const tool::CheckReport report = checkFile(dir.file("Rolvanta.ini", c.ini));
+    const tool::CheckReport report = checkFile(gameFolder(dir, c.ini));
     std::ostringstream text;
     tool::printReport(report, text);
     EXPECT_EQ(report.exitCode(), c.exit) << text.str();
@@ -226,7 +297,7 @@ TEST_P(CheckTest, ReportsWhatTheFileDoes) {
 TEST_P(CheckTest, AgreesWithThePlugin) {
     const CheckCase& c = GetParam();
     const TempDir dir;
-    const std::string path = dir.file("Rolvanta.ini", c.ini);
+    const std::string path = gameFolder(dir, c.ini);
     const tool::CheckReport report = checkFile(path);
     const tool::GameFolder game(path);
     const tool::SettingsSnapshot plugin =
@@ -245,8 +316,12 @@ INSTANTIATE_TEST_SUITE_P(BrokenFiles, CheckTest, ::testing::ValuesIn(CHECK_CASES
 
 TEST(CheckCommand, ExitCodesAndJson) {
     const TempDir dir;
-    EXPECT_EQ(rolvantaSim({"check", SAMPLE_INI}).exit, 0);
-    EXPECT_EQ(rolvantaSim({"check", "--ini", SAMPLE_INI}).exit, 0);
+    const std::string sample = gameFolder(dir, contents(SAMPLE_INI));
+    EXPECT_EQ(rolvantaSim({"check", sample}).exit, 0);
+    EXPECT_EQ(rolvantaSim({"check", "--ini", sample}).exit, 0);
+    // Where the game's folder would hold them, the plug-in file and the script host library
+    // are missing.
+    EXPECT_EQ(rolvantaSim({"check", SAMPLE_INI}).exit, 1);
 
     const Result missing = rolvantaSim({"check", dir / "nowhere.ini"});
     EXPECT_EQ(missing.exit, 2);
@@ -263,8 +338,7 @@ TEST(CheckCommand, ExitCodesAndJson) {
                                    (dir / "nowhere.ini") + ": No such file or directory\"\n}\n");
 
     const Result json = rolvantaSim(
-        {"check", dir.file("Rolvanta.ini", "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"),
-         "--json"});
+        {"check", gameFolder(dir, "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"), "--json"});
     EXPECT_EQ(json.exit, 1);
     for (const char* part :
          {"{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}",
@@ -281,9 +355,9 @@ TEST(CheckCommand, ExitCodesAndJson) {
 // as the file.
 TEST(CheckCommand, AShellsPipeIsReadOnce) {
     const TempDir dir;
-    const std::string broken =
-        dir.file("broken.ini", std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
-    for (const std::string& file : {SAMPLE_INI, broken}) {
+    const std::string broken = gameFolder(dir, std::string(KEYS) + "bBack=9\nModel_3_FoV=\n");
+    const std::string sample = gameFolder(dir, contents(SAMPLE_INI), "sample");
+    for (const std::string& file : {sample, broken}) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         std::thread writer([&] {
@@ -303,6 +377,83 @@ TEST(CheckCommand, AShellsPipeIsReadOnce) {
     }
 }
 
+// Where the file is: the report's first line names it in full, a name other than
+// Rolvanta.ini is a file the plug-in never reads, and the game's folder holds the plug-in
+// file and the script host library beside it.
+TEST(CheckPlace, TheFileItsNameAndItsFolder) {
+    const TempDir dir;
+    gameFolder(dir, KEYS);
+    struct Case {
+        std::string path;
+        int exit;
+        std::vector<std::string> phrases;  // in the report, the first at its start
+        std::vector<std::string> absent;   // nowhere in it
+    };
+    const std::string game = dir / "game";
+    const std::string bare = dir / "bare";
+    fs::create_directories(bare);
+    for (const char* name : {"Rolvanta.ini.txt", "Rolvanta - Copy.ini", "rolvanta.INI"})
+        dir.file(std::string("game/") + name, KEYS);
+    dir.file("bare/Rolvanta.ini", KEYS);
+    const Case cases[] = {
+        {dir / "game/../game/./Rolvanta.ini",
+         0,
+         {game + "/Rolvanta.ini, read as the plug-in reads it\n"},
+         {"warning"}},
+        {game + "/Rolvanta.ini.txt",
+         1,
+         {game + "/Rolvanta.ini.txt, read as",
+          "warning: this file is named 'Rolvanta.ini.txt', though Windows may show it as "
+          "Rolvanta.ini (it hides the ending .txt): the plug-in reads only Rolvanta.ini, so it "
+          "never reads this file. Rename it Rolvanta.ini, with file name extensions shown "
+          "(Explorer: View > File name extensions)\n"},
+         {}},
+        {game + "/Rolvanta - Copy.ini",
+         1,
+         {game + "/Rolvanta - Copy.ini, read as",
+          "warning: the plug-in reads only Rolvanta.ini in the game's folder, never 'Rolvanta - "
+          "Copy.ini': to use these settings, name the file Rolvanta.ini\n"},
+         {}},
+        // Windows finds the file in any letter case.
+        {game + "/rolvanta.INI", 0, {game + "/rolvanta.INI, read as"}, {"warning"}},
+        {bare + "/Rolvanta.ini",
+         1,
+         {bare + "/Rolvanta.ini, read as",
+          "warning: no Rolvanta.asi (the plug-in file) beside this file, in " + bare +
+              ": if this is the game's folder, the menu will not open; if it is not, this is not "
+              "the Rolvanta.ini that the plug-in reads: check the one in the game's folder, next "
+              "to the game's executable\n",
+          "warning: no ScriptHookV.dll (the script host library) beside this file, in " + bare},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const Result text = rolvantaSim({"check", c.path});
+        EXPECT_EQ(text.exit, c.exit) << text.out;
+        ASSERT_FALSE(c.phrases.empty());
+        EXPECT_EQ(text.out.rfind(c.phrases[0], 0), 0u) << text.out;
+        for (const std::string& phrase : c.phrases)
+            EXPECT_NE(text.out.find(phrase), std::string::npos) << phrase << "\n" << text.out;
+        for (const std::string& phrase : c.absent)
+            EXPECT_EQ(text.out.find(phrase), std::string::npos) << phrase << "\n" << text.out;
+        // The JSON names the file as fully.
+        const Result json = rolvantaSim({"check", c.path, "--json"});
+        const std::string full = c.phrases[0].substr(0, c.phrases[0].find(", read as"));
+        EXPECT_NE(json.out.find("\"file\": \"" + full + "\""), std::string::npos) << json.out;
+    }
+}
+
+// A line that the read limit cuts is marked so in the JSON too.
+TEST(CheckCommand, ACutLineInJson) {
+    const TempDir dir;
+    const std::string ini =
+        gameFolder(dir, fillerUpTo(std::string("bActivate: 11").size()) + "bActivate: 115\n");
+    const Result json = rolvantaSim({"check", ini, "--json"});
+    EXPECT_NE(json.out.find(
+                  "\"text\": \"bActivate: 11\", \"effects\": [\"bActivate: 11\"], \"cut\": true}"),
+              std::string::npos)
+        << json.out.substr(json.out.size() - 2000);
+}
+
 // rolvanta-check, the Windows program, runs the same check and says bad usage in its own
 // name, with its own usage text.
 TEST(CheckProgram, SameCheckOwnUsage) {
@@ -312,11 +463,12 @@ TEST(CheckProgram, SameCheckOwnUsage) {
         int exit;
         std::string out, err;  // the start of what is written; empty: nothing
     };
-    const Result sample = rolvantaSim({"check", SAMPLE_INI});
+    const std::string sampleIni = gameFolder(dir, contents(SAMPLE_INI));
+    const Result sample = rolvantaSim({"check", sampleIni});
     const std::string missing = dir / "nowhere.ini";
     const Case cases[] = {
-        {{SAMPLE_INI}, 0, sample.out, ""},
-        {{"--ini", SAMPLE_INI}, 0, sample.out, ""},
+        {{sampleIni}, 0, sample.out, ""},
+        {{"--ini", sampleIni}, 0, sample.out, ""},
         {{missing},
          2,
          "",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commit_id.h"
 #include "host/settings_file.h"
 #include "tests/fixture.h"
 #include "tests/wine/plugin_file.h"
@@ -40,7 +41,9 @@ TEST(PluginFile, ItsVersionResourceSaysWhatItIs) {
     EXPECT_EQ(versionString(info, "FileDescription"), PLUGIN_FILE_DESCRIPTION);
     EXPECT_EQ(versionString(info, "ProductName"), "Rolvanta");
     EXPECT_EQ(versionString(info, "FileVersion"), ROLVANTA_VERSION);
-    EXPECT_EQ(versionString(info, "ProductVersion"), ROLVANTA_VERSION);
+    // The version and the commit's id, as this build wrote them.
+    EXPECT_EQ(versionString(info, "ProductVersion"), ROLVANTA_PRODUCT_VERSION);
+    EXPECT_EQ(std::string(ROLVANTA_PRODUCT_VERSION).rfind(ROLVANTA_VERSION "+", 0), 0u);
     EXPECT_EQ(versionString(info, "OriginalFilename"), PLUGIN_FILE_NAME);
     EXPECT_EQ(versionString(info, "CompanyName"), "");
     VS_FIXEDFILEINFO* fixed = nullptr;
