@@ -105,8 +105,8 @@ private:
         if (step.button >= 0) return;
         const std::optional<std::int32_t> code = keyCode(argument);
         if (!code) {
-            fail("unknown key '" + argument +
-                 "' (a key name, a code from 1 to 254, or bActivate ... bInto)");
+            fail("unknown key '" + argument + "' (a key name, a code from 1 to " +
+                 std::to_string(KEY_STATE_COUNT - 1) + ", or bActivate ... bInto)");
         }
         if (isMouseButton(*code)) {
             fail("'" + argument + "' is a mouse button (code " + std::to_string(*code) +

@@ -294,8 +294,9 @@ function keyMessage(slot, text) {
 
 // Why a code cannot be chosen, or '' when it can.
 function whyNotCode(code) {
-  if (!Number.isInteger(code)) return 'A key code is a whole number from 1 to 254.';
-  if (code < 1 || code >= state.keys.limit) return 'The game never sends the code ' + code + ': key codes go from 1 to 254.';
+  const range = 'from 1 to ' + (state.keys.limit - 1);
+  if (!Number.isInteger(code)) return 'A key code is a whole number ' + range + '.';
+  if (code < 1 || code >= state.keys.limit) return 'The game never sends the code ' + code + ': key codes go ' + range + '.';
   if (state.keys.keys[code].neverDown)
     return 'The code ' + code + ' is a mouse button (' + state.keys.keys[code].name + '): the plug-in only hears keys.';
   return '';

@@ -35,7 +35,7 @@ namespace {
 
 // The folder of the checked file and the simulated game's folder, in Emscripten's
 // in-memory file system.
-constexpr char CHECK_FOLDER[] = "/check";
+constexpr char CHECK_FOLDER[] = "/your game folder";
 constexpr char GAME_FOLDER[] = "/game";
 constexpr mode_t FOLDER_MODE = 0755;
 // The name the report gives the file, as `rolvanta-sim check Rolvanta.ini` does.
@@ -304,6 +304,11 @@ int main() {
     // The folders exist before the first check or preview.
     mkdir(CHECK_FOLDER, FOLDER_MODE);
     mkdir(GAME_FOLDER, FOLDER_MODE);
+    // The page cannot see the player's game folder: it checks the file as it will stand
+    // there once saved, beside the plug-in file and the script host library.
+    for (const char* name : tool::GAME_FOLDER_FILES) {
+        std::fclose(std::fopen((std::string(CHECK_FOLDER) + "/" + name).c_str(), "wb"));
+    }
     // The checker names the file as it is given, relative to here.
     chdir(CHECK_FOLDER);
     return 0;

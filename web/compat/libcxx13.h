@@ -1,9 +1,11 @@
 // What the shared sources take from C++20's library and Emscripten 3.1.6's libc++ 13
-// lacks: std::bit_cast, and std::to_chars of a float in its shortest form. Put before
+// lacks: std::bit_cast, std::atomic_ref's relaxed load and store (the key table's), and
+// std::to_chars of a float in its shortest form. Put before
 // every file of the settings page's build (cmake/emscripten.cmake), and nowhere else.
 // Each stands aside when the library has its own.
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -20,6 +22,21 @@ template <class To, class From>
 constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
+
+// The part of atomic_ref that the key table uses, on the compiler's atomic builtins.
+template <class T>
+class atomic_ref {
+public:
+    static constexpr bool is_always_lock_free = __atomic_always_lock_free(sizeof(T), 0);
+    explicit atomic_ref(T& object) : object_(&object) {}
+    void store(T value, memory_order order) const {
+        __atomic_store_n(object_, value, static_cast<int>(order));
+    }
+    T load(memory_order order) const { return __atomic_load_n(object_, static_cast<int>(order)); }
+
+private:
+    T* object_;
+};
 
 // As the standard's to_chars(first, last, value): the fewest significant digits that
 // read back as the same float, written fixed or scientific, whichever is shorter

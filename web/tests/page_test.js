@@ -73,6 +73,8 @@ let fileCount = 0;
 function settingsFile(bytes) {
   const folder = path.join(work, 'file-' + ++fileCount);
   fs.mkdirSync(folder);
+  // As the game's folder holds it, beside the plug-in file and the script host library.
+  for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) fs.writeFileSync(path.join(folder, name), '');
   const file = path.join(folder, 'Rolvanta.ini');
   fs.writeFileSync(file, bytes);
   return file;
@@ -132,9 +134,13 @@ describe('the settings page', () => {
         json: window.rolvanta.reportJson(),
         report: document.getElementById('report').textContent,
       }));
-      assert.equal(shown.text, text.text);
-      assert.equal(shown.report, text.text);
-      assert.deepEqual(shown.json, JSON.parse(json.text));
+      // The first line and the JSON's file give the full path, the page's own folder there.
+      const body = (report) => report.slice(report.indexOf('\n'));
+      const withoutFile = (report) => ({ ...report, file: undefined });
+      assert.match(shown.text, /^\/your game folder\/Rolvanta\.ini, /);
+      assert.equal(body(shown.text), body(text.text));
+      assert.equal(shown.report, shown.text);
+      assert.deepEqual(withoutFile(shown.json), withoutFile(JSON.parse(json.text)));
       await closePage(page);
     });
   }
@@ -244,7 +250,9 @@ describe('the settings page', () => {
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await page.click('#download');
-    const file = path.join(folder, 'Rolvanta.ini');
+    // As the game's folder holds it, beside the plug-in file and the script host library.
+  for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) fs.writeFileSync(path.join(folder, name), '');
+  const file = path.join(folder, 'Rolvanta.ini');
     // Chromium writes the download under another name and renames it when it is whole.
     for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
     return fs.readFileSync(file);
