@@ -42,6 +42,7 @@ constexpr int PANEL_ROWS = 3                                            // title
 constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_HEIGHT;
 
 struct PanelInfo {
+    std::string title = "rolvanta-sim";
     std::string settingsFile;
     std::string settingsProblem;  // why the file cannot be read, when it cannot
     HeldBinding bindings[KEY_BINDING_COUNT];

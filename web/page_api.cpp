@@ -152,7 +152,8 @@ std::string frameJson() {
     }
     out += "],\"panel\":[";
     first = true;
-    const tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
+    tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
+    panel.title = "Rolvanta preview";
     for (const tool::PanelText& text : tool::panelTexts(panel)) {
         out += first ? "" : ",";
         first = false;
