@@ -147,25 +147,6 @@ bool hasLoneCarriageReturn(std::string_view line) {
     return false;
 }
 
-// What a Windows editor's "Unicode" save writes: UTF-16, which starts with a byte order
-// mark, or without one shows a NUL byte beside every ASCII letter.
-bool isUtf16(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-    for (std::size_t nulSide = 0; nulSide < 2; ++nulSide) {
-        std::size_t nuls = 0, places = 0, letters = 0;
-        for (std::size_t i = nulSide; i < bytes.size(); i += 2) {
-            ++places;
-            nuls += bytes[i] == '\0';
-            const std::size_t other = i ^ 1;
-            letters +=
-                other < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[other]));
-        }
-        // Half of one side NUL or more, with letters on the other.
-        if (places > 0 && nuls * 2 >= places && letters > 0) return true;
-    }
-    return false;
-}
-
 // The whole word of the line that holds the name found at `at`.
 std::string_view wordAround(std::string_view text, std::size_t at, std::size_t length) {
     std::size_t start = at, end = at + length;
@@ -745,6 +726,25 @@ void printFavorites(const CheckReport& report, std::ostream& out) {
 // The plug-in file's name comes from the build (PLUGIN_FILE_NAME, CMakeLists.txt).
 const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT] = {PLUGIN_FILE_NAME,
                                                                HOST_LIBRARY_FILE_NAME};
+
+// What a Windows editor's "Unicode" save writes: UTF-16, which starts with a byte order
+// mark, or without one shows a NUL byte beside every ASCII letter.
+bool isUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    for (std::size_t nulSide = 0; nulSide < 2; ++nulSide) {
+        std::size_t nuls = 0, places = 0, letters = 0;
+        for (std::size_t i = nulSide; i < bytes.size(); i += 2) {
+            ++places;
+            nuls += bytes[i] == '\0';
+            const std::size_t other = i ^ 1;
+            letters +=
+                other < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[other]));
+        }
+        // Half of one side NUL or more, with letters on the other.
+        if (places > 0 && nuls * 2 >= places && letters > 0) return true;
+    }
+    return false;
+}
 
 ModelChecks catalogueModel(const std::string& name) {
     const std::string wanted = lowered(name);

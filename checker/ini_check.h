@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/named_file.h"
@@ -60,6 +61,9 @@ using ModelLookup = std::function<ModelChecks(const std::string& name)>;
 // The built-in catalogue's names, in any letter case, pass both checks; the checker
 // knows no other models.
 ModelChecks catalogueModel(const std::string& name);
+
+// True for a file saved as UTF-16, which the plug-in cannot read as settings.
+bool isUtf16(std::string_view bytes);
 
 // What the game's folder holds beside Rolvanta.ini: the plug-in file and the script host
 // library. The checker warns of a settings file whose folder lacks either.

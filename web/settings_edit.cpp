@@ -1,8 +1,10 @@
 #include "web/settings_edit.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "checker/ini_check.h"
 #include "settings/settings_line.h"
 
 namespace web {
@@ -18,19 +20,19 @@ struct LineSpan {
     std::size_t start, end;
 };
 
-// The file's lines as the plug-in numbers them: each ends at a line feed, and a
-// carriage return before it is not part of the text.
+// The file's lines as the plug-in reads them (SettingsLineSplitter): each ends at a line
+// feed, without a carriage return before it, and holds at most SETTINGS_LINE_LIMIT bytes.
 std::vector<LineSpan> linesOf(std::string_view bytes) {
+    // Its buffer holds a whole line: too large for the stack.
+    const auto splitter = std::make_unique<SettingsLineSplitter>();
     std::vector<LineSpan> lines;
+    std::string_view rest = bytes, line;
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos) end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
-        lines.push_back({start, end});
-        start = next;
+    while (nextSettingsLine(*splitter, rest, line)) {
+        lines.push_back({start, start + line.size()});
+        start = bytes.size() - rest.size();
     }
+    if (lastSettingsLine(*splitter, line)) lines.push_back({start, start + line.size()});
     return lines;
 }
 
@@ -81,15 +83,13 @@ std::vector<LineRole> lineRoles(std::string_view bytes) {
 
 FileProblem fileProblem(std::string_view bytes) {
     if (bytes.size() > SETTINGS_FILE_LIMIT) return FileProblem::TooLarge;
-    const bool utf16Mark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (tool::isUtf16(bytes)) return FileProblem::Utf16;
     std::size_t zeros = 0, controls = 0;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         zeros += byte == 0;
         controls += byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0;
     }
-    // ASCII text in UTF-16 has a zero byte beside every letter.
-    if (utf16Mark || (bytes.size() >= 2 && zeros * 4 >= bytes.size())) return FileProblem::Utf16;
     if (zeros > 0 || controls * 20 > bytes.size()) return FileProblem::Binary;
     return FileProblem::None;
 }

@@ -18,7 +18,7 @@ namespace web {
 enum class FileProblem {
     None,
     TooLarge,  // longer than the plug-in's read (SETTINGS_FILE_LIMIT)
-    Utf16,     // UTF-16 text: every other byte is zero, and the names are never found
+    Utf16,     // saved as UTF-16 (tool::isUtf16): the names are never found
     Binary,    // NUL bytes or other control bytes: not a text file
 };
 FileProblem fileProblem(std::string_view bytes);
