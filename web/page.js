@@ -76,6 +76,7 @@ const state = {
   exitCode: 0,
   lines: [],           // what each line is read for
   keys: null,          // the buttons, the key names and which codes can be chosen
+  codeOfName: {},      // a key's code by its name in keys
   catalogue: [],
   listening: -1,       // the button whose key is being pressed, or -1
 };
@@ -340,7 +341,7 @@ document.addEventListener('keydown', (event) => {
   event.stopPropagation();
   const slot = state.listening;
   stopListening();
-  const code = windowsKeyCode(event);
+  const code = windowsKeyCode(event, state.codeOfName);
   if (code === null) {
     keyMessage(slot, 'This browser does not say which key that is' +
                (event.code ? ' (' + event.code + ')' : '') + ': type its code instead.');
@@ -651,7 +652,7 @@ function queueKey(code, down, time) {
 
 function previewKey(event, down) {
   if (state.listening >= 0) return;
-  const code = windowsKeyCode(event);
+  const code = windowsKeyCode(event, state.codeOfName);
   if (code === null) return;
   event.preventDefault();
   if (down && event.repeat) return;  // the simulated host repeats a held key itself
@@ -691,6 +692,7 @@ window.rolvanta.ready = (async () => {
   M = await createRolvantaModule({ wasmBinary });
   M._describeKeys();
   state.keys = resultJson();
+  state.codeOfName = Object.fromEntries(state.keys.keys.filter((k) => k.name).map((k) => [k.name, k.code]));
   M._describeCatalogue();
   state.catalogue = resultJson();
   preview.layout = (M._previewLayout(), resultJson());

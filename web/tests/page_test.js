@@ -200,6 +200,12 @@ describe('the settings page', () => {
       if (got.code !== code || !got.shown.endsWith('(' + code + ')')) wrong.push(key + ': ' + JSON.stringify(got) + ', not ' + code);
     }
     assert.deepEqual(wrong, []);
+    // Every name the browser's keys are mapped to is one the tools' key table knows, so
+    // no key is lost to a misspelt name.
+    const unknown = await page.evaluate(() =>
+      Object.values(WINDOWS_KEY_NAMES).concat(Object.values(NUMPAD_WITHOUT_NUM_LOCK))
+        .filter((name) => !(name in state.codeOfName)));
+    assert.deepEqual(unknown, []);
     await closePage(page);
   });
 
