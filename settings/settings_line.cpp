@@ -4,9 +4,11 @@
 #include <bit>
 #include <cstring>
 
-const char* const KEY_BINDING_NAMES[KEY_BINDING_COUNT] = {
+// Sized by the declaration, so a missing name would be a null: the check fails the build.
+constexpr const char* KEY_BINDING_NAMES[KEY_BINDING_COUNT] = {
     "bActivate", "bSelect", "bBack", "bUp", "bDown", "bLeft", "bRight", "bInto",
 };
+static_assert(KEY_BINDING_NAMES[KEY_BINDING_COUNT - 1] != nullptr, "a button's name is missing");
 
 const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT] = {
     "Model_1_FoV",  "Model_2_FoV",  "Model_3_FoV",  "Model_4_FoV",  "Model_5_FoV",

@@ -10,10 +10,10 @@
 
 #include "host/keyboard.h"
 
-constexpr int KEY_BINDING_COUNT = 8;
 constexpr int FAVORITE_COUNT = 15;
 
-// Slots of a KeyBindings record, in the order the file's key names are tested.
+// Slots of a KeyBindings record, in the order the file's key names are tested; the last
+// is their count, which sizes every table by slot.
 enum KeySlot {
     KEY_ACTIVATE,
     KEY_SELECT,
@@ -23,6 +23,7 @@ enum KeySlot {
     KEY_LEFT,
     KEY_RIGHT,
     KEY_INTO,
+    KEY_BINDING_COUNT
 };
 
 // Windows virtual-key codes, signed as the file may hold any 32-bit number.
@@ -32,8 +33,12 @@ struct KeyBindings {
 
 // A binding no settings line has set: the first code past the key table, so never down.
 constexpr std::int32_t KEY_UNBOUND = KEY_STATE_COUNT;
-constexpr KeyBindings KEY_BINDINGS_UNSET = {{KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND,
-                                             KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND, KEY_UNBOUND}};
+constexpr KeyBindings unsetBindings() {
+    KeyBindings bindings{};
+    for (std::int32_t& key : bindings.keys) key = KEY_UNBOUND;
+    return bindings;
+}
+constexpr KeyBindings KEY_BINDINGS_UNSET = unsetBindings();
 
 // What a favourite holds after its name failed both model checks.
 constexpr const char FAVORITE_REJECTED[] = "-";
