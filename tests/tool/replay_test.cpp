@@ -215,8 +215,20 @@ TEST(ReplayScript, KeysByNameAnyCaseOrCode) {
         const char* written;
         std::optional<std::int32_t> code;
     } cases[] = {
-        {"F4", 115}, {"f4", 115}, {"Return", 13}, {"PgDn", 34}, {"Numpad8", 104}, {"Digit5", 53},
-        {"A", 65},   {"13", 13},  {"254", 254},   {"0", {}},    {"5x", {}},       {"F25", {}},
+        {"F4", 115},
+        {"f4", 115},
+        {"Return", 13},
+        {"PgDn", 34},
+        {"Numpad8", 104},
+        {"Digit5", 53},
+        {"A", 65},
+        {"13", 13},
+        {"254", 254},
+        {"0", {}},
+        {"5x", {}},
+        {"F25", {}},
+        {"NumpadSeparator", 108},
+        {"IsoBackslash", 226},
     };
     for (const auto& c : cases) EXPECT_EQ(tool::keyCode(c.written), c.code) << c.written;
 }
