@@ -1,6 +1,5 @@
-// The main menu's nine vehicle categories, in its order. Each holds one catalogue page
-// or, for the four car categories, two neighbouring pages under one caption; a
-// category's pages follow the previous category's, so the first page is counted.
+// How the main menu's categories, the catalogue's groups (vehicles/catalogue.h), open
+// and act: one row a group, in its order.
 #pragma once
 
 #include <cstdint>
@@ -10,37 +9,28 @@
 #include "vehicles/catalogue.h"
 
 struct MenuCategory {
-    const char* label;  // the main menu's entry
-    int pageCount;
+    VehicleGroupId group;
     std::uint32_t openingSettleMs;  // why the bikes wait longer: MENU_OPENING_DELAY_LONG_MS
     bool intoAllowed;               // a trailer has no driver's seat to put the player in
 };
 
 inline constexpr MenuCategory MENU_CATEGORIES[] = {
-    {"Bikes", 1, MENU_OPENING_DELAY_LONG_MS, true},
-    {"Cars, Vans, Trucks A", 2, MENU_INPUT_DELAY_MS, true},
-    {"Cars, Vans, Trucks D", 2, MENU_INPUT_DELAY_MS, true},
-    {"Cars, Vans, Trucks M", 2, MENU_INPUT_DELAY_MS, true},
-    {"Cars, Vans, Trucks S", 2, MENU_INPUT_DELAY_MS, true},
-    {"Trailers", 1, MENU_INPUT_DELAY_MS, false},
-    {"Boats", 1, MENU_INPUT_DELAY_MS, true},
-    {"Planes", 1, MENU_INPUT_DELAY_MS, true},
-    {"Helis", 1, MENU_INPUT_DELAY_MS, true},
+    {GROUP_BIKES, MENU_OPENING_DELAY_LONG_MS, true}, {GROUP_CARS_A, MENU_INPUT_DELAY_MS, true},
+    {GROUP_CARS_D, MENU_INPUT_DELAY_MS, true},       {GROUP_CARS_M, MENU_INPUT_DELAY_MS, true},
+    {GROUP_CARS_S, MENU_INPUT_DELAY_MS, true},       {GROUP_TRAILERS, MENU_INPUT_DELAY_MS, false},
+    {GROUP_BOATS, MENU_INPUT_DELAY_MS, true},        {GROUP_PLANES, MENU_INPUT_DELAY_MS, true},
+    {GROUP_HELIS, MENU_INPUT_DELAY_MS, true},
 };
-constexpr int MENU_CATEGORY_COUNT = 9;
-static_assert(std::size(MENU_CATEGORIES) == MENU_CATEGORY_COUNT);
+static_assert(std::size(MENU_CATEGORIES) == VEHICLE_GROUP_COUNT);
 
-constexpr int firstPageOf(int category) {
-    int page = 0;
-    for (int before = 0; before < category; ++before) page += MENU_CATEGORIES[before].pageCount;
-    return page;
+constexpr bool categoriesInGroupOrder() {
+    for (int group = 0; group < VEHICLE_GROUP_COUNT; ++group)
+        if (MENU_CATEGORIES[group].group != group) return false;
+    return true;
 }
-static_assert(firstPageOf(MENU_CATEGORY_COUNT) == VEHICLE_CATEGORY_COUNT,
-              "the categories' pages are the catalogue's pages");
+static_assert(categoriesInGroupOrder(), "a category out of its group's place");
 
 // The category a catalogue page (0 to VEHICLE_CATEGORY_COUNT - 1) belongs to.
 constexpr const MenuCategory& categoryOfPage(int page) {
-    int category = 0;
-    while (firstPageOf(category + 1) <= page) ++category;
-    return MENU_CATEGORIES[category];
+    return MENU_CATEGORIES[groupOfPage(page)];
 }

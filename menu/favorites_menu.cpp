@@ -5,8 +5,6 @@
 #include "vehicles/catalogue.h"
 #include "vehicles/spawn.h"
 
-const char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT "Favorites";
-
 void processFavoritesMenu() {
     // The names are not copied: every pass points at what favoriteModels holds now, so
     // an edit of the settings file shows from the next poll.

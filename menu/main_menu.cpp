@@ -5,14 +5,14 @@
 #include "vehicles/catalogue.h"
 
 const char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
-static constexpr int FAVORITES_ENTRY = MENU_CATEGORY_COUNT;
+static constexpr int FAVORITES_ENTRY = VEHICLE_GROUP_COUNT;
 static_assert(MAIN_MENU_ENTRY_COUNT == FAVORITES_ENTRY + 1);
 
 static constexpr std::array<const char*, MAIN_MENU_ENTRY_COUNT> mainMenuLabels() {
     std::array<const char*, MAIN_MENU_ENTRY_COUNT> labels{};
-    for (int category = 0; category < MENU_CATEGORY_COUNT; ++category)
-        labels[category] = MENU_CATEGORIES[category].label;
-    labels[FAVORITES_ENTRY] = "Favorites";
+    for (int group = 0; group < VEHICLE_GROUP_COUNT; ++group)
+        labels[group] = groupEntry(VEHICLE_GROUPS[group]);
+    labels[FAVORITES_ENTRY] = titleWords(FAVORITES_MENU_TITLE);
     return labels;
 }
 const std::array<const char*, MAIN_MENU_ENTRY_COUNT> MAIN_MENU_LABELS = mainMenuLabels();

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "vehicles/catalogue.h"
+
 // Every menu only draws for this long after opening and after each up or down, so a
 // held key moves the highlight one entry per 150 ms rather than one per frame.
 constexpr std::uint32_t MENU_INPUT_DELAY_MS = 150;
@@ -15,9 +17,9 @@ constexpr std::uint32_t MENU_INPUT_DELAY_MS = 150;
 constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 
 // What the main and favourites menus draw as their titles, and the main menu's entries:
-// the vehicle categories (menu/categories.h), then "Favorites".
+// the vehicle categories (menu/categories.h), then the favourites menu's title's words.
 extern const char MAIN_MENU_TITLE[];
-extern const char FAVORITES_MENU_TITLE[];
+inline constexpr char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT "Favorites";
 constexpr int MAIN_MENU_ENTRY_COUNT = 10;
 extern const std::array<const char*, MAIN_MENU_ENTRY_COUNT> MAIN_MENU_LABELS;
 

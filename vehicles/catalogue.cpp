@@ -95,37 +95,29 @@ static constexpr const char* HELIS[] = {
     "FROGGER",     "FROGGER2", "MAVERICK", "POLMAV",   "SAVAGE",   "SKYLIFT",   "VALKYRIE",
 };
 
-static constexpr char CARS_A_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks A";
-static constexpr char CARS_D_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks D";
-static constexpr char CARS_M_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks M";
-static constexpr char CARS_S_CAPTION[] = MENU_TITLE_INDENT "Cars, Vans, Trucks S";
-
 template <std::size_t N>
-static constexpr VehicleCategory categoryPage(const char* caption, const char* const (&names)[N]) {
-    return {caption, names, static_cast<int>(N)};
+static constexpr VehicleCategory categoryPage(VehicleGroupId group, const char* const (&names)[N]) {
+    return {VEHICLE_GROUPS[group].caption, names, static_cast<int>(N)};
 }
 
 // Sized by the declaration, so a missing page would be a row of nulls: the check below
-// fails the build instead.
+// fails the build instead, as it does for a page out of its group's place.
 constexpr VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT] = {
-    categoryPage(MENU_TITLE_INDENT "BIKES", BIKES),
-    categoryPage(CARS_A_CAPTION, CARS_A_1),
-    categoryPage(CARS_A_CAPTION, CARS_A_2),
-    categoryPage(CARS_D_CAPTION, CARS_D_1),
-    categoryPage(CARS_D_CAPTION, CARS_D_2),
-    categoryPage(CARS_M_CAPTION, CARS_M_1),
-    categoryPage(CARS_M_CAPTION, CARS_M_2),
-    categoryPage(CARS_S_CAPTION, CARS_S_1),
-    categoryPage(CARS_S_CAPTION, CARS_S_2),
-    categoryPage(MENU_TITLE_INDENT "Trailers", TRAILERS),
-    categoryPage(MENU_TITLE_INDENT "Boats", BOATS),
-    categoryPage(MENU_TITLE_INDENT "Planes", PLANES),
-    categoryPage(MENU_TITLE_INDENT "Helis", HELIS),
+    categoryPage(GROUP_BIKES, BIKES),     categoryPage(GROUP_CARS_A, CARS_A_1),
+    categoryPage(GROUP_CARS_A, CARS_A_2), categoryPage(GROUP_CARS_D, CARS_D_1),
+    categoryPage(GROUP_CARS_D, CARS_D_2), categoryPage(GROUP_CARS_M, CARS_M_1),
+    categoryPage(GROUP_CARS_M, CARS_M_2), categoryPage(GROUP_CARS_S, CARS_S_1),
+    categoryPage(GROUP_CARS_S, CARS_S_2), categoryPage(GROUP_TRAILERS, TRAILERS),
+    categoryPage(GROUP_BOATS, BOATS),     categoryPage(GROUP_PLANES, PLANES),
+    categoryPage(GROUP_HELIS, HELIS),
 };
 
-static constexpr bool everyPageFilled() {
-    for (const VehicleCategory& page : vehicleCatalogue)
-        if (page.names == nullptr) return false;
+static constexpr bool everyPageInItsGroup() {
+    for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
+        const VehicleCategory& category = vehicleCatalogue[page];
+        if (category.names == nullptr) return false;
+        if (category.caption != VEHICLE_GROUPS[groupOfPage(page)].caption) return false;
+    }
     return true;
 }
-static_assert(everyPageFilled(), "a page of the catalogue is missing");
+static_assert(everyPageInItsGroup(), "a page of the catalogue is missing or out of its group");
