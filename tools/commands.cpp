@@ -1,7 +1,11 @@
 #include "tools/commands.h"
 
+#include <algorithm>
+#include <array>
+
 #include "checker/check_command.h"
 #include "checker/text.h"
+#include "host/keyboard.h"
 
 namespace tool {
 
@@ -11,6 +15,47 @@ constexpr int SMALLEST_SCREEN = 64;
 constexpr int LARGEST_SCREEN = 8192;
 
 constexpr int EXIT_FAILED = 1;
+
+// A number in decimal, in a text made at compile time.
+constexpr std::string decimal(int number) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + number % 10));
+        number /= 10;
+    } while (number > 0);
+    return digits;
+}
+
+// Replay's help, naming the mouse buttons' codes as the keyboard table has them.
+constexpr std::string replayHelp() {
+    std::string text =
+        "  A script of timed key actions (at most 1 MiB), without a display: pictures of the\n"
+        "  frames it asks for, the trace of native calls and a summary, in DIR.\n"
+        "  --ini FILE         the settings file (default ./Rolvanta.ini)\n"
+        "  --size WxH         the game screen's resolution (default 1280x720)\n"
+        "  --out DIR          (default ./replay-out) a new or empty folder, or one an earlier\n"
+        "                     replay wrote: the files it wrote there are removed first; a\n"
+        "                     folder holding other files is refused\n"
+        "  --trace-limit MIB  trace.txt stops at this size, with a note saying so (default 64)\n"
+        "  --no-trace         no trace.txt (not with --trace-limit)\n"
+        "  --time-limit SECONDS  the most simulated time a script may take (default 600, at\n"
+        "                     most 86400); a longer one is refused before its first frame\n"
+        "  On a terminal it shows how far the frames have come; Ctrl-C ends it.\n"
+        "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
+        "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
+        "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from 1\n"
+        "  to 254 that a keyboard sends (not a mouse button: ";
+    for (std::size_t i = 0; i < std::size(MOUSE_BUTTON_CODES); ++i)
+        text += (i == 0 ? "" : ", ") + decimal(MOUSE_BUTTON_CODES[i]);
+    return text +
+           "), or bActivate to\n"
+           "  bInto for the key the settings file gives that button.\n";
+}
+constexpr auto REPLAY_HELP = [] {
+    std::array<char, replayHelp().size() + 1> text{};
+    std::ranges::copy(replayHelp(), text.begin());
+    return text;
+}();
 
 // A command's usage line and what it says about itself.
 struct CommandHelp {
@@ -26,23 +71,7 @@ constexpr CommandHelp COMMANDS[] = {
     {"replay",
      "rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
      "                    [--trace-limit MIB | --no-trace] [--time-limit SECONDS]\n",
-     "  A script of timed key actions (at most 1 MiB), without a display: pictures of the\n"
-     "  frames it asks for, the trace of native calls and a summary, in DIR.\n"
-     "  --ini FILE         the settings file (default ./Rolvanta.ini)\n"
-     "  --size WxH         the game screen's resolution (default 1280x720)\n"
-     "  --out DIR          (default ./replay-out) a new or empty folder, or one an earlier\n"
-     "                     replay wrote: the files it wrote there are removed first; a\n"
-     "                     folder holding other files is refused\n"
-     "  --trace-limit MIB  trace.txt stops at this size, with a note saying so (default 64)\n"
-     "  --no-trace         no trace.txt (not with --trace-limit)\n"
-     "  --time-limit SECONDS  the most simulated time a script may take (default 600, at\n"
-     "                     most 86400); a longer one is refused before its first frame\n"
-     "  On a terminal it shows how far the frames have come; Ctrl-C ends it.\n"
-     "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
-     "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
-     "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from 1\n"
-     "  to 254 that a keyboard sends (not a mouse button: 1, 2, 4, 5, 6), or bActivate to\n"
-     "  bInto for the key the settings file gives that button.\n"},
+     REPLAY_HELP.data()},
     {"check", "rolvanta-sim check [FILE | --ini FILE] [--json]\n",
      "  What a settings file (default ./Rolvanta.ini) gives the plug-in, line by line, and\n"
      "  what in it does not work; with --json, an object, also when the file cannot be\n"
