@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
+#include "checker/json.h"
 #include "checker/keys.h"
 #include "checker/named_file.h"
 #include "checker/shared_keys.h"
@@ -622,31 +622,6 @@ const char* severityName(Severity severity) {
     return "";
 }
 
-// A JSON string: UTF-8 characters as they are, control bytes as \u00NN, and bytes that
-// are not UTF-8 as the text \xNN.
-std::string json(std::string_view text) {
-    std::string out = "\"";
-    while (!text.empty()) {
-        const unsigned char byte = static_cast<unsigned char>(text[0]);
-        const std::size_t length = utf8Length(text);
-        char escaped[8];
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += text[0];
-        } else if (length == 0) {
-            std::snprintf(escaped, sizeof escaped, "\\\\x%02X", byte);
-            out += escaped;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += text.substr(0, length);
-        }
-        text.remove_prefix(length == 0 ? 1 : length);
-    }
-    return out + "\"";
-}
-
 std::string jsonLine(int line) { return line == 0 ? "null" : std::to_string(line); }
 
 constexpr std::string_view JSON_FIELD_INDENT = "  ";
@@ -655,7 +630,7 @@ constexpr std::string_view JSON_ITEM_INDENT = "    ";
 // The object's opening and the fields every report starts with.
 void printJsonStart(const std::string& file, int exitCode, std::ostream& out) {
     out << "{\n"
-        << JSON_FIELD_INDENT << "\"file\": " << json(file) << ",\n"
+        << JSON_FIELD_INDENT << "\"file\": " << jsonString(file) << ",\n"
         << JSON_FIELD_INDENT << "\"exitCode\": " << exitCode;
 }
 
@@ -840,31 +815,31 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
     printJsonStart(report.file, report.exitCode(), out);
     printJsonArray("lines", report.lines.size(), out, [&](std::size_t i) {
         const LineReport& line = report.lines[i];
-        out << "{\"line\": " << line.number << ", \"text\": " << json(line.text)
+        out << "{\"line\": " << line.number << ", \"text\": " << jsonString(line.text)
             << ", \"effects\": [";
         for (std::size_t e = 0; e < line.effects.size(); ++e)
-            out << (e == 0 ? "" : ", ") << json(line.effects[e]);
+            out << (e == 0 ? "" : ", ") << jsonString(line.effects[e]);
         out << "]" << (line.cut ? ", \"cut\": true" : "") << "}";
     });
     printJsonArray("buttons", KEY_BINDING_COUNT, out, [&](std::size_t slot) {
         const ButtonReport& button = report.buttons[slot];
         const char* key = button.line == 0 ? nullptr : keyName(button.code);
-        out << "{\"name\": " << json(KEY_BINDING_NAMES[slot])
+        out << "{\"name\": " << jsonString(KEY_BINDING_NAMES[slot])
             << ", \"code\": " << (button.line == 0 ? "null" : std::to_string(button.code))
-            << ", \"key\": " << (key == nullptr ? "null" : json(key))
+            << ", \"key\": " << (key == nullptr ? "null" : jsonString(key))
             << ", \"line\": " << jsonLine(button.line) << "}";
     });
     printJsonArray("favourites", FAVORITE_COUNT, out, [&](std::size_t index) {
         const FavoriteReport& favorite = report.favorites[index];
         out << "{\"number\": " << favoriteNumber(static_cast<int>(index))
-            << ", \"shown\": " << json(asTheGameSees(favorite.shown))
+            << ", \"shown\": " << jsonString(asTheGameSees(favorite.shown))
             << ", \"line\": " << jsonLine(favorite.line) << "}";
     });
     printJsonArray("findings", report.findings.size(), out, [&](std::size_t i) {
         const Finding& finding = report.findings[i];
         out << "{\"severity\": \"" << severityName(finding.severity)
             << "\", \"line\": " << jsonLine(finding.line)
-            << ", \"message\": " << json(finding.message) << "}";
+            << ", \"message\": " << jsonString(finding.message) << "}";
     });
     out << "\n}\n";
 }
@@ -872,7 +847,7 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
 void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
                          std::ostream& out) {
     printJsonStart(file, exitCode, out);
-    out << ",\n" << JSON_FIELD_INDENT << "\"error\": " << json(error) << "\n}\n";
+    out << ",\n" << JSON_FIELD_INDENT << "\"error\": " << jsonString(error) << "\n}\n";
 }
 
 }  // namespace tool

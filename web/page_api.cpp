@@ -20,6 +20,7 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
+#include "checker/json.h"
 #include "checker/keys.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
@@ -55,26 +56,6 @@ std::string folderFile(const char* folder) {
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// JSON strings: `latin1` for the plug-in's 8-bit texts, where every byte is a character;
-// otherwise UTF-8 passes as it is.
-std::string json(std::string_view text, bool latin1 = false) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        char escaped[8];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F || (latin1 && byte >= 0x80)) {
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string json(float value) {
@@ -139,8 +120,8 @@ std::string frameJson() {
         first = false;
         if (item.isText) {
             const sim::DrawnText& t = item.text;
-            out += "{\"text\":" + json(t.text, true) + ",\"x\":" + json(t.x) +
-                   ",\"y\":" + json(t.y) +
+            out += "{\"text\":" + tool::jsonString(t.text, tool::JsonText::Latin1) +
+                   ",\"x\":" + json(t.x) + ",\"y\":" + json(t.y) +
                    ",\"height\":" + json(sim::World::lineHeightForScale(t.scale)) +
                    ",\"font\":" + std::to_string(t.font) + ",\"colour\":" + json(t.colour) + "}";
         } else {
@@ -161,12 +142,12 @@ std::string frameJson() {
                ",\"indent\":" + std::to_string(text.indent) +
                ",\"bold\":" + (text.bold ? "true" : "false") +
                ",\"colour\":" + json(tool::inkColour(text.ink)) +
-               ",\"text\":" + json(text.text, true) + "}";
+               ",\"text\":" + tool::jsonString(text.text, tool::JsonText::Latin1) + "}";
     }
     out += "],\"calls\":[";
     first = true;
     for (const std::string& call : preview.frameCalls) {
-        out += (first ? "" : ",") + json(call);
+        out += (first ? "" : ",") + tool::jsonString(call);
         first = false;
     }
     return out + "]}";
@@ -218,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE void describeLines() {
                   ",\"favourites\":[";
         for (std::size_t i = 0; i < role.favourites.size(); ++i)
             result += (i == 0 ? "" : ",") + std::to_string(role.favourites[i]);
-        result += "],\"word\":" + json(role.word, true) + "}";
+        result += "],\"word\":" + tool::jsonString(role.word, tool::JsonText::Latin1) + "}";
         first = false;
     }
     result += "]}";
@@ -237,17 +218,17 @@ EMSCRIPTEN_KEEPALIVE void describeKeys() {
     result = "{\"buttons\":[";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         result += (slot == 0 ? "" : ",") + std::string("{\"name\":") +
-                  json(KEY_BINDING_NAMES[slot]) +
-                  ",\"purpose\":" + json(tool::BUTTON_PURPOSES[slot]) + "}";
+                  tool::jsonString(KEY_BINDING_NAMES[slot]) +
+                  ",\"purpose\":" + tool::jsonString(tool::BUTTON_PURPOSES[slot]) + "}";
     }
     result += "],\"favouriteKeys\":[";
     for (int index = 0; index < FAVORITE_COUNT; ++index)
-        result += (index == 0 ? "" : ",") + json(FAVORITE_KEY_NAMES[index]);
+        result += (index == 0 ? "" : ",") + tool::jsonString(FAVORITE_KEY_NAMES[index]);
     result += "],\"limit\":" + std::to_string(tool::KEY_CODE_LIMIT) + ",\"keys\":[";
     for (std::int32_t code = 0; code < tool::KEY_CODE_LIMIT; ++code) {
         const char* name = tool::keyName(code);
         result += (code == 0 ? "" : ",") + std::string("{\"code\":") + std::to_string(code) +
-                  ",\"name\":" + (name == nullptr ? "null" : json(name)) +
+                  ",\"name\":" + (name == nullptr ? "null" : tool::jsonString(name)) +
                   ",\"neverDown\":" + (tool::isNeverDown(code) ? "true" : "false") + "}";
     }
     result += "]}";
@@ -260,10 +241,11 @@ EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
         const VehicleCategory& category = vehicleCatalogue[page];
         std::string_view caption = category.caption;
         caption.remove_prefix(std::min(caption.size(), sizeof MENU_TITLE_INDENT - 1));
-        result += (page == 0 ? "" : ",") + std::string("{\"caption\":") + json(caption, true) +
-                  ",\"names\":[";
+        result += (page == 0 ? "" : ",") + std::string("{\"caption\":") +
+                  tool::jsonString(caption, tool::JsonText::Latin1) + ",\"names\":[";
         for (int i = 0; i < category.count; ++i)
-            result += (i == 0 ? "" : ",") + json(category.names[i], true);
+            result +=
+                (i == 0 ? "" : ",") + tool::jsonString(category.names[i], tool::JsonText::Latin1);
         result += "]}";
     }
     result += "]";

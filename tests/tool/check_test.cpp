@@ -12,6 +12,7 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
+#include "checker/json.h"
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
 #include "tools/commands.h"
@@ -349,6 +350,27 @@ TEST(CheckCommand, ExitCodesAndJson) {
           "\"severity\": \"error\", \"line\": 2", "\"severity\": \"error\", \"line\": null"}) {
         EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
     }
+}
+
+TEST(JsonString, AnyBytesMakeValidJson) {
+    const struct {
+        std::string_view text;
+        tool::JsonText as;
+        const char* json;
+    } cases[] = {
+        {"plain", tool::JsonText::Utf8, "\"plain\""},
+        {"\"quoted\" back\\slash", tool::JsonText::Utf8, "\"\\\"quoted\\\" back\\\\slash\""},
+        {std::string_view("tab\tNUL\0DEL\x7F", 12), tool::JsonText::Utf8,
+         "\"tab\\u0009NUL\\u0000DEL\\u007f\""},
+        {"Größe €", tool::JsonText::Utf8, "\"Größe €\""},
+        // A byte that starts no UTF-8 character, and a character cut short.
+        {"a\xFF"
+         "b\xE2\x82",
+         tool::JsonText::Utf8, "\"a\\\\xFFb\\\\xE2\\\\x82\""},
+        {"\xC9T\xE9", tool::JsonText::Latin1, "\"\\u00c9T\\u00e9\""},
+        {"\"\x01\xFF", tool::JsonText::Latin1, "\"\\\"\\u0001\\u00ff\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tool::jsonString(c.text, c.as), c.json) << c.json;
 }
 
 // A shell's pipe, as `check <(cat FILE)` gives, is read once and gives the same report
