@@ -129,6 +129,17 @@ std::string allFavoriteKeys() {
     return std::string(FAVORITE_KEY_NAMES[0]) + " to " + FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1];
 }
 
+// Findings about buttons (KeySlots) and about favourites (indexes into
+// FAVORITE_KEY_NAMES), with the lines they are about.
+Finding buttonFinding(Severity severity, int line, std::string message, std::vector<int> buttons,
+                      std::vector<int> lines) {
+    return {severity, line, std::move(message), std::move(buttons), {}, std::move(lines)};
+}
+Finding favoriteFinding(Severity severity, int line, std::string message,
+                        std::vector<int> favorites, std::vector<int> lines) {
+    return {severity, line, std::move(message), {}, std::move(favorites), std::move(lines)};
+}
+
 // The line that set a value last, or 0 when none did.
 int lastLine(const std::vector<int>& lines) { return lines.empty() ? 0 : lines.back(); }
 
@@ -217,19 +228,27 @@ public:
         explainFavorites(text, read);
         if (read.slot >= 0 && read.favoriteCount > 0) {
             warn("this line is read both for " + std::string(KEY_BINDING_NAMES[read.slot]) +
-                 " and for " + favoriteName(read.favorites[0]) +
-                 ", each taking its own value from it: keep buttons and "
-                 "favourites on lines of their own");
+                     " and for " + favoriteName(read.favorites[0]) +
+                     ", each taking its own value from it: keep buttons and "
+                     "favourites on lines of their own",
+                 {read.slot}, {read.favorites[0]});
         }
         if (read.slot < 0 && read.favoriteCount == 0) ignored(text);
         reading_.lines.push_back(std::move(lineReport_));
     }
 
 private:
-    void add(Severity severity, std::string message) {
-        reading_.findings.push_back({severity, lineNumber_, std::move(message)});
+    // A finding on this line, about `buttons` and `favorites`, and about `earlierLines`
+    // too.
+    void add(Severity severity, std::string message, std::vector<int> buttons = {},
+             std::vector<int> favorites = {}, std::vector<int> earlierLines = {}) {
+        earlierLines.push_back(lineNumber_);
+        reading_.findings.push_back({severity, lineNumber_, std::move(message), std::move(buttons),
+                                     std::move(favorites), std::move(earlierLines)});
     }
-    void warn(std::string message) { add(Severity::Warning, std::move(message)); }
+    void warn(std::string message, std::vector<int> buttons = {}, std::vector<int> favorites = {}) {
+        add(Severity::Warning, std::move(message), std::move(buttons), std::move(favorites));
+    }
 
     // Before the line is applied: what the slot held is still there.
     void explainBinding(std::string_view text, const SettingsLine& read) {
@@ -238,27 +257,32 @@ private:
         for (int other = read.slot + 1; other < KEY_BINDING_COUNT; ++other) {
             if (!contains(text, KEY_BINDING_NAMES[other])) continue;
             warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) +
-                 ", which it does not set: a line sets only the first of " +
-                 listWords(KEY_BINDING_NAMES, ", ") + " that it contains");
+                     ", which it does not set: a line sets only the first of " +
+                     listWords(KEY_BINDING_NAMES, ", ") + " that it contains",
+                 {read.slot, other});
         }
         const std::string_view word = wordAround(text, text.find(name), name.size());
         if (word != name) {
             warn(inQuotes(word) + " counts as " + name +
-                 ": the plug-in finds key names anywhere in a line, even "
-                 "inside a longer word, so this line sets " +
-                 name);
+                     ": the plug-in finds key names anywhere in a line, even "
+                     "inside a longer word, so this line sets " +
+                     name,
+                 {read.slot});
         }
         if (read.value == ValueRead::Number) {
             lineReport_.effects.push_back(name + ": " + describeKey(read.number));
             if (!read.afterNumber.empty() && !isSettingsBlank(read.afterNumber.front())) {
                 warn("reading the number of " + name + " stops at " + inQuotes(read.afterNumber) +
-                     ": " + name + " is " + std::to_string(read.number) +
-                     " (the value is a decimal key code)");
+                         ": " + name + " is " + std::to_string(read.number) +
+                         " (the value is a decimal key code)",
+                     {read.slot});
             }
             return;
         }
+        const std::vector<int>& earlier = reading_.bindingLines[read.slot];
         add(Severity::Error,
-            "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot));
+            "cannot read " + name + ": " + whyUnread(text, read) + "; " + keeps(read.slot),
+            {read.slot}, {}, earlier.empty() ? std::vector<int>{} : std::vector{earlier.back()});
         lineReport_.effects.push_back(name + ": unreadable, not changed");
     }
 
@@ -288,25 +312,29 @@ private:
             for (int other = read.favorites[i] + 1; other <= chain.last; ++other) {
                 if (!contains(text, FAVORITE_KEY_NAMES[other])) continue;
                 warn("the line also names " + std::string(FAVORITE_KEY_NAMES[other]) +
-                     ", which it does not set: of " + FAVORITE_KEY_NAMES[chain.first] + " to " +
-                     FAVORITE_KEY_NAMES[chain.last] + " a line sets only the first in that order");
+                         ", which it does not set: of " + FAVORITE_KEY_NAMES[chain.first] + " to " +
+                         FAVORITE_KEY_NAMES[chain.last] +
+                         " a line sets only the first in that order",
+                     {}, {read.favorites[i], other});
             }
         }
+        const std::vector<int> named(read.favorites, read.favorites + read.favoriteCount);
         if (read.favoriteCount > 1) {
             std::vector<int> numbers;
-            for (int i = 0; i < read.favoriteCount; ++i)
-                numbers.push_back(favoriteNumber(read.favorites[i]));
+            for (const int index : named) numbers.push_back(favoriteNumber(index));
             warn("the line sets favourites " + joinNumbers(numbers) +
-                 " to the same name: it names keys of more than one of the groups " +
-                 favoriteGroups());
+                     " to the same name: it names keys of more than one of the groups " +
+                     favoriteGroups(),
+                 {}, named);
         }
         if (!read.hasEquals)
-            warn("no '=' in the line, so the name is the line's first word, " +
-                 inQuotes(read.word));
+            warn("no '=' in the line, so the name is the line's first word, " + inQuotes(read.word),
+                 {}, named);
         const std::string name = asTheGameSees(read.word);
         if (name.size() < read.word.size()) {
             warn("the name holds a NUL byte, where the game's copy of it ends: the game gets " +
-                 inQuotes(name));
+                     inQuotes(name),
+                 {}, named);
         }
         for (int i = 0; i < read.favoriteCount; ++i) explainFavorite(read.favorites[i], read.word);
     }
@@ -319,7 +347,8 @@ private:
             add(Severity::Note,
                 "no name after '=': " + favoriteName(index) +
                     " keeps the name it had and is checked again; from a fresh start it has none "
-                    "and shows \"-\"");
+                    "and shows \"-\"",
+                {}, {index});
             effect +=
                 hadName ? "no name, keeps " + inQuotes(shownNow) : "no name, none before, shows -";
         } else {
@@ -335,10 +364,12 @@ private:
     // What a line that names no key may have been meant for.
     void ignored(std::string_view text) {
         const std::string lower = lowered(text);
-        for (const char* name : KEY_BINDING_NAMES) {
+        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+            const std::string name = KEY_BINDING_NAMES[slot];
             if (lower.find(lowered(name)) == std::string::npos) continue;
-            warn("ignored, though it looks like the line of " + std::string(name) +
-                 ": key names must be written exactly so, in that letter case");
+            warn("ignored, though it looks like the line of " + name +
+                     ": key names must be written exactly so, in that letter case",
+                 {slot});
             return;
         }
         const std::size_t model = lower.find(lowered(FAVORITE_NAME_START));
@@ -384,11 +415,13 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
         // The read ends inside this line when the file goes on with more of it.
         if (!lines->lineCut && !text.cutLineRest.empty()) {
             reading.lines.back().cut = true;
-            reading.findings.push_back(
-                {Severity::Warning, number,
-                 "the plug-in's read of the file ends inside this line, at " +
-                     std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) + " KiB: it reads " +
-                     inQuotes(line) + ", where the file goes on " + inQuotes(text.cutLineRest)});
+            Finding cut = {Severity::Warning, number,
+                           "the plug-in's read of the file ends inside this line, at " +
+                               std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) +
+                               " KiB: it reads " + inQuotes(line) + ", where the file goes on " +
+                               inQuotes(text.cutLineRest)};
+            cut.lines = {number};
+            reading.findings.push_back(std::move(cut));
         }
     }
     if (text.cut) {
@@ -489,26 +522,31 @@ void checkButtons(const Reading& reading, CheckReport& report) {
             if (slot == KEY_ACTIVATE)
                 message += "; in a running game it keeps the key it had until the game restarts";
             message += neverClosed(slot);
-            report.findings.push_back({Severity::Error, 0, message});
+            report.findings.push_back(buttonFinding(Severity::Error, 0, message, {slot}, {}));
             continue;
         }
         if (lines.size() > 1) {
-            report.findings.push_back({Severity::Warning, lines.back(),
-                                       name + " is set on lines " + joinNumbers(lines) + ": " +
-                                           lineName(lines.back()) + " wins"});
+            report.findings.push_back(buttonFinding(Severity::Warning, lines.back(),
+                                                    name + " is set on lines " +
+                                                        joinNumbers(lines) + ": " +
+                                                        lineName(lines.back()) + " wins",
+                                                    {slot}, lines));
         }
         if (isMouseButton(code)) {
-            report.findings.push_back({Severity::Error, lines.back(),
-                                       name + " is " + describeKey(code) +
-                                           ", a mouse button: the plug-in sees keyboard messages "
-                                           "only, so it is never down" +
-                                           neverClosed(slot)});
+            report.findings.push_back(
+                buttonFinding(Severity::Error, lines.back(),
+                              name + " is " + describeKey(code) +
+                                  ", a mouse button: the plug-in sees keyboard messages "
+                                  "only, so it is never down" +
+                                  neverClosed(slot),
+                              {slot}, {lines.back()}));
         } else if (isNeverDown(code)) {
-            report.findings.push_back({Severity::Error, lines.back(),
-                                       name + " is " + std::to_string(code) +
-                                           ", which is never down: key codes go from " +
-                                           std::to_string(FIRST_KEY_CODE) + " to " +
-                                           std::to_string(KEY_CODE_LIMIT - 1) + neverClosed(slot)});
+            report.findings.push_back(buttonFinding(
+                Severity::Error, lines.back(),
+                name + " is " + std::to_string(code) + ", which is never down: key codes go from " +
+                    std::to_string(FIRST_KEY_CODE) + " to " + std::to_string(KEY_CODE_LIMIT - 1) +
+                    neverClosed(slot),
+                {slot}, {lines.back()}));
         }
     }
     bool bound[KEY_BINDING_COUNT];
@@ -516,56 +554,73 @@ void checkButtons(const Reading& reading, CheckReport& report) {
         bound[slot] =
             !reading.bindingLines[slot].empty() && !isNeverDown(report.buttons[slot].code);
     report.sharedKeys = findSharedKeys(reading.bindings, bound);
-    for (const SharedKey& key : report.sharedKeys) report.findings.push_back(sharedKeyFinding(key));
+    for (const SharedKey& key : report.sharedKeys) {
+        Finding finding = sharedKeyFinding(key);
+        finding.buttons = key.buttons;
+        for (const int button : key.buttons) finding.lines.push_back(report.buttons[button].line);
+        std::sort(finding.lines.begin(), finding.lines.end());
+        finding.lines.erase(std::unique(finding.lines.begin(), finding.lines.end()),
+                            finding.lines.end());
+        report.findings.push_back(std::move(finding));
+    }
 }
 
 void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckReport& report) {
-    std::vector<int> unset;
+    std::vector<int> unset;  // indexes of the favourites without a name
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const FavoriteReport& favorite = report.favorites[index];
         const std::vector<int>& lines = reading.favoriteSources[index].lines;
         const std::string name = favoriteName(index);
         if (lines.size() > 1) {
-            report.findings.push_back({Severity::Warning, lines.back(),
-                                       name + " is named on lines " + joinNumbers(lines) + ": " +
-                                           lineName(lines.back()) + " wins"});
+            report.findings.push_back(favoriteFinding(Severity::Warning, lines.back(),
+                                                      name + " is named on lines " +
+                                                          joinNumbers(lines) + ": " +
+                                                          lineName(lines.back()) + " wins",
+                                                      {index}, lines));
         }
         if (favorite.shown.empty()) {
-            unset.push_back(favoriteNumber(index));
+            unset.push_back(index);
         } else if (favorite.shown == FAVORITE_REJECTED) {
             const std::string word = asTheGameSees(reading.favoriteSources[index].word);
             if (lines.empty()) {
-                report.findings.push_back({Severity::Warning, favorite.line,
-                                           name + " shows as \"-\": no line gives it a name"});
+                report.findings.push_back(favoriteFinding(
+                    Severity::Warning, 0, name + " shows as \"-\": no line gives it a name",
+                    {index}, {}));
             } else if (looksLikeModelName(word)) {
-                report.findings.push_back(
-                    {Severity::Note, lines.back(),
-                     name + ": " + inQuotes(word) +
-                         " is not in the built-in catalogue; the game decides whether it is "
-                         "a vehicle model (here it shows as \"-\", as the checker knows only the "
-                         "catalogue)"});
+                report.findings.push_back(favoriteFinding(
+                    Severity::Note, lines.back(),
+                    name + ": " + inQuotes(word) +
+                        " is not in the built-in catalogue; the game decides whether it is "
+                        "a vehicle model (here it shows as \"-\", as the checker knows only the "
+                        "catalogue)",
+                    {index}, {lines.back()}));
             } else {
-                report.findings.push_back(
-                    {Severity::Warning, lines.back(),
-                     name + " shows as \"-\": " + inQuotes(word) + " is not a model name"});
+                report.findings.push_back(favoriteFinding(
+                    Severity::Warning, lines.back(),
+                    name + " shows as \"-\": " + inQuotes(word) + " is not a model name", {index},
+                    {lines.back()}));
             }
         } else {
             const ModelChecks checks = lookup(asTheGameSees(favorite.shown));
             if (checks == ModelChecks::ValidOnly || checks == ModelChecks::VehicleOnly) {
-                report.findings.push_back(
-                    {Severity::Warning, favorite.line,
-                     name + ": " + inQuotes(favorite.shown) +
-                         " passes only one of the two model checks: it is listed, but selecting "
-                         "it creates nothing"});
+                report.findings.push_back(favoriteFinding(
+                    Severity::Warning, favorite.line,
+                    name + ": " + inQuotes(favorite.shown) +
+                        " passes only one of the two model checks: it is listed, but selecting "
+                        "it creates nothing",
+                    {index}, {favorite.line}));
             }
         }
     }
     if (!unset.empty()) {
-        report.findings.push_back(
-            {Severity::Note, 0,
-             (unset.size() == 1 ? "favourite " : "favourites ") + joinNumbers(unset) +
-                 (unset.size() == 1 ? " is" : " are") + " not set: the menu shows " +
-                 (unset.size() == 1 ? "an empty line" : "empty lines") + " there"});
+        std::vector<int> numbers;
+        for (const int index : unset) numbers.push_back(favoriteNumber(index));
+        report.findings.push_back(favoriteFinding(
+            Severity::Note, 0,
+            (unset.size() == 1 ? "favourite " : "favourites ") + joinNumbers(numbers) +
+                (unset.size() == 1 ? " is" : " are") + " not set: the menu shows " +
+                (unset.size() == 1 ? "an empty line" : "empty lines") + " there",
+            unset, {}));
     }
 }
 
@@ -623,6 +678,14 @@ const char* severityName(Severity severity) {
 }
 
 std::string jsonLine(int line) { return line == 0 ? "null" : std::to_string(line); }
+
+// A JSON array on one line, each item written by `item(value)`.
+template <typename Item>
+std::string jsonList(const std::vector<int>& values, Item item) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i == 0 ? "" : ", ") + item(values[i]);
+    return out + "]";
+}
 
 constexpr std::string_view JSON_FIELD_INDENT = "  ";
 constexpr std::string_view JSON_ITEM_INDENT = "    ";
@@ -835,11 +898,20 @@ void printReportJson(const CheckReport& report, std::ostream& out) {
             << ", \"shown\": " << jsonString(asTheGameSees(favorite.shown))
             << ", \"line\": " << jsonLine(favorite.line) << "}";
     });
+    // Beside its words, what each finding is about: buttons by name, favourites by number
+    // (1 for Model_1_FoV) and every line it concerns, `line` among them.
     printJsonArray("findings", report.findings.size(), out, [&](std::size_t i) {
         const Finding& finding = report.findings[i];
         out << "{\"severity\": \"" << severityName(finding.severity)
             << "\", \"line\": " << jsonLine(finding.line)
-            << ", \"message\": " << jsonString(finding.message) << "}";
+            << ", \"message\": " << jsonString(finding.message) << ", \"buttons\": "
+            << jsonList(finding.buttons,
+                        [](int slot) { return jsonString(KEY_BINDING_NAMES[slot]); })
+            << ", \"favourites\": "
+            << jsonList(finding.favorites,
+                        [](int index) { return std::to_string(favoriteNumber(index)); })
+            << ", \"lines\": "
+            << jsonList(finding.lines, [](int line) { return std::to_string(line); }) << "}";
     });
     out << "\n}\n";
 }

@@ -22,6 +22,11 @@ struct Finding {
     Severity severity;
     int line;  // 0: about the file as a whole
     std::string message;
+    // What it is about: the buttons (KeySlots), the favourites (indexes into
+    // FAVORITE_KEY_NAMES) and every line, `line` among them, each in ascending order.
+    std::vector<int> buttons = {};
+    std::vector<int> favorites = {};
+    std::vector<int> lines = {};
 };
 
 struct LineReport {

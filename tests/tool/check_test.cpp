@@ -352,6 +352,37 @@ TEST(CheckCommand, ExitCodesAndJson) {
     }
 }
 
+// Each finding names the buttons, favourites and lines it is about, beside its words.
+TEST(CheckCommand, FindingsInJsonSayWhatTheyAreAbout) {
+    const struct {
+        const char* name;
+        std::string ini;
+        const char* about;  // the end of the finding's object
+    } cases[] = {
+        {"SharedKey", std::string(KEYS) + "bInto: 13\n",
+         "\"buttons\": [\"bSelect\", \"bInto\"], \"favourites\": [], \"lines\": [2, 9]}"},
+        {"ValueSetTwice", std::string(KEYS) + "bUp: 33\n",
+         "\"buttons\": [\"bUp\"], \"favourites\": [], \"lines\": [4, 9]}"},
+        {"UnreadableValue", std::string(KEYS) + "bBack=9\n",
+         "\"buttons\": [\"bBack\"], \"favourites\": [], \"lines\": [3, 9]}"},
+        {"NotAModelName", std::string(KEYS) + "Model_3_FoV=NOT A CAR\n",
+         "\"buttons\": [], \"favourites\": [3], \"lines\": [9]}"},
+        {"TwoFavouritesOnALine", std::string(KEYS) + "Model_2_FoV Model_15_FoV=ADDER\n",
+         "\"buttons\": [], \"favourites\": [2, 15], \"lines\": [9]}"},
+        {"LoneCarriageReturn", std::string(KEYS) + "; a\rb\n",
+         "\"buttons\": [], \"favourites\": [], \"lines\": [9]}"},
+        {"FileAsAWhole", "bActivate: 115\n",
+         "\"line\": null, \"message\": \"bSelect is not bound (no line gives it a key that can be "
+         "read), so the button (opens a group, creates a vehicle) is never down\", \"buttons\": "
+         "[\"bSelect\"], \"favourites\": [], \"lines\": []}"},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        const Result json = rolvantaSim({"check", gameFolder(dir, c.ini), "--json"});
+        EXPECT_NE(json.out.find(c.about), std::string::npos) << c.name << "\n" << json.out;
+    }
+}
+
 TEST(JsonString, AnyBytesMakeValidJson) {
     const struct {
         std::string_view text;
