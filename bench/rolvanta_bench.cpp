@@ -9,7 +9,8 @@
 //   worst- files are the costliest shapes a read can meet, each up to the read's limit;
 // - idleFrame/page0: one frame of the heaviest page waiting for input, drawing and
 //   reading the settings.
-// Each reports native calls, host library calls and heap allocations per iteration,
+// Each reports native calls, host library calls and heap blocks taken per iteration (by
+// malloc, calloc, realloc or an aligned form, operator new's and the C library's own),
 // and a summary follows the usual table.
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@
 #include "menu/menu_frame.h"
 #include "menu/menus.h"
 #include "settings/settings.h"
-#include "testkit/heap_counter.h"
+#include "testkit/malloc_counter.h"
 #include "testkit/temp_folder.h"
 #include "vehicles/catalogue.h"
 
@@ -106,7 +107,7 @@ void countInstructions(const std::string& name, const std::function<void()>& bod
 void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
                   const std::function<void()>& body) {
     const std::uint64_t allocations =
-        static_cast<std::uint64_t>(heap::allocations) - allocationsBefore;
+        static_cast<std::uint64_t>(heap::blocksTaken) - allocationsBefore;
     bench::HostCounts counts;
     bench::startCounting(&counts);
     body();
@@ -119,7 +120,7 @@ void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
 
 void timeAndCount(benchmark::State& state, const std::string& name,
                   const std::function<void()>& body) {
-    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
+    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::blocksTaken.load());
     for (auto _ : state) body();
     reportCounts(state, allocationsBefore, body);
     countInstructions(name, body);
@@ -173,7 +174,7 @@ void menuFrame(benchmark::State& state, const std::string& menu, const MenuList&
     Clock::duration frameTime{};
     Clock::duration baselineTime{};
     bool frameFirst = true;
-    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::allocations.load());
+    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::blocksTaken.load());
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         if (frameFirst)
