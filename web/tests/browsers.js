@@ -1,0 +1,191 @@
+'use strict';
+// The browsers the settings page is tested and measured in, headless, shared by
+// page_test.js and bench.js:
+//   BROWSER=chromium (the default), BROWSER=firefox, or both: BROWSER=chromium,firefox
+//   CHROMIUM, FIREFOX: the browsers' executables (/usr/bin/chromium, /usr/bin/firefox-esr)
+// Chromium is driven over its DevTools protocol, Firefox over WebDriver BiDi.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const EXECUTABLES = {
+  chromium: process.env.CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.FIREFOX || '/usr/bin/firefox-esr',
+};
+
+const BROWSERS = (process.env.BROWSER || 'chromium').split(',').map((name) => name.trim());
+for (const name of BROWSERS) {
+  if (!(name in EXECUTABLES)) {
+    throw new Error(`BROWSER: no browser '${name}' (${Object.keys(EXECUTABLES).join(', ')})`);
+  }
+}
+
+// What only one of the browsers has, for the tests that need it to skip elsewhere:
+// - filePicker: the File System Access API (showOpenFilePicker), the page's saving in place;
+// - devTools: page.createCDPSession(), for input only the DevTools protocol sends (keys
+//   with Num Lock on through Input.dispatchKeyEvent, Input.dispatchDragEvent).
+const FEATURES = {
+  chromium: { filePicker: true, devTools: true },
+  firefox: { filePicker: false, devTools: false },
+};
+
+const CHROMIUM_ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-dev-shm-usage',
+];
+
+// Puppeteer's and Firefox's own preferences for automation already stop most of its
+// traffic; these stop the rest and keep file:// pages as strict as a player's Firefox
+// has them (the automation preferences loosen file:// origins).
+const FIREFOX_PREFS = {
+  // The remote settings server (which Firefox takes from a preference only while
+  // MOZ_REMOTE_SETTINGS_DEVTOOLS is set, below), polled at start.
+  'services.settings.server': 'data:,#remote-settings-dummy/v1',
+  'browser.aboutwelcome.enabled': false,
+  // The downloads panel, which would take the keyboard's focus from the page.
+  'browser.download.alwaysOpenPanel': false,
+  'security.fileuri.strict_origin_policy': true,
+};
+
+// A headless browser `name` with a fresh profile in a new folder under `workFolder`.
+async function launch(name, workFolder) {
+  const userDataDir = fs.mkdtempSync(path.join(workFolder, `profile-${name}-`));
+  if (name === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: EXECUTABLES.firefox,
+      headless: true,
+      userDataDir,
+      extraPrefsFirefox: FIREFOX_PREFS,
+      env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
+    });
+  }
+  return puppeteer.launch({
+    executablePath: EXECUTABLES.chromium,
+    headless: true,
+    userDataDir,
+    args: CHROMIUM_ARGS,
+  });
+}
+
+// A new page of `browser` on `url`, with every other request recorded and refused and
+// the network off, its errors (uncaught and console.error) recorded. Returns the page,
+// loaded, with .requests (the refused URLs) and .errors (the messages).
+async function openPage(browser, url, { viewport = { width: 1400, height: 1000 } } = {}) {
+  const page = await browser.newPage();
+  const requests = [];
+  const errors = [];
+  page.requests = requests;
+  page.errors = errors;
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url() === url) return request.continue();
+    requests.push(request.url().slice(0, 120));
+    return request.abort();
+  });
+  await page.setOfflineMode(true);
+  await page.setViewport(viewport);
+  await page.goto(url);
+  return page;
+}
+
+// Closes a page of openPage's, which must have asked for nothing and reported no error.
+async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'the page reported errors');
+  assert.deepEqual(page.requests, [], 'the page asked for something besides itself');
+  await page.close();
+}
+
+// How each protocol has the browser download into a folder and tell of its downloads:
+// `events(browser, folder)` resolves with the emitter of the download events, `begin` and
+// `end` name the events, `id` tells a download from others in both, `file`, `status` and
+// `complete` read the end, and `ended` tells the end among the progress events.
+const DOWNLOADS = {
+  // Chromium: the DevTools protocol's download behaviour, with its events.
+  cdp: {
+    async events(browser, folder) {
+      const session = await browser.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', {
+        behavior: 'allow',
+        downloadPath: folder,
+        eventsEnabled: true,
+      });
+      return session;
+    },
+    done: (session) => session.detach().catch(() => {}),
+    begin: 'Browser.downloadWillBegin',
+    end: 'Browser.downloadProgress',
+    id: (event) => event.guid,
+    ended: (event) => event.state !== 'inProgress',
+    complete: (event) => event.state === 'completed',
+    file: (event) => event.filePath,
+    status: (event) => event.state,
+  },
+  // Firefox: WebDriver BiDi's download behaviour and events, which puppeteer subscribes
+  // to (the browsingContext module) but does not pass on: they are read from its connection.
+  webDriverBiDi: {
+    async events(browser, folder) {
+      await browser.connection.send('browser.setDownloadBehavior', {
+        downloadBehavior: { type: 'allowed', destinationFolder: folder },
+      });
+      return browser.connection;
+    },
+    done: () => {},
+    begin: 'browsingContext.downloadWillBegin',
+    end: 'browsingContext.downloadEnd',
+    id: (event) => event.url,
+    ended: () => true,
+    complete: (event) => event.status === 'complete',
+    file: (event) => event.filepath,
+    status: (event) => event.status,
+  },
+};
+
+// Runs `action` (a click or key press that makes the page download a file), with the
+// browser's downloads going to `folder`, and resolves with the downloaded file's bytes
+// once the browser says the download is complete. One download at a time per browser.
+async function awaitDownload(page, folder, action, { timeout = 30000 } = {}) {
+  const protocol = DOWNLOADS[page.browser().protocol];
+  const emitter = await protocol.events(page.browser(), folder);
+  const names = new Map();
+  const onBegin = (event) => names.set(protocol.id(event), event.suggestedFilename);
+  let onEnd, timer;
+  const ended = new Promise((resolve, reject) => {
+    onEnd = (event) => {
+      if (names.has(protocol.id(event)) && protocol.ended(event)) resolve(event);
+    };
+    timer = setTimeout(
+      () => reject(new Error(`no download into ${folder} within ${timeout} ms`)),
+      timeout,
+    );
+  });
+  emitter.on(protocol.begin, onBegin);
+  emitter.on(protocol.end, onEnd);
+  try {
+    await action();
+    const event = await ended;
+    const file = protocol.file(event) || path.join(folder, names.get(protocol.id(event)));
+    if (!protocol.complete(event)) {
+      throw new Error(`the download of ${file} failed: ${protocol.status(event)}`);
+    }
+    return fs.readFileSync(file);
+  } finally {
+    clearTimeout(timer);
+    emitter.off(protocol.begin, onBegin);
+    emitter.off(protocol.end, onEnd);
+    await protocol.done(emitter);
+  }
+}
+
+module.exports = { BROWSERS, FEATURES, launch, openPage, closePage, awaitDownload };
