@@ -62,9 +62,9 @@ BENCH_PACKAGES=(libbenchmark-dev)
 # The formatter that scripts/format and scripts/test use.
 FORMAT_PACKAGES=(clang-format-14)
 
-# The settings page: Emscripten (with Debian's acorn, which its emcc needs), and Node.js
-# and Chromium for the page's tests in a headless browser.
-WEB_PACKAGES=(emscripten node-acorn nodejs chromium)
+# The settings page: Emscripten (with Debian's acorn, which its emcc needs), and Node.js,
+# Chromium and Firefox ESR for the page's tests in headless browsers.
+WEB_PACKAGES=(emscripten node-acorn nodejs chromium firefox-esr)
 
 # web_test_modules: the page's tests' npm modules (puppeteer-core), as web/tests's
 # package-lock.json pins them. Debian's nodejs comes without npm, which is its own package.
