@@ -1,6 +1,7 @@
 'use strict';
-// The settings page's figures, in headless Chromium from file://:
+// The settings page's figures, in a headless browser from file://:
 //   node web/tests/bench.js [PAGE]      (PAGE: build/web/Rolvanta-settings.html)
+// in the first browser BROWSER names (chromium unless it says firefox; browsers.js).
 // - ready: from navigation to the WebAssembly module compiled and the first preview frame
 //   drawn, the median of LOADS loads;
 // - the preview's frame rate with the main menu open, over MEASURE_MS, as the browser
@@ -11,7 +12,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { BROWSERS, launch } = require('./browsers');
 
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
 const LOADS = 5, MEASURE_MS = 5000, COST_FRAMES = 600;
@@ -20,11 +21,8 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-bench-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launch(BROWSERS[0], profile);
+  console.log(`browser:          ${await browser.version()}`);
   try {
     const ready = [];
     let page;
