@@ -15,7 +15,9 @@ const path = require('node:path');
 const { BROWSERS, launch } = require('./browsers');
 
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
-const LOADS = 5, MEASURE_MS = 5000, COST_FRAMES = 600;
+const LOADS = 5,
+  MEASURE_MS = 5000,
+  COST_FRAMES = 600;
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -35,20 +37,37 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
     }
     await page.focus('#preview');
     await page.keyboard.press('F4');
-    await page.waitForFunction(() => window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')));
-    const drawn = await page.evaluate((ms) => new Promise((resolve) => {
-      const first = window.rolvanta.framesDrawn();
-      setTimeout(() => resolve(window.rolvanta.framesDrawn() - first), ms);
-    }), MEASURE_MS);
+    await page.waitForFunction(() =>
+      window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')),
+    );
+    const drawn = await page.evaluate(
+      (ms) =>
+        new Promise((resolve) => {
+          const first = window.rolvanta.framesDrawn();
+          setTimeout(() => resolve(window.rolvanta.framesDrawn() - first), ms);
+        }),
+      MEASURE_MS,
+    );
     const cost = await page.evaluate((frames) => {
       const start = performance.now();
-      for (let i = 0; i < frames; ++i) { M._previewStep(1); previewFrame(); }
+      for (let i = 0; i < frames; ++i) {
+        M._previewStep(1);
+        previewFrame();
+      }
       return (performance.now() - start) / frames;
     }, COST_FRAMES);
-    console.log(`page size:        ${(fs.statSync(PAGE).size / 1048576).toFixed(2)} MiB (${fs.statSync(PAGE).size} bytes)`);
-    console.log(`ready:            ${median(ready).toFixed(0)} ms median of ${LOADS} loads (${ready.map((r) => r.toFixed(0)).join(', ')})`);
-    console.log(`preview, menu open: ${(drawn * 1000 / MEASURE_MS).toFixed(1)} frames drawn a second by the browser`);
-    console.log(`one preview frame: ${cost.toFixed(3)} ms (run, read and drawn), at most ${(1000 / cost).toFixed(0)} a second`);
+    console.log(
+      `page size:        ${(fs.statSync(PAGE).size / 1048576).toFixed(2)} MiB (${fs.statSync(PAGE).size} bytes)`,
+    );
+    console.log(
+      `ready:            ${median(ready).toFixed(0)} ms median of ${LOADS} loads (${ready.map((r) => r.toFixed(0)).join(', ')})`,
+    );
+    console.log(
+      `preview, menu open: ${((drawn * 1000) / MEASURE_MS).toFixed(1)} frames drawn a second by the browser`,
+    );
+    console.log(
+      `one preview frame: ${cost.toFixed(3)} ms (run, read and drawn), at most ${(1000 / cost).toFixed(0)} a second`,
+    );
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
