@@ -59,16 +59,20 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zi
 SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 
-# The formatter that scripts/format and scripts/test use.
-FORMAT_PACKAGES=(clang-format-14)
+# The formatters that scripts/format and scripts/test use: clang-format for the C++, and
+# Node.js for the JavaScript's (prettier and ESLint, from npm: web_test_modules).
+FORMAT_PACKAGES=(clang-format-14 nodejs)
 
 # The settings page: Emscripten (with Debian's acorn, which its emcc needs), and Node.js,
 # Chromium and Firefox ESR for the page's tests in headless browsers.
 WEB_PACKAGES=(emscripten node-acorn nodejs chromium firefox-esr)
 
-# web_test_modules: the page's tests' npm modules (puppeteer-core), as web/tests's
-# package-lock.json pins them. Debian's nodejs comes without npm, which is its own package.
+# web_test_modules: the page's tests' npm modules (puppeteer-core, axe-core) and the
+# JavaScript's formatter and linter (prettier, ESLint), as web/tests's package-lock.json
+# pins them; once a run. Debian's nodejs comes without npm, which is its own package.
 web_test_modules() {
+    [ -n "${ROLVANTA_NPM_INSTALLED:-}" ] && return 0
     command -v npm >/dev/null || need_packages npm
     (cd web/tests && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+    export ROLVANTA_NPM_INSTALLED=1
 }
