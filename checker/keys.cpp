@@ -54,6 +54,17 @@ const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT] = {
     "next catalogue page", "creates a vehicle and seats you",
 };
 
+const char* const BUTTON_SENTENCES[KEY_BINDING_COUNT] = {
+    "Opens the main menu. Choose a key the game itself does not use.",
+    "Opens the highlighted group, or creates the highlighted vehicle in front of you.",
+    "Closes the menu you are in.",
+    "Moves the highlight up; hold it to keep moving.",
+    "Moves the highlight down; hold it to keep moving.",
+    "Shows the previous page of the vehicle list.",
+    "Shows the next page of the vehicle list.",
+    "Creates the highlighted vehicle and puts you at the wheel.",
+};
+
 const char* keyName(std::int32_t code) {
     if (code < 0 || code >= KEY_CODE_LIMIT || table().names[code].empty()) return nullptr;
     return table().names[code].c_str();
