@@ -1,0 +1,114 @@
+// The facts blocks of the players' texts: filling them from the tables, the markers
+// out of place, the sample they take the keys from, and the keys their tables list.
+#include "tools/facts.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "checker/keys.h"
+#include "host/keyboard.h"
+
+namespace {
+
+tool::SampleSettings sampleSettings() {
+    std::ifstream in(SAMPLE_INI, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tool::SampleSettings sample;
+    EXPECT_EQ(tool::readSample(bytes.str(), sample), "");
+    return sample;
+}
+
+std::string limitsBlock() {
+    return tool::fillFacts("<!-- facts: limits -->\n<!-- /facts -->\n", tool::TextFormat::Plain,
+                           sampleSettings())
+        .text;
+}
+
+TEST(Facts, AStaleBlockIsFilledAndNamed) {
+    const tool::FilledText filled =
+        tool::fillFacts("intro\n<!-- facts: limits -->\n- old words\n<!-- /facts -->\nend",
+                        tool::TextFormat::Plain, sampleSettings());
+    ASSERT_EQ(filled.error, "");
+    ASSERT_EQ(filled.stale.size(), 1u);
+    EXPECT_EQ(filled.stale[0].name, "limits");
+    EXPECT_EQ(filled.stale[0].line, 2);
+    EXPECT_EQ(filled.text, "intro\n" + limitsBlock() + "end");
+    const std::string said = tool::describeStale(filled.stale[0]);
+    EXPECT_NE(said.find("block 'limits' of line 2"), std::string::npos) << said;
+    EXPECT_NE(said.find("  -- old words\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("  +- The plug-in reads at most the first 64 KiB"), std::string::npos)
+        << said;
+}
+
+TEST(Facts, AFilledTextStaysAsItIs) {
+    const std::string text = "# Title\n\n" + limitsBlock() + "\nmore\n";
+    const tool::FilledText filled =
+        tool::fillFacts(text, tool::TextFormat::Plain, sampleSettings());
+    EXPECT_EQ(filled.error, "");
+    EXPECT_TRUE(filled.stale.empty());
+    EXPECT_EQ(filled.text, text);
+}
+
+TEST(Facts, MarkersOutOfPlaceAreRefusedWithTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a\n<!-- facts: colours -->\n<!-- /facts -->\n", "line 2: no block is named 'colours'"},
+        {"a\nb\n<!-- /facts -->\n", "line 3: '<!-- /facts -->' ends no block"},
+        {"<!-- facts: keys -->\nx\n", "line 1: block 'keys' has no end line"},
+        {"<!-- facts: keys -->\n<!-- facts: order -->\n<!-- /facts -->\n",
+         "line 2: a block starts inside block 'keys' of line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const tool::FilledText filled =
+            tool::fillFacts(c.text, tool::TextFormat::Markdown, sampleSettings());
+        EXPECT_EQ(filled.error, c.error);
+        EXPECT_EQ(filled.text, c.text);
+        EXPECT_TRUE(filled.stale.empty());
+    }
+}
+
+TEST(Facts, TheSampleMustBindEveryButtonAndNameTheFirstFavourite) {
+    tool::SampleSettings sample = sampleSettings();
+    EXPECT_EQ(sample.bindings.keys[KEY_ACTIVATE], 115);
+    EXPECT_EQ(sample.firstFavorite, "ADDER");
+    tool::SampleSettings partial;
+    EXPECT_EQ(tool::readSample("bActivate: 115\r\nModel_1_FoV=ADDER\r\n", partial),
+              "the sample gives bSelect no key");
+    tool::SampleSettings noFavourite;
+    EXPECT_EQ(tool::readSample("bActivate:1\nbSelect:1\nbBack:1\nbUp:1\nbDown:1\nbLeft:1\n"
+                               "bRight:1\nbInto:1\n",
+                               noFavourite),
+              "the sample gives Model_1_FoV no name");
+}
+
+// Every key named with a word is listed once, alone or in a run; a run is at least three
+// keys, named from its first to its last.
+TEST(Facts, TheKeyTablesListEveryWordNamedKeyOnce) {
+    std::set<std::int32_t> listed;
+    for (const tool::KeyRun& run : tool::listedKeys()) {
+        SCOPED_TRACE(tool::keyName(run.first));
+        EXPECT_TRUE(run.first == run.last || run.last - run.first >= 2);
+        for (std::int32_t code = run.first; code <= run.last; ++code)
+            EXPECT_TRUE(listed.insert(code).second);
+    }
+    std::set<std::int32_t> worded;
+    for (std::int32_t code = tool::FIRST_KEY_CODE; code < tool::KEY_CODE_LIMIT; ++code) {
+        const char* name = tool::keyName(code);
+        if (name != nullptr && std::isalpha(static_cast<unsigned char>(name[0])) &&
+            !isMouseButton(code)) {
+            worded.insert(code);
+        }
+    }
+    EXPECT_EQ(listed, worded);
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+#include "tools/facts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include "checker/keys.h"
+#include "checker/shared_keys.h"
+#include "host/keyboard.h"
+#include "menu/categories.h"
+#include "vehicles/catalogue.h"
+
+namespace tool {
+
+namespace {
+
+constexpr std::string_view BLOCK_START = "<!-- facts: ";
+constexpr std::string_view BLOCK_START_CLOSE = " -->";
+constexpr std::string_view BLOCK_END = "<!-- /facts -->";
+
+// The widths the texts' paragraphs are wrapped to.
+constexpr std::size_t MARKDOWN_WIDTH = 90;
+constexpr std::size_t PLAIN_WIDTH = 86;
+
+constexpr std::size_t KIB = 1024;
+// Joins words that a line must not part ("16 KiB"); a space once wrapped.
+constexpr char GLUE = '\x1f';
+// A run of fewer keys is listed key by key.
+constexpr std::size_t SHORTEST_RUN = 3;
+
+// Counts up to here are written in words, as the texts' prose has them.
+constexpr const char* NUMBER_WORDS[] = {
+    "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
+};
+
+std::string inWords(int count) {
+    if (count >= 0 && count < static_cast<int>(std::size(NUMBER_WORDS))) return NUMBER_WORDS[count];
+    return std::to_string(count);
+}
+
+std::size_t widthOf(TextFormat format) {
+    return format == TextFormat::Markdown ? MARKDOWN_WIDTH : PLAIN_WIDTH;
+}
+
+// A name or a line as the player types it: code-formatted in Markdown.
+std::string typed(std::string_view text, TextFormat format) {
+    return format == TextFormat::Markdown ? "`" + std::string(text) + "`" : std::string(text);
+}
+
+// "select" for bSelect, as the texts' prose names the buttons.
+std::string buttonWord(int slot) {
+    std::string word = KEY_BINDING_NAMES[slot] + 1;
+    word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    return word;
+}
+
+// "a, b and c"
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+std::string sizeWords(std::size_t bytes) {
+    return std::to_string(bytes % KIB == 0 ? bytes / KIB : bytes) + GLUE +
+           (bytes % KIB == 0 ? "KiB" : "bytes");
+}
+
+// `text` wrapped to `width`, its first line after `first` and the others after `rest`.
+std::string wrapped(std::string_view text, std::size_t width, std::string_view first,
+                    std::string_view rest) {
+    std::string out(first), line(first);
+    bool lineEmpty = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!lineEmpty && line.size() + 1 + word.size() > width) {
+            out += "\n";
+            out += rest;
+            line = rest;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += ' ';
+            line += ' ';
+        }
+        out += word;
+        line += word;
+        lineEmpty = false;
+    }
+    std::replace(out.begin(), out.end(), GLUE, ' ');
+    return out + "\n";
+}
+
+std::string paragraph(std::string_view text, TextFormat format) {
+    return wrapped(text, widthOf(format), "", "");
+}
+
+std::string bullet(std::string_view text, TextFormat format) {
+    return wrapped(text, widthOf(format), "- ", "  ");
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string keyLine(const SampleSettings& sample, int slot) {
+    return std::string(KEY_BINDING_NAMES[slot]) + ": " + std::to_string(sample.bindings.keys[slot]);
+}
+
+std::string keyLabel(std::int32_t code) {
+    const char* name = keyName(code);
+    return name == nullptr ? "no name" : name;
+}
+
+std::string menuBlock(TextFormat format, const SampleSettings&) {
+    int models = 0;
+    for (const VehicleCategory& page : vehicleCatalogue) models += page.count;
+    return paragraph("The menu holds " + inWords(MENU_CATEGORY_COUNT) + " vehicle categories (" +
+                         inWords(VEHICLE_CATEGORY_COUNT) + " pages, " + std::to_string(models) +
+                         " models) and " + inWords(FAVORITE_COUNT) + " favourites of your own.",
+                     format);
+}
+
+std::string keysBlock(TextFormat format, const SampleSettings& sample) {
+    std::string out;
+    if (format == TextFormat::Markdown) {
+        out = "| Line | Key | What the key does |\n|---|---|---|\n";
+        for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+            out += "| " + typed(keyLine(sample, slot), format) + " | " +
+                   typed(keyLabel(sample.bindings.keys[slot]), format) + " | " +
+                   BUTTON_SENTENCES[slot] + " |\n";
+        }
+        return out;
+    }
+    std::size_t lineWidth = 0, keyWidth = 0;
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        lineWidth = std::max(lineWidth, keyLine(sample, slot).size());
+        keyWidth = std::max(keyWidth, keyLabel(sample.bindings.keys[slot]).size());
+    }
+    const std::string indent(2, ' ');
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        const std::string lead = indent + padded(keyLine(sample, slot), lineWidth + 3) +
+                                 padded(keyLabel(sample.bindings.keys[slot]), keyWidth + 3);
+        out += wrapped(BUTTON_SENTENCES[slot], PLAIN_WIDTH, lead, std::string(lead.size(), ' '));
+    }
+    return out;
+}
+
+bool isListed(std::int32_t code) {
+    const char* name = keyName(code);
+    return name != nullptr && !isMouseButton(code) &&
+           std::isalpha(static_cast<unsigned char>(name[0])) != 0;
+}
+
+// True when `next`'s name follows `code`'s as the next of a count: "F9" and "F10", "A"
+// and "B".
+bool countsOn(std::int32_t code, std::int32_t next) {
+    const std::string_view name = keyName(code), nextName = keyName(next);
+    if (name.size() == 1 && nextName.size() == 1) return nextName[0] == name[0] + 1;
+    const auto stem = [](std::string_view text) {
+        return text.substr(0, text.find_last_not_of("0123456789") + 1);
+    };
+    if (stem(name) != stem(nextName) || stem(name).size() == name.size() ||
+        stem(nextName).size() == nextName.size()) {
+        return false;
+    }
+    return std::stoi(std::string(nextName.substr(stem(nextName).size()))) ==
+           std::stoi(std::string(name.substr(stem(name).size()))) + 1;
+}
+
+std::string runLabel(const KeyRun& run, TextFormat format) {
+    const std::string first = typed(keyLabel(run.first), format);
+    return run.first == run.last ? first : first + " to " + typed(keyLabel(run.last), format);
+}
+
+std::string runCodes(const KeyRun& run) {
+    return run.first == run.last ? std::to_string(run.first)
+                                 : std::to_string(run.first) + " to " + std::to_string(run.last);
+}
+
+std::string keyCodesBlock(TextFormat format, const SampleSettings&) {
+    const std::vector<KeyRun> keys = listedKeys();
+    const std::size_t rows = (keys.size() + 1) / 2;
+    const auto cell = [&](std::size_t index, bool code) {
+        if (index >= keys.size()) return std::string();
+        return code ? runCodes(keys[index]) : runLabel(keys[index], format);
+    };
+    std::string out;
+    if (format == TextFormat::Markdown) {
+        out = "| Key | Code | Key | Code |\n|---|---|---|---|\n";
+        for (std::size_t row = 0; row < rows; ++row) {
+            out += "| " + cell(row, false) + " | " + cell(row, true) + " | " +
+                   cell(rows + row, false) + " | " + cell(rows + row, true) + " |\n";
+        }
+        return out;
+    }
+    std::size_t widths[4] = {3, 4, 3, 4};  // "Key", "Code"
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (int column = 0; column < 4; ++column)
+            widths[column] =
+                std::max(widths[column], cell(column / 2 * rows + row, column % 2).size());
+    }
+    const auto line = [&](const std::string(&cells)[4]) {
+        std::string text = "  ";
+        for (int column = 0; column < 4; ++column)
+            text += padded(cells[column], widths[column] + 3);
+        return text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+    };
+    out = line({"Key", "Code", "Key", "Code"}) + line({"---", "----", "---", "----"});
+    for (std::size_t row = 0; row < rows; ++row)
+        out += line(
+            {cell(row, false), cell(row, true), cell(rows + row, false), cell(rows + row, true)});
+    return out;
+}
+
+std::string keyRuleBlock(TextFormat format, const SampleSettings&) {
+    std::vector<std::string> mouse;
+    for (const std::int32_t code : MOUSE_BUTTON_CODES) mouse.push_back(std::to_string(code));
+    return bullet("A key code is a number from " + std::to_string(FIRST_KEY_CODE) + " to " +
+                      std::to_string(KEY_CODE_LIMIT - 1) + " that is not a mouse button's (" +
+                      listed(mouse) + ": the plug-in sees the keyboard only). Any other number (" +
+                      std::to_string(FIRST_KEY_CODE - 1) + " or less, " +
+                      std::to_string(KEY_CODE_LIMIT) +
+                      " or more, or a mouse button's) is a key that is never pressed.",
+                  format);
+}
+
+std::string orderBlock(TextFormat format, const SampleSettings&) {
+    std::string out = bullet(
+        "Give each button a key of its own. On a shared key each menu acts only on the first "
+        "of them in its order, so the others never act there:",
+        format);
+    for (int place = MAIN_MENU; place < MENU_PLACE_COUNT; ++place) {
+        std::string order;
+        for (const KeySlot slot : buttonOrderOf(place))
+            order += (order.empty() ? "" : ", ") + buttonWord(slot);
+        out += wrapped(std::string(MENU_PLACE_WORDS[place]) + ": " + order, widthOf(format), "  - ",
+                       "    ");
+    }
+    return out;
+}
+
+std::string limitsBlock(TextFormat format, const SampleSettings&) {
+    return bullet("The plug-in reads at most the first " + sizeWords(SETTINGS_FILE_LIMIT) +
+                      " of the file, and of each line the first " + sizeWords(SETTINGS_LINE_LIMIT) +
+                      " (the rest of a longer line is skipped). A settings file is a few hundred "
+                      "bytes; the limits only keep a file that is not settings at all (a damaged "
+                      "or binary file) from slowing the game.",
+                  format);
+}
+
+std::string favouritesBlock(TextFormat format, const SampleSettings& sample) {
+    return paragraph(
+        typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sample.firstFavorite, format) + " to " +
+            typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
+            " fill the " + inWords(FAVORITE_COUNT) + " lines of the " + MENU_NAMES[FAVORITES_MENU] +
+            " menu.",
+        format);
+}
+
+std::string pagesBlock(TextFormat format, const SampleSettings&) {
+    return bullet("Left and right walk all " + inWords(VEHICLE_CATEGORY_COUNT) +
+                      " catalogue pages as a ring; back from any of them returns to the main "
+                      "menu.",
+                  format);
+}
+
+struct Block {
+    const char* name;
+    std::string (*make)(TextFormat, const SampleSettings&);
+};
+
+constexpr Block BLOCKS[] = {
+    {"menu", menuBlock},
+    {"keys", keysBlock},
+    {"key-codes", keyCodesBlock},
+    {"key-rule", keyRuleBlock},
+    {"order", orderBlock},
+    {"limits", limitsBlock},
+    {"favourites", favouritesBlock},
+    {"pages", pagesBlock},
+};
+
+const Block* blockNamed(std::string_view name) {
+    for (const Block& block : BLOCKS) {
+        if (name == block.name) return &block;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
+}
+
+// The block name of a start marker line, or empty.
+std::string_view startedBlock(std::string_view line) {
+    if (line.size() <= BLOCK_START.size() + BLOCK_START_CLOSE.size() ||
+        line.substr(0, BLOCK_START.size()) != BLOCK_START ||
+        line.substr(line.size() - BLOCK_START_CLOSE.size()) != BLOCK_START_CLOSE) {
+        return {};
+    }
+    return line.substr(BLOCK_START.size(),
+                       line.size() - BLOCK_START.size() - BLOCK_START_CLOSE.size());
+}
+
+std::string lineError(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+}  // namespace
+
+std::string readSample(std::string_view bytes, SampleSettings& sample) {
+    std::string favorites[FAVORITE_COUNT];
+    for (std::string line : linesOf(bytes)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        applySettingsLine(readSettingsLine(line), sample.bindings, favorites,
+                          [](const char*) { return true; });
+    }
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        if (sample.bindings.keys[slot] == KEY_UNBOUND)
+            return std::string("the sample gives ") + KEY_BINDING_NAMES[slot] + " no key";
+    }
+    if (favorites[0].empty())
+        return std::string("the sample gives ") + FAVORITE_KEY_NAMES[0] + " no name";
+    sample.firstFavorite = favorites[0];
+    return "";
+}
+
+std::vector<KeyRun> listedKeys() {
+    std::vector<KeyRun> keys;
+    for (std::int32_t code = FIRST_KEY_CODE; code < KEY_CODE_LIMIT; ++code) {
+        if (!isListed(code)) continue;
+        std::int32_t last = code;
+        while (last + 1 < KEY_CODE_LIMIT && isListed(last + 1) && countsOn(last, last + 1)) ++last;
+        if (static_cast<std::size_t>(last - code + 1) >= SHORTEST_RUN) {
+            keys.push_back({code, last});
+            code = last;
+        } else {
+            keys.push_back({code, code});
+        }
+    }
+    return keys;
+}
+
+FilledText fillFacts(std::string_view text, TextFormat format, const SampleSettings& sample) {
+    FilledText filled;
+    const Block* open = nullptr;
+    int openLine = 0;
+    std::vector<std::string> committed;
+    const std::vector<std::string> lines = linesOf(text);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        const int number = static_cast<int>(index) + 1;
+        const std::string_view name = startedBlock(line);
+        if (!name.empty()) {
+            if (open != nullptr) {
+                filled.error =
+                    lineError(number, "a block starts inside block '" + std::string(open->name) +
+                                          "' of line " + std::to_string(openLine));
+                break;
+            }
+            open = blockNamed(name);
+            if (open == nullptr) {
+                filled.error = lineError(number, "no block is named '" + std::string(name) + "'");
+                break;
+            }
+            openLine = number;
+            committed.clear();
+            filled.text += line + "\n";
+        } else if (line == BLOCK_END) {
+            if (open == nullptr) {
+                filled.error = lineError(number, "'" + std::string(BLOCK_END) + "' ends no block");
+                break;
+            }
+            const std::string generated = open->make(format, sample);
+            std::vector<std::string> generatedLines = linesOf(generated);
+            if (generatedLines != committed)
+                filled.stale.push_back({open->name, openLine, committed, generatedLines});
+            filled.text += generated + line + "\n";
+            open = nullptr;
+        } else if (open != nullptr) {
+            committed.push_back(line);
+        } else {
+            filled.text += line + "\n";
+        }
+    }
+    if (filled.error.empty() && open != nullptr)
+        filled.error =
+            lineError(openLine, "block '" + std::string(open->name) + "' has no end line");
+    if (!filled.error.empty()) {
+        filled.text = text;
+        filled.stale.clear();
+    } else if (!text.empty() && text.back() != '\n') {
+        filled.text.pop_back();
+    }
+    return filled;
+}
+
+std::string describeStale(const StaleBlock& block) {
+    const std::vector<std::string>& was = block.committed;
+    const std::vector<std::string>& is = block.generated;
+    std::size_t head = 0;
+    while (head < was.size() && head < is.size() && was[head] == is[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < is.size() - head &&
+           was[was.size() - 1 - tail] == is[is.size() - 1 - tail]) {
+        ++tail;
+    }
+    std::string out = "block '" + block.name + "' of line " + std::to_string(block.line) +
+                      " differs from the tables:\n";
+    for (std::size_t i = head; i < was.size() - tail; ++i) out += "  -" + was[i] + "\n";
+    for (std::size_t i = head; i < is.size() - tail; ++i) out += "  +" + is[i] + "\n";
+    return out;
+}
+
+}  // namespace tool

@@ -1,0 +1,58 @@
+// The facts of the players' texts (README.md's "For players" and package/INSTALL.txt),
+// made from the tables the plug-in and the checker run on. A text holds each fact in a
+// block between a "<!-- facts: NAME -->" line and a "<!-- /facts -->" line, which
+// rolvanta-facts fills anew or checks against the tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/settings_line.h"
+
+namespace tool {
+
+enum class TextFormat { Markdown, Plain };
+
+// What the texts take from the sample settings that the zip ships.
+struct SampleSettings {
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    std::string firstFavorite;
+};
+
+// The sample read by the plug-in's line rules; an error message when it leaves a button
+// unbound or the first favourite without a name, else empty.
+std::string readSample(std::string_view bytes, SampleSettings& sample);
+
+// A run of key codes the texts list as one entry ("A to Z"), or a single key.
+struct KeyRun {
+    std::int32_t first;
+    std::int32_t last;
+};
+
+// The keys the key-code tables list: every key of the name table named with a word (the
+// punctuation keys differ by keyboard layout, the mouse buttons are never down), with
+// runs whose names count up ("F1" to "F24") as one entry.
+std::vector<KeyRun> listedKeys();
+
+// A block whose committed lines differ from what the tables give.
+struct StaleBlock {
+    std::string name;
+    int line;  // of its start marker
+    std::vector<std::string> committed;
+    std::vector<std::string> generated;
+};
+
+struct FilledText {
+    std::string text;  // every block as the tables give it; the input when error is set
+    std::vector<StaleBlock> stale;
+    std::string error;  // a marker out of place or a block of no known name
+};
+
+FilledText fillFacts(std::string_view text, TextFormat format, const SampleSettings& sample);
+
+// The block's name and line, and the lines that differ: "-" as committed, "+" as made.
+std::string describeStale(const StaleBlock& block);
+
+}  // namespace tool
