@@ -4,10 +4,10 @@
 #   cmake -DZIP_PROGRAM=/usr/bin/zip -DSOURCE_DIR=... -DSTAGE_DIR=... -DZIP=.../NAME.zip
 #         "-DFILES=FILE;FILE..." -P pack_zip.cmake
 #
-# FILES are copied into STAGE_DIR (.ini and .txt files with CRLF line ends, and in them
-# @ROLVANTA_VERSION@ and @ROLVANTA_COMMIT@ as VERSION and the commit's id) and followed by
-# SHA256SUMS of them; "FILE|NAME" stores FILE as NAME. Every entry has mode 0644 and the
-# time SOURCE_DATE_EPOCH, by default the time of the commit checked out in SOURCE_DIR.
+# FILES are copied into STAGE_DIR (.ini and .txt files as players_text.cmake makes them,
+# with CRLF line ends) and followed by SHA256SUMS of them; "FILE|NAME" stores FILE as NAME.
+# Every entry has mode 0644 and the time SOURCE_DATE_EPOCH, by default the time of the
+# commit checked out in SOURCE_DIR.
 # Info-ZIP's zip stores the entries in the order given, and with -X without the extra
 # fields that would carry the owner's user and group ids and the access time; CMake's own
 # zip writer stores both, and whatever modes the files have. NAME.zip.sha256 beside the
@@ -15,6 +15,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/commit_id.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/players_text.cmake)
 
 set(TEXT_FILE_NAME "\\.(ini|txt)$")
 set(SUMS_FILE SHA256SUMS)
@@ -64,9 +65,7 @@ foreach(entry IN LISTS FILES)
     list(GET entry 1 name)
   endif()
   if(name MATCHES "${TEXT_FILE_NAME}")
-    file(READ "${file}" text)
-    string(REPLACE "@ROLVANTA_VERSION@" "${VERSION}" text "${text}")
-    string(REPLACE "@ROLVANTA_COMMIT@" "${commit}" text "${text}")
+    players_text("${file}" "${VERSION}" "${commit}" text)
     write_with_crlf("${STAGE_DIR}/${name}" "${text}")
   else()
     file(COPY_FILE "${file}" "${STAGE_DIR}/${name}")

@@ -123,7 +123,7 @@ std::string keyLabel(std::int32_t code) {
 std::string menuBlock(TextFormat format, const SampleSettings&) {
     int models = 0;
     for (const VehicleCategory& page : vehicleCatalogue) models += page.count;
-    return paragraph("The menu holds " + inWords(MENU_CATEGORY_COUNT) + " vehicle categories (" +
+    return paragraph("The menu holds " + inWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
                          inWords(VEHICLE_CATEGORY_COUNT) + " pages, " + std::to_string(models) +
                          " models) and " + inWords(FAVORITE_COUNT) + " favourites of your own.",
                      format);

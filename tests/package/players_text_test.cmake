@@ -1,0 +1,16 @@
+# INSTALL.txt as the players' zip holds it: nothing of the developers' tools left in it.
+#   cmake -DSOURCE_DIR=... -P players_text_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/cmake/players_text.cmake)
+players_text(${SOURCE_DIR}/package/INSTALL.txt 1.2.3 0123abc text)
+foreach(left IN ITEMS "<!--" "-->" "@ROLVANTA_")
+  string(FIND "${text}" "${left}" at)
+  if(NOT at EQUAL -1)
+    string(SUBSTRING "${text}" ${at} 60 around)
+    message(FATAL_ERROR "The shipped INSTALL.txt still holds '${left}': ${around}")
+  endif()
+endforeach()
+string(FIND "${text}" "Rolvanta 1.2.3 - " at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "The shipped INSTALL.txt does not start with its version")
+endif()
