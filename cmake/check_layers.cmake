@@ -3,9 +3,10 @@
 # Each layer and the layers its files may include from. The plug-in: host/ at the bottom;
 # settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
 # never included by it: checker/ reads settings as the plug-in does, sim/ runs the whole
-# plug-in, tools/ (rolvanta-sim) stands on both, and web/ (the settings page) on all.
+# plug-in, tools/ (rolvanta-sim) stands on both, editor/ (the settings editor) on the
+# checker, and web/ (the settings page) on all.
 cmake_minimum_required(VERSION 3.25)
-set(LAYERS host settings vehicles menu plugin checker sim tools web)
+set(LAYERS host settings vehicles menu plugin checker editor sim tools web)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
@@ -14,9 +15,10 @@ set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
 # checker/ includes menu/button_order.h alone, constant data without code, to say which
 # of the buttons that share a key each menu acts on; it links no menu code.
 set(MAY_INCLUDE_checker host settings vehicles menu checker)
+set(MAY_INCLUDE_editor settings checker editor)
 set(MAY_INCLUDE_sim host settings vehicles menu plugin sim)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin checker sim tools)
-set(MAY_INCLUDE_web host settings vehicles menu plugin checker sim tools web)
+set(MAY_INCLUDE_web host settings vehicles menu plugin checker editor sim tools web)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR must name the source tree")

@@ -22,6 +22,7 @@
 #include "checker/ini_check.h"
 #include "checker/json.h"
 #include "checker/keys.h"
+#include "editor/settings_edit.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
 #include "sim/host.h"
@@ -30,7 +31,6 @@
 #include "tools/settings_watch.h"
 #include "tools/trace_line.h"
 #include "vehicles/catalogue.h"
-#include "web/settings_edit.h"
 
 namespace {
 
@@ -168,8 +168,8 @@ EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size) {
     file.assign(bytes, static_cast<std::size_t>(size));
 }
 EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
-// 0: the plug-in reads it as settings; else a web::FileProblem.
-EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(web::fileProblem(file)); }
+// 0: the plug-in reads it as settings; else an editor::FileProblem.
+EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(editor::fileProblem(file)); }
 
 // The report of `rolvanta-sim check Rolvanta.ini` on the file, as text or (json) as
 // JSON; returns its exit status.
@@ -194,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE int check(int asJson) {
 EMSCRIPTEN_KEEPALIVE void describeLines() {
     result = "{\"lines\":[";
     bool first = true;
-    for (const web::LineRole& role : web::lineRoles(file)) {
+    for (const editor::LineRole& role : editor::lineRoles(file)) {
         result += (first ? "" : ",") + std::string("{\"slot\":") + std::to_string(role.slot) +
                   ",\"favourites\":[";
         for (std::size_t i = 0; i < role.favourites.size(); ++i)
@@ -206,10 +206,10 @@ EMSCRIPTEN_KEEPALIVE void describeLines() {
 }
 
 EMSCRIPTEN_KEEPALIVE void setKey(int slot, int code) {
-    if (slot >= 0 && slot < KEY_BINDING_COUNT) file = web::withKey(file, slot, code);
+    if (slot >= 0 && slot < KEY_BINDING_COUNT) file = editor::withKey(file, slot, code);
 }
 EMSCRIPTEN_KEEPALIVE void setFavourite(int index, const char* name) {
-    if (index >= 0 && index < FAVORITE_COUNT) file = web::withFavourite(file, index, name);
+    if (index >= 0 && index < FAVORITE_COUNT) file = editor::withFavourite(file, index, name);
 }
 
 // The buttons: name, what each does, and the key names of every code the keyboard

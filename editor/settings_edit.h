@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace web {
+namespace editor {
 
 // Why the plug-in cannot read the file as settings, so that the page opens it to look
 // at only.
@@ -46,4 +46,4 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code);
 // when it has no '=', or a line added at the end.
 std::string withFavourite(std::string_view bytes, int index, std::string_view name);
 
-}  // namespace web
+}  // namespace editor

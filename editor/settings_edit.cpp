@@ -1,4 +1,4 @@
-#include "web/settings_edit.h"
+#include "editor/settings_edit.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "checker/ini_check.h"
 #include "settings/settings_line.h"
 
-namespace web {
+namespace editor {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     return replaced(bytes, line->start + start, line->start + start + read.word.size(), name);
 }
 
-}  // namespace web
+}  // namespace editor
