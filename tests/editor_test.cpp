@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "editor/settings_edit.h"
+#include "settings/settings.h"
+#include "tests/fixture.h"
+
+namespace {
+
+// One edit the settings page makes: a key when `slot` is set, else a favourite.
+struct Edit {
+    int slot = -1;
+    std::int32_t code = 0;
+    int favourite = -1;
+    std::string name;
+};
+
+Edit key(int slot, std::int32_t code) { return {slot, code, -1, {}}; }
+Edit favourite(int index, const char* name) { return {-1, 0, index, name}; }
+
+std::string edited(const std::string& file, const Edit& edit) {
+    return edit.slot >= 0 ? editor::withKey(file, edit.slot, edit.code)
+                          : editor::withFavourite(file, edit.favourite, edit.name);
+}
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    Edit edit;
+    std::string after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+// Empty lines up to `size` bytes of file, after `head` and before `tail`.
+std::string spaced(const std::string& head, std::size_t size, const std::string& tail) {
+    return head + std::string(size - head.size() - tail.size(), '\n') + tail;
+}
+
+const EditCase CASES[] = {
+    {"SetsAKey", "bActivate: 115\nbSelect: 13\n", key(KEY_ACTIVATE, 112),
+     "bActivate: 112\nbSelect: 13\n"},
+    {"KeepsWhatSurroundsTheNumber", "; keys\nbDown : +40 ; arrow down\n", key(KEY_DOWN, -98),
+     "; keys\nbDown : -98 ; arrow down\n"},
+    {"WritesAnUnreadableKeyLineAnew", "bBack: Backspace\n", key(KEY_BACK, 8), "bBack: 8\n"},
+    {"SetsAFavourite", "Model_1_FoV=ADDER\n", favourite(0, "BMX"), "Model_1_FoV=BMX\n"},
+    {"KeepsWhatSurroundsTheName", "Model_2_FoV =  AKUMA  spare\n", favourite(1, "PCJ"),
+     "Model_2_FoV =  PCJ  spare\n"},
+    {"NamesAFavouriteAfterAnEmptyEquals", "Model_3_FoV=\n", favourite(2, "DODO"),
+     "Model_3_FoV=DODO\n"},
+    {"WritesAFavouriteLineWithoutEqualsAnew", "Model_4_FoV ADDER\n", favourite(3, "BMX"),
+     "Model_4_FoV=BMX\n"},
+    // The last line read for a setting wins, so that is the one edited.
+    {"KeyOnSeveralLines", "bBack: 1\nbBack: 2\nbBackx\n", key(KEY_BACK, 8),
+     "bBack: 1\nbBack: 2\nbBack: 8\n"},
+    {"FavouriteOnSeveralLines", "Model_5_FoV=ADDER\nModel_5_FoV=PCJ\n; end\n",
+     favourite(4, "BMX"), "Model_5_FoV=ADDER\nModel_5_FoV=BMX\n; end\n"},
+    {"AddsAMissingKey", "bActivate: 115\n", key(KEY_UP, 38), "bActivate: 115\nbUp: 38\n"},
+    {"AddsAMissingFavourite", "bActivate: 115\n", favourite(14, "DODO"),
+     "bActivate: 115\nModel_15_FoV=DODO\n"},
+    {"AddsToAnEmptyFileInWindowsLineEnds", "", key(KEY_INTO, 45), "bInto: 45\r\n"},
+    {"KeepsCrLf", "bActivate: 115\r\nbSelect: 13\r\n", key(KEY_SELECT, 32),
+     "bActivate: 115\r\nbSelect: 32\r\n"},
+    {"AddsInCrLf", "bActivate: 115\r\nbSelect: 13\r\n", key(KEY_UP, 38),
+     "bActivate: 115\r\nbSelect: 13\r\nbUp: 38\r\n"},
+    // Carriage returns alone end no line: the plug-in reads this file as one line, read
+    // for bActivate.
+    {"EditsACrOnlyFileAsOneLine", "bActivate: 115\rbSelect: 13\r", key(KEY_ACTIVATE, 112),
+     "bActivate: 112\rbSelect: 13\r"},
+    {"AddsAfterACrOnlyFile", "bActivate: 115\rbSelect: 13\r", key(KEY_SELECT, 32),
+     "bActivate: 115\rbSelect: 13\r\r\nbSelect: 32\r\n"},
+    {"ByteOrderMark", "\xEF\xBB\xBF" "bActivate: 115\n", key(KEY_ACTIVATE, 112),
+     "\xEF\xBB\xBF" "bActivate: 112\n"},
+    {"EditsALastLineWithoutLineEnd", "bSelect: 13\nModel_1_FoV=ADDER", favourite(0, "BMX"),
+     "bSelect: 13\nModel_1_FoV=BMX"},
+    {"AddsAfterALastLineWithoutLineEnd", "bSelect: 13\r\nbBack: 8", key(KEY_UP, 38),
+     "bSelect: 13\r\nbBack: 8\r\nbUp: 38\r\n"},
+    // The plug-in reads the first SETTINGS_FILE_LIMIT bytes: a line that still ends
+    // within them is edited as any other.
+    {"EditsTheLastLineWithinTheFileLimit",
+     spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, "bBack: 8\n"), key(KEY_BACK, 9),
+     spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, "bBack: 9\n")},
+};
+
+// What the plug-in holds after reading a file into a record of unbound keys and no
+// favourites.
+struct Reading {
+    std::array<std::int32_t, KEY_BINDING_COUNT> keys;
+    std::array<std::string, FAVORITE_COUNT> favourites;
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& reading, std::ostream* os) {
+    for (const std::int32_t code : reading.keys) *os << code << ' ';
+    for (const std::string& name : reading.favourites) *os << '"' << name << "\" ";
+}
+
+class EditedFile : public test::PluginTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+    Reading pluginReading(const std::string& file) {
+        writeIni(file);
+        sim::resetPluginGlobals();
+        KeyBindings bindings = KEY_BINDINGS_UNSET;
+        host.runOnScriptFiber([&] { readSettings(bindings); });
+        Reading reading{std::to_array(bindings.keys), {}};
+        std::ranges::copy(favoriteModels, reading.favourites.begin());
+        return reading;
+    }
+};
+
+// Every case names models the game knows, so the plug-in holds the new name as written.
+TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
+    const EditCase& c = GetParam();
+    const std::string after = edited(c.before, c.edit);
+    EXPECT_EQ(after, c.after);
+    Reading expected = pluginReading(c.before);
+    if (c.edit.slot >= 0) {
+        expected.keys[c.edit.slot] = c.edit.code;
+    } else {
+        expected.favourites[c.edit.favourite] = c.edit.name;
+    }
+    EXPECT_EQ(pluginReading(after), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditedFile, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
