@@ -1,6 +1,7 @@
 #include "editor/settings_edit.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,29 +16,70 @@ constexpr std::string_view CRLF = "\r\n", LF = "\n";
 constexpr char KEY_VALUE_SEPARATOR[] = ": ";
 constexpr char FAVOURITE_VALUE_SEPARATOR = '=';
 
-// One line of the file: where its text starts and ends, its line end not included.
+// One line of the file: where its text starts, where the part the plug-in keeps of it
+// ends, and where its text ends, its line end not included.
 struct LineSpan {
-    std::size_t start, end;
+    std::size_t start, kept, end;
 };
 
-// The file's lines as the plug-in reads them (SettingsLineSplitter): each ends at a line
-// feed, without a carriage return before it, and holds at most SETTINGS_LINE_LIMIT bytes.
-std::vector<LineSpan> linesOf(std::string_view bytes) {
+// The line at `start`, of which the plug-in keeps `kept` bytes: its text ends before
+// its line feed, or the file's end, and a carriage return just before either.
+LineSpan lineAt(std::string_view bytes, std::size_t start, std::size_t kept) {
+    std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    if (end > start && bytes[end - 1] == '\r') --end;
+    return {start, start + kept, end};
+}
+
+// The lines in the first `limit` bytes, as the plug-in reads them (SettingsLineSplitter):
+// each ends at a line feed, without a carriage return before it, and it keeps at most
+// SETTINGS_LINE_LIMIT bytes of each.
+std::vector<LineSpan> linesOf(std::string_view bytes, std::size_t limit) {
     // Its buffer holds a whole line: too large for the stack.
     const auto splitter = std::make_unique<SettingsLineSplitter>();
+    const std::string_view read = bytes.substr(0, limit);
     std::vector<LineSpan> lines;
-    std::string_view rest = bytes, line;
+    std::string_view rest = read, line;
     std::size_t start = 0;
     while (nextSettingsLine(*splitter, rest, line)) {
-        lines.push_back({start, start + line.size()});
-        start = bytes.size() - rest.size();
+        lines.push_back(lineAt(bytes, start, line.size()));
+        start = read.size() - rest.size();
     }
-    if (lastSettingsLine(*splitter, line)) lines.push_back({start, start + line.size()});
+    if (lastSettingsLine(*splitter, line)) lines.push_back(lineAt(bytes, start, line.size()));
     return lines;
 }
 
 std::string_view textOf(std::string_view bytes, LineSpan line) {
-    return bytes.substr(line.start, line.end - line.start);
+    return bytes.substr(line.start, line.kept - line.start);
+}
+
+// The settings as the plug-in reads them, each favourite as written: whether the game
+// knows a name is for the checker to say, not for the editor.
+struct Reading {
+    std::array<std::int32_t, KEY_BINDING_COUNT> keys;
+    std::array<std::string, FAVORITE_COUNT> favourites;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading readingOf(std::string_view bytes) {
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    std::string favourites[FAVORITE_COUNT];
+    for (const LineSpan& line : linesOf(bytes, SETTINGS_FILE_LIMIT)) {
+        applySettingsLine(readSettingsLine(textOf(bytes, line)), bindings, favourites,
+                          [](const char*) { return true; });
+    }
+    Reading reading{std::to_array(bindings.keys), {}};
+    std::ranges::move(favourites, reading.favourites.begin());
+    return reading;
+}
+
+// The first of `edits` that the plug-in reads as `expected`; the file as it is when
+// none does, as when the file's end lies past what the plug-in reads.
+std::string firstReadRight(std::string_view bytes, const Reading& expected,
+                           std::vector<std::string> edits) {
+    for (std::string& edit : edits) {
+        if (readingOf(edit) == expected) return std::move(edit);
+    }
+    return std::string(bytes);
 }
 
 // The last line for which `matches(SettingsLine)` holds, or none.
@@ -53,6 +95,22 @@ const LineSpan* lastLine(std::string_view bytes, const std::vector<LineSpan>& li
 std::string replaced(std::string_view bytes, std::size_t start, std::size_t end,
                      std::string_view with) {
     return std::string(bytes.substr(0, start)) + std::string(with) + std::string(bytes.substr(end));
+}
+
+// The whole line, up to its line end, past what the plug-in keeps of it: no byte of the
+// old line stays behind to be read as part of the new one.
+std::string lineReplaced(std::string_view bytes, LineSpan line, std::string_view with) {
+    return replaced(bytes, line.start, line.end, with);
+}
+
+// `value` in place of the line's text from `from` to `to`. Where the plug-in skips bytes
+// after those (a line or a file past its limit), a shorter value is padded with blanks,
+// which end a number and a word, so that no skipped byte moves into the read.
+std::string valueReplaced(std::string_view bytes, LineSpan line, std::size_t from, std::size_t to,
+                          std::string value) {
+    const bool skipsAfter = line.end > line.kept || bytes.size() > SETTINGS_FILE_LIMIT;
+    if (skipsAfter && value.size() < to - from) value.resize(to - from, ' ');
+    return replaced(bytes, line.start + from, line.start + to, value);
 }
 
 // The file with `line` added at its end, after a line end if its last line has none.
@@ -72,7 +130,7 @@ std::size_t afterBlanks(std::string_view text, std::size_t at) {
 
 std::vector<LineRole> lineRoles(std::string_view bytes) {
     std::vector<LineRole> roles;
-    for (const LineSpan& line : linesOf(bytes)) {
+    for (const LineSpan& line : linesOf(bytes, bytes.size())) {
         const SettingsLine read = readSettingsLine(textOf(bytes, line));
         roles.push_back({read.slot,
                          std::vector<int>(read.favorites, read.favorites + read.favoriteCount),
@@ -100,40 +158,65 @@ std::string_view lineEnding(std::string_view bytes) {
     return feed > 0 && bytes[feed - 1] == '\r' ? CRLF : LF;
 }
 
-std::string withKey(std::string_view bytes, int slot, std::int32_t code) {
-    const std::string number = std::to_string(code);
-    const std::vector<LineSpan> lines = linesOf(bytes);
-    const LineSpan* line =
-        lastLine(bytes, lines, [slot](const SettingsLine& read) { return read.slot == slot; });
-    const std::string whole = std::string(KEY_BINDING_NAMES[slot]) + KEY_VALUE_SEPARATOR + number;
-    if (line == nullptr) return withLineAdded(bytes, whole);
-    const std::string_view text = textOf(bytes, *line);
+namespace {
+
+// The last line read for the button rewritten: its number replaced, or the whole line
+// when its value cannot be read.
+std::string keyLineRewritten(std::string_view bytes, LineSpan line, const std::string& whole,
+                             const std::string& number) {
+    const std::string_view text = textOf(bytes, line);
     const SettingsLine read = readSettingsLine(text);
-    if (read.value != ValueRead::Number || !read.hasColon)
-        return replaced(bytes, line->start, line->end, whole);
+    if (read.value != ValueRead::Number || !read.hasColon) return lineReplaced(bytes, line, whole);
     // The number stands after the ':' and its blanks, up to what follows its digits.
     const std::size_t start = afterBlanks(text, text.find(':') + 1);
     const std::size_t end = static_cast<std::size_t>(read.afterNumber.data() - text.data());
-    return replaced(bytes, line->start + start, line->start + end, number);
+    return valueReplaced(bytes, line, start, end, number);
+}
+
+// The last line that names the favourite rewritten: its name replaced (or put after its
+// '='), or the whole line when it has no '='.
+std::string favouriteLineRewritten(std::string_view bytes, LineSpan line, const std::string& whole,
+                                   std::string_view name) {
+    const std::string_view text = textOf(bytes, line);
+    const SettingsLine read = readSettingsLine(text);
+    if (!read.hasEquals) return lineReplaced(bytes, line, whole);
+    // The name is the first word after the '='; with none, it goes where that word would.
+    const std::size_t start = read.word.empty()
+                                  ? afterBlanks(text, text.find(FAVOURITE_VALUE_SEPARATOR) + 1)
+                                  : static_cast<std::size_t>(read.word.data() - text.data());
+    return valueReplaced(bytes, line, start, start + read.word.size(), std::string(name));
+}
+
+}  // namespace
+
+std::string withKey(std::string_view bytes, int slot, std::int32_t code) {
+    const std::string number = std::to_string(code);
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
+    const LineSpan* line =
+        lastLine(bytes, lines, [slot](const SettingsLine& read) { return read.slot == slot; });
+    const std::string whole = std::string(KEY_BINDING_NAMES[slot]) + KEY_VALUE_SEPARATOR + number;
+    std::vector<std::string> edits;
+    if (line != nullptr) edits.push_back(keyLineRewritten(bytes, *line, whole, number));
+    edits.push_back(withLineAdded(bytes, whole));
+    Reading expected = readingOf(bytes);
+    expected.keys[slot] = code;
+    return firstReadRight(bytes, expected, std::move(edits));
 }
 
 std::string withFavourite(std::string_view bytes, int index, std::string_view name) {
-    const std::vector<LineSpan> lines = linesOf(bytes);
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
     const LineSpan* line = lastLine(bytes, lines, [index](const SettingsLine& read) {
         return std::find(read.favorites, read.favorites + read.favoriteCount, index) !=
                read.favorites + read.favoriteCount;
     });
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
-    if (line == nullptr) return withLineAdded(bytes, whole);
-    const std::string_view text = textOf(bytes, *line);
-    const SettingsLine read = readSettingsLine(text);
-    if (!read.hasEquals) return replaced(bytes, line->start, line->end, whole);
-    // The name is the first word after the '='; with none, it goes where that word would.
-    const std::size_t start = read.word.empty()
-                                  ? afterBlanks(text, text.find(FAVOURITE_VALUE_SEPARATOR) + 1)
-                                  : static_cast<std::size_t>(read.word.data() - text.data());
-    return replaced(bytes, line->start + start, line->start + start + read.word.size(), name);
+    std::vector<std::string> edits;
+    if (line != nullptr) edits.push_back(favouriteLineRewritten(bytes, *line, whole, name));
+    edits.push_back(withLineAdded(bytes, whole));
+    Reading expected = readingOf(bytes);
+    expected.favourites[index] = name;
+    return firstReadRight(bytes, expected, std::move(edits));
 }
 
 }  // namespace editor

@@ -3,7 +3,11 @@
 // stays as it was (the order of the lines, comments, lines the plug-in ignores, CRLF or
 // LF, a byte order mark). A setting no line holds is added as a line at the end, in the
 // file's own line ending. The lines are found with the plug-in's own reading of a line
-// (settings/settings_line.h).
+// (settings/settings_line.h), within its limits, and an edit is kept only when that
+// reading of the whole file gives the edited setting its new value and every other
+// setting its old one: else a line is added, and when the plug-in would not read that
+// either (the file's end lies past SETTINGS_FILE_LIMIT, a name is not one word), the
+// file stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +41,13 @@ struct LineRole {
 std::vector<LineRole> lineRoles(std::string_view bytes);
 
 // The file with the button in `slot` (KeySlot) set to `code`: the number of the last
-// line read for that button replaced, that line written anew when its value cannot be
-// read, or a line added at the end.
+// line read for that button replaced, that line written anew to its end when its value
+// cannot be read, or a line added at the end.
 std::string withKey(std::string_view bytes, int slot, std::int32_t code);
 
 // The file with favourite `index` (0 for Model_1_FoV) named `name`: the name on the last
 // line that names the favourite replaced (or put after its '='), that line written anew
-// when it has no '=', or a line added at the end.
+// to its end when it has no '=', or a line added at the end.
 std::string withFavourite(std::string_view bytes, int index, std::string_view name);
 
 }  // namespace editor

@@ -56,8 +56,8 @@ const EditCase CASES[] = {
     // The last line read for a setting wins, so that is the one edited.
     {"KeyOnSeveralLines", "bBack: 1\nbBack: 2\nbBackx\n", key(KEY_BACK, 8),
      "bBack: 1\nbBack: 2\nbBack: 8\n"},
-    {"FavouriteOnSeveralLines", "Model_5_FoV=ADDER\nModel_5_FoV=PCJ\n; end\n",
-     favourite(4, "BMX"), "Model_5_FoV=ADDER\nModel_5_FoV=BMX\n; end\n"},
+    {"FavouriteOnSeveralLines", "Model_5_FoV=ADDER\nModel_5_FoV=PCJ\n; end\n", favourite(4, "BMX"),
+     "Model_5_FoV=ADDER\nModel_5_FoV=BMX\n; end\n"},
     {"AddsAMissingKey", "bActivate: 115\n", key(KEY_UP, 38), "bActivate: 115\nbUp: 38\n"},
     {"AddsAMissingFavourite", "bActivate: 115\n", favourite(14, "DODO"),
      "bActivate: 115\nModel_15_FoV=DODO\n"},
@@ -72,8 +72,12 @@ const EditCase CASES[] = {
      "bActivate: 112\rbSelect: 13\r"},
     {"AddsAfterACrOnlyFile", "bActivate: 115\rbSelect: 13\r", key(KEY_SELECT, 32),
      "bActivate: 115\rbSelect: 13\r\r\nbSelect: 32\r\n"},
-    {"ByteOrderMark", "\xEF\xBB\xBF" "bActivate: 115\n", key(KEY_ACTIVATE, 112),
-     "\xEF\xBB\xBF" "bActivate: 112\n"},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "bActivate: 115\n",
+     key(KEY_ACTIVATE, 112),
+     "\xEF\xBB\xBF"
+     "bActivate: 112\n"},
     {"EditsALastLineWithoutLineEnd", "bSelect: 13\nModel_1_FoV=ADDER", favourite(0, "BMX"),
      "bSelect: 13\nModel_1_FoV=BMX"},
     {"AddsAfterALastLineWithoutLineEnd", "bSelect: 13\r\nbBack: 8", key(KEY_UP, 38),
@@ -83,6 +87,29 @@ const EditCase CASES[] = {
     {"EditsTheLastLineWithinTheFileLimit",
      spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, "bBack: 8\n"), key(KEY_BACK, 9),
      spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, "bBack: 9\n")},
+    // A line past SETTINGS_LINE_LIMIT: the plug-in skips the rest, which must neither
+    // stay behind a new line nor move into what it reads.
+    {"WritesALongLineAnewToItsEnd",
+     "bBack: none" + std::string(SETTINGS_LINE_LIMIT, ' ') + "bActivate\n", key(KEY_BACK, 8),
+     "bBack: 8\n"},
+    {"PadsAShorterNumberOnALongLine",
+     "bBack: 1000000000" + std::string(SETTINGS_LINE_LIMIT - 17, ' ') + "bActivate\n",
+     key(KEY_BACK, 8), "bBack: 8" + std::string(SETTINGS_LINE_LIMIT - 8, ' ') + "bActivate\n"},
+    {"PadsAShorterNumberInAFileOverTheLimit",
+     spaced("bSelect: 1300000\n", SETTINGS_FILE_LIMIT, "") + "bUp: 5\n", key(KEY_SELECT, 5),
+     spaced("bSelect: 5      \n", SETTINGS_FILE_LIMIT, "") + "bUp: 5\n"},
+    // A line that sets more than the edited setting is left as it is, and a line added.
+    {"AddsWhenTheLineNamesOtherFavourites", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, "BMX"),
+     "Model_1_FoV Model_6_FoV=ADDER\nModel_1_FoV=BMX\n"},
+    {"AddsWhenAnUnreadableKeyLineNamesAFavourite", "bBack Model_1_FoV=ADDER\n", key(KEY_BACK, 8),
+     "bBack Model_1_FoV=ADDER\nbBack: 8\n"},
+    // An edit the plug-in would not read as made leaves the file as it is.
+    {"NoLineAddedPastTheFileLimit", spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, ""),
+     key(KEY_UP, 38), spaced("bActivate: 115\n", SETTINGS_FILE_LIMIT, "")},
+    {"NoLongerNumberPushingALineOutOfTheRead",
+     spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n"), key(KEY_SELECT, 1300),
+     spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n")},
+    {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
 };
 
 // What the plug-in holds after reading a file into a record of unbound keys and no
@@ -116,6 +143,7 @@ TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
     const EditCase& c = GetParam();
     const std::string after = edited(c.before, c.edit);
     EXPECT_EQ(after, c.after);
+    if (c.after == c.before) return;
     Reading expected = pluginReading(c.before);
     if (c.edit.slot >= 0) {
         expected.keys[c.edit.slot] = c.edit.code;
