@@ -204,6 +204,9 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code) {
 }
 
 std::string withFavourite(std::string_view bytes, int index, std::string_view name) {
+    // No word after the '=' names nothing: the plug-in checks the name it held again,
+    // and one never named turns to FAVORITE_REJECTED.
+    if (name.empty()) return std::string(bytes);
     const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
     const LineSpan* line = lastLine(bytes, lines, [index](const SettingsLine& read) {
         return std::find(read.favorites, read.favorites + read.favoriteCount, index) !=

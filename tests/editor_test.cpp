@@ -109,6 +109,7 @@ const EditCase CASES[] = {
     {"NoLongerNumberPushingALineOutOfTheRead",
      spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n"), key(KEY_SELECT, 1300),
      spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n")},
+    {"NoEmptyName", "bActivate: 115\n", favourite(0, ""), "bActivate: 115\n"},
     {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
 };
 
