@@ -68,7 +68,7 @@ Reading readingOf(std::string_view bytes) {
                           [](const char*) { return true; });
     }
     Reading reading{std::to_array(bindings.keys), {}};
-    std::ranges::move(favourites, reading.favourites.begin());
+    std::move(std::begin(favourites), std::end(favourites), reading.favourites.begin());
     return reading;
 }
 
