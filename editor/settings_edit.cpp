@@ -140,17 +140,15 @@ std::vector<LineRole> lineRoles(std::string_view bytes) {
 }
 
 FileProblem fileProblem(std::string_view bytes) {
-    if (bytes.size() > SETTINGS_FILE_LIMIT) return FileProblem::TooLarge;
-    if (tool::isUtf16(bytes)) return FileProblem::Utf16;
-    std::size_t zeros = 0, controls = 0;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        zeros += byte == 0;
-        controls += byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0;
-    }
-    if (zeros > 0 || controls * 20 > bytes.size()) return FileProblem::Binary;
-    return FileProblem::None;
+    return tool::isUtf16(bytes) ? FileProblem::Utf16 : FileProblem::None;
 }
+
+const char* const FILE_PROBLEM_WORDS[static_cast<int>(FileProblem::Count)] = {
+    "",
+    "This page opens this file to look at only: its edits are 8-bit text, which written into "
+    "a UTF-16 file would break it. Save the file as plain text first, as the checker says, or "
+    "start from the sample.",
+};
 
 std::string_view lineEnding(std::string_view bytes) {
     const std::size_t feed = bytes.find('\n');

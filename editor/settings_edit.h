@@ -17,15 +17,18 @@
 
 namespace editor {
 
-// Why the plug-in cannot read the file as settings, so that the page opens it to look
-// at only.
+// Why the page opens a file to look at only: where an edit, which writes 8-bit text,
+// would break it. Anything else the plug-in reads, however odd (NUL bytes, a file over
+// its read): the edits keep every other byte, and the checker says what the plug-in does.
 enum class FileProblem {
     None,
-    TooLarge,  // longer than the plug-in's read (SETTINGS_FILE_LIMIT)
-    Utf16,     // saved as UTF-16 (tool::isUtf16): the names are never found
-    Binary,    // NUL bytes or other control bytes: not a text file
+    Utf16,  // saved as UTF-16 (tool::isUtf16)
+    Count
 };
 FileProblem fileProblem(std::string_view bytes);
+// Why a file with `problem` is open to look at only, and what to do, in the players' words;
+// "" for FileProblem::None.
+extern const char* const FILE_PROBLEM_WORDS[static_cast<int>(FileProblem::Count)];
 
 // The file's line ending: CRLF when its first line ends so, LF when it ends in a bare
 // line feed, and CRLF, as Windows programs write, in a file of one line or none.
