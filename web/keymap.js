@@ -6,32 +6,69 @@
 // WebAssembly module, so no code is written here but for keys that table has no name for.
 //
 // - Letters follow the layout, as Windows' codes do: the key that types "a" is A,
-//   wherever it stands. Everything else goes by the key's place.
+//   wherever it stands. Digits and the other keys go by the key's place.
 // - Left and right Shift, Ctrl and Alt reach the handler as one code each: Windows sets
 //   only the message's extended flag for the right-hand ones.
 // - The numpad's Enter is Enter (extended). With Num Lock off the numpad's keys are the
 //   keys printed under the digits (Home, Up, ...), as Windows reports them.
-// - The punctuation keys are those of the US layout.
+// - Punctuation keys are known on the US layout only (US_PUNCTUATION).
 const WINDOWS_KEY_NAMES = {
-  Backspace: 'Backspace', Tab: 'Tab', NumpadClear: 'Clear', Enter: 'Enter', NumpadEnter: 'Enter',
-  ShiftLeft: 'Shift', ShiftRight: 'Shift', ControlLeft: 'Ctrl', ControlRight: 'Ctrl',
-  AltLeft: 'Alt', AltRight: 'Alt', Pause: 'Pause', CapsLock: 'CapsLock', Escape: 'Esc',
-  Space: 'Space', PageUp: 'PageUp', PageDown: 'PageDown', End: 'End', Home: 'Home',
-  ArrowLeft: 'Left', ArrowUp: 'Up', ArrowRight: 'Right', ArrowDown: 'Down',
-  PrintScreen: 'PrintScreen', Insert: 'Insert', Delete: 'Delete',
-  MetaLeft: 'LeftWin', MetaRight: 'RightWin', OSLeft: 'LeftWin', OSRight: 'RightWin',
+  Backspace: 'Backspace',
+  Tab: 'Tab',
+  NumpadClear: 'Clear',
+  Enter: 'Enter',
+  NumpadEnter: 'Enter',
+  ShiftLeft: 'Shift',
+  ShiftRight: 'Shift',
+  ControlLeft: 'Ctrl',
+  ControlRight: 'Ctrl',
+  AltLeft: 'Alt',
+  AltRight: 'Alt',
+  Pause: 'Pause',
+  CapsLock: 'CapsLock',
+  Escape: 'Esc',
+  Space: 'Space',
+  PageUp: 'PageUp',
+  PageDown: 'PageDown',
+  End: 'End',
+  Home: 'Home',
+  ArrowLeft: 'Left',
+  ArrowUp: 'Up',
+  ArrowRight: 'Right',
+  ArrowDown: 'Down',
+  PrintScreen: 'PrintScreen',
+  Insert: 'Insert',
+  Delete: 'Delete',
+  MetaLeft: 'LeftWin',
+  MetaRight: 'RightWin',
+  OSLeft: 'LeftWin',
+  OSRight: 'RightWin',
   ContextMenu: 'Menu',
-  NumpadMultiply: 'Numpad*', NumpadAdd: 'Numpad+', NumpadSubtract: 'Numpad-',
-  NumpadDecimal: 'Numpad.', NumpadDivide: 'Numpad/',
-  NumLock: 'NumLock', ScrollLock: 'ScrollLock',
-  Semicolon: ';', Equal: '=', Comma: ',', Minus: '-', Period: '.', Slash: '/',
-  Backquote: '`', BracketLeft: '[', Backslash: '\\', BracketRight: ']', Quote: "'",
+  NumpadMultiply: 'Numpad*',
+  NumpadAdd: 'Numpad+',
+  NumpadSubtract: 'Numpad-',
+  NumpadDecimal: 'Numpad.',
+  NumpadDivide: 'Numpad/',
+  NumLock: 'NumLock',
+  ScrollLock: 'ScrollLock',
+  Semicolon: ';',
+  Equal: '=',
+  Comma: ',',
+  Minus: '-',
+  Period: '.',
+  Slash: '/',
+  Backquote: '`',
+  BracketLeft: '[',
+  Backslash: '\\',
+  BracketRight: ']',
+  Quote: "'",
 };
 for (let i = 0; i < 10; ++i) {
   WINDOWS_KEY_NAMES['Digit' + i] = 'Digit' + i;
   WINDOWS_KEY_NAMES['Numpad' + i] = 'Numpad' + i;
 }
-for (let i = 0; i < 26; ++i) WINDOWS_KEY_NAMES['Key' + String.fromCharCode(65 + i)] = String.fromCharCode(65 + i);
+for (let i = 0; i < 26; ++i)
+  WINDOWS_KEY_NAMES['Key' + String.fromCharCode(65 + i)] = String.fromCharCode(65 + i);
 for (let i = 1; i <= 24; ++i) WINDOWS_KEY_NAMES['F' + i] = 'F' + i;
 
 // The keys the tools' table has no name for: the numpad's separator and the key beside
@@ -41,13 +78,38 @@ const UNNAMED_KEY_CODES = { NumpadComma: 108, IntlBackslash: 226 };
 // The numpad's keys with Num Lock off: the browser keeps their code and says what they
 // do in `key`.
 const NUMPAD_WITHOUT_NUM_LOCK = {
-  Insert: 'Insert', End: 'End', ArrowDown: 'Down', PageDown: 'PageDown', ArrowLeft: 'Left',
-  Clear: 'Clear', ArrowRight: 'Right', Home: 'Home', ArrowUp: 'Up', PageUp: 'PageUp',
+  Insert: 'Insert',
+  End: 'End',
+  ArrowDown: 'Down',
+  PageDown: 'PageDown',
+  ArrowLeft: 'Left',
+  Clear: 'Clear',
+  ArrowRight: 'Right',
+  Home: 'Home',
+  ArrowUp: 'Up',
+  PageUp: 'PageUp',
   Delete: 'Delete',
 };
 
+// The punctuation keys' characters on the US layout, unshifted and shifted. Other layouts
+// put other characters there and Windows gives those keys other codes, which the browser
+// does not tell: such a key's code is unknown to the page.
+const US_PUNCTUATION = {
+  Semicolon: ';:',
+  Equal: '=+',
+  Comma: ',<',
+  Minus: '-_',
+  Period: '.>',
+  Slash: '/?',
+  Backquote: '`~',
+  BracketLeft: '[{',
+  Backslash: '\\|',
+  BracketRight: ']}',
+  Quote: '\'"',
+};
+
 // The code the game's keyboard handler gets for this KeyboardEvent, or null when the
-// browser does not say which key it is. `codeOfName` gives the code of a key name.
+// page cannot know it. `codeOfName` gives the code of a key name.
 function windowsKeyCode(event, codeOfName) {
   const code = event.code || '';
   if (code in UNNAMED_KEY_CODES) return UNNAMED_KEY_CODES[code];
@@ -57,8 +119,15 @@ function windowsKeyCode(event, codeOfName) {
 // The tools' name of the key, or undefined.
 function windowsKeyName(event) {
   const code = event.code || '';
-  if (/^Key[A-Z]$/.test(code) && /^[a-z]$/i.test(event.key || '')) return event.key.toUpperCase();
-  if (/^Numpad(\d|Decimal)$/.test(code) && event.key in NUMPAD_WITHOUT_NUM_LOCK)
-    return NUMPAD_WITHOUT_NUM_LOCK[event.key];
+  const key = event.key || '';
+  const letterPlace = /^Key[A-Z]$/.test(code) || code in US_PUNCTUATION;
+  // A Latin letter is its letter's key wherever the layout puts it (AZERTY's A on KeyQ,
+  // its M on Semicolon); the letters of other scripts keep the US letters' codes.
+  if (letterPlace && /^[a-z]$/i.test(key)) return key.toUpperCase();
+  if (/^Key[A-Z]$/.test(code)) return /^\p{L}$/u.test(key) ? code.slice(3) : undefined;
+  if (code in US_PUNCTUATION)
+    return US_PUNCTUATION[code].includes(key) ? WINDOWS_KEY_NAMES[code] : undefined;
+  if (/^Numpad(\d|Decimal)$/.test(code) && key in NUMPAD_WITHOUT_NUM_LOCK)
+    return NUMPAD_WITHOUT_NUM_LOCK[key];
   return WINDOWS_KEY_NAMES[code];
 }

@@ -4,31 +4,8 @@
 // the simulated host for the preview. This script shows all that and carries the
 // player's choices to it; it reads settings only through the module.
 
-const PAGE_WIDTH_SCREEN = 1280, PAGE_HEIGHT_SCREEN = 720;  // rolvanta-sim's default screen
-
-// What each button does, in the players' words; the checker's short words for the
-// buttons come from the module.
-const BUTTON_WORDS = {
-  bActivate: 'Opens the main menu. Choose a key the game itself does not use.',
-  bSelect: 'Opens the highlighted group, or creates the highlighted vehicle in front of you.',
-  bBack: 'Closes the menu you are in.',
-  bUp: 'Moves the highlight up; hold it to keep moving.',
-  bDown: 'Moves the highlight down; hold it to keep moving.',
-  bLeft: 'Shows the previous page of the vehicle list.',
-  bRight: 'Shows the next page of the vehicle list.',
-  bInto: 'Creates the highlighted vehicle and puts you at the wheel.',
-};
-
-// Why a file opens to look at only, and what to do.
-const PROBLEM_WORDS = {
-  1: 'This file is larger than the 64 KiB the plug-in reads, so it cannot be settings as ' +
-     'written. It is open to look at only. Start from the sample, or open the right file.',
-  2: 'This file is saved as UTF-16 ("Unicode" in Notepad), which the plug-in cannot read: it ' +
-     'finds none of its settings. It is open to look at only. Save it as UTF-8 or ANSI in your ' +
-     'editor and open it again, or start from the sample.',
-  3: 'This file holds bytes that are not text, so it is not a settings file the plug-in can ' +
-     'read. It is open to look at only. Open the right file, or start from the sample.',
-};
+const PAGE_WIDTH_SCREEN = 1280,
+  PAGE_HEIGHT_SCREEN = 720; // rolvanta-sim's default screen
 
 const SEVERITY_WORDS = { error: 'does not work', warning: 'check this', note: 'note' };
 
@@ -36,20 +13,29 @@ const $ = (id) => document.getElementById(id);
 
 // ---- The module -----------------------------------------------------------------------
 
-let M = null;  // the WebAssembly module
+let M = null; // the WebAssembly module
 
 function resultBytes() {
-  const at = M._resultData(), size = M._resultSize();
+  const at = M._resultData(),
+    size = M._resultSize();
   return M.HEAPU8.slice(at, at + size);
 }
-function resultText() { return new TextDecoder('utf-8').decode(resultBytes()); }
-function resultJson() { return JSON.parse(resultText()); }
+function resultText() {
+  return new TextDecoder('utf-8').decode(resultBytes());
+}
+function resultJson() {
+  return JSON.parse(resultText());
+}
 
 function withBuffer(bytes, use) {
   const at = M._allocate(bytes.length + 1);
   M.HEAPU8.set(bytes, at);
   M.HEAPU8[at + bytes.length] = 0;
-  try { return use(at, bytes.length); } finally { M._release(at); }
+  try {
+    return use(at, bytes.length);
+  } finally {
+    M._release(at);
+  }
 }
 
 // A name as the plug-in's 8-bit text: one byte a character, or null when a character
@@ -67,21 +53,24 @@ function latin1Bytes(text) {
 // ---- The file -------------------------------------------------------------------------
 
 const state = {
-  name: null,          // what the page says it is editing
-  handle: null,        // a FileSystemFileHandle to save in place, when the browser gave one
-  saved: null,         // the bytes as last opened or saved
-  problem: 0,          // why the plug-in cannot read it (read-only), or 0
-  report: null,        // the checker's report, as JSON
+  name: null, // what the page says it is editing
+  handle: null, // a FileSystemFileHandle to save in place, when the browser gave one
+  saved: null, // the bytes as last opened or saved
+  problem: 0, // why the page opens it to look at only, or 0
+  report: null, // the checker's report, as JSON
   reportText: '',
-  exitCode: 0,
-  lines: [],           // what each line is read for
-  keys: null,          // the buttons, the key names and which codes can be chosen
-  codeOfName: {},      // a key's code by its name in keys
+  lines: [], // what each line is read for
+  facts: null, // the module's facts: buttons, key names and codes, limits, words
+  codeOfName: {}, // a key's code by its name in keys
   catalogue: [],
-  listening: -1,       // the button whose key is being pressed, or -1
+  listening: -1, // the button whose key is being pressed, or -1
+  revision: 0, // raised by every open, edit and save, for the tests to wait on
 };
 
-function currentBytes() { M._getFile(); return resultBytes(); }
+function currentBytes() {
+  M._getFile();
+  return resultBytes();
+}
 
 function sameBytes(a, b) {
   if (!a || !b || a.length !== b.length) return false;
@@ -89,31 +78,36 @@ function sameBytes(a, b) {
   return true;
 }
 
-function unsaved() { return state.saved !== null && !sameBytes(currentBytes(), state.saved); }
+function unsaved() {
+  return state.saved !== null && !sameBytes(currentBytes(), state.saved);
+}
 
 // Opens `bytes` as the file being edited; `name` says what it is.
 function openBytes(bytes, name, handle) {
-  if (unsaved() && !confirm('Your changes to ' + state.name + ' are not saved. Open another file and lose them?'))
-    return false;
+  const question =
+    'Your changes to ' + state.name + ' are not saved. Open another file and lose them?';
+  if (unsaved() && !confirm(question)) return false;
   withBuffer(bytes, (at, size) => M._setFile(at, size));
   state.name = name;
   state.handle = handle || null;
   state.saved = bytes.slice();
   state.problem = M._fileProblem();
   stopListening();
+  clearMessages();
   refresh();
   return true;
 }
 
 // After every change: check the file, show it, and give it to the preview.
 function refresh() {
-  state.exitCode = M._check(1);
+  M._check(1);
   state.report = resultJson();
   M._check(0);
   state.reportText = resultText();
   M._describeLines();
   state.lines = resultJson().lines;
   M._previewUseFile();
+  ++state.revision;
   render();
 }
 
@@ -123,37 +117,51 @@ function edit(change) {
   refresh();
 }
 
+// ---- Messages -------------------------------------------------------------------------
+
+// A message about the page or the file as a whole: what went wrong and what to do.
+function showNotice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = text === '';
+}
+
+function clearMessages() {
+  showNotice('');
+  for (const message of document.querySelectorAll('.message.bad')) message.textContent = '';
+}
+
+// Runs an action started by the player; a failure becomes a notice instead of being lost.
+async function shown(action, what) {
+  try {
+    await action();
+  } catch (error) {
+    showNotice(what + ' (' + describeError(error) + ').');
+  }
+}
+
+function describeError(error) {
+  if (!error) return 'no reason given';
+  return (error.name && error.name !== 'Error' ? error.name + ': ' : '') + (error.message || error);
+}
+
 // ---- Findings beside their rows -------------------------------------------------------
 
-// Each finding goes beside the rows it is about: a line's finding beside the button or
-// favourite that line is read for; a finding about the file as a whole beside each
-// button it names; the rest at the top, or under "Other lines" for lines that are
-// neither.
+// Each finding goes beside the buttons and favourites it is about, as the checker names
+// them; one about a line and neither under "Other lines"; the rest at the top.
 function placeFindings() {
-  const places = { keys: [], favourites: [], general: [], other: new Map() };
-  for (let i = 0; i < 8; ++i) places.keys.push([]);
-  for (let i = 0; i < 15; ++i) places.favourites.push([]);
-  const names = state.keys.buttons.map((b) => b.name);
+  const places = {
+    keys: state.facts.buttons.map(() => []),
+    favourites: state.facts.favouriteKeys.map(() => []),
+    general: [],
+    other: new Map(),
+  };
+  const slotOf = Object.fromEntries(state.facts.buttons.map((b, slot) => [b.name, slot]));
   for (const finding of state.report.findings) {
-    let placed = false;
-    if (finding.line !== null) {
-      const role = state.lines[finding.line - 1];
-      if (role && role.slot >= 0) { places.keys[role.slot].push(finding); placed = true; }
-      if (role) for (const f of role.favourites) { places.favourites[f].push(finding); placed = true; }
-      if (!placed) {
-        if (!places.other.has(finding.line)) places.other.set(finding.line, []);
-        places.other.get(finding.line).push(finding);
-        placed = true;
-      }
-    } else {
-      names.forEach((name, slot) => {
-        if (new RegExp('\\b' + name + '\\b').test(finding.message)) {
-          places.keys[slot].push(finding);
-          placed = true;
-        }
-      });
-    }
-    if (!placed) places.general.push(finding);
+    for (const name of finding.buttons) places.keys[slotOf[name]].push(finding);
+    for (const number of finding.favourites) places.favourites[number - 1].push(finding);
+    if (finding.buttons.length + finding.favourites.length > 0) continue;
+    if (finding.line === null) places.general.push(finding);
+    else places.other.set(finding.line, (places.other.get(finding.line) || []).concat(finding));
   }
   return places;
 }
@@ -177,7 +185,7 @@ function fillFindings(container, findings, withLine) {
 // ---- Rendering ------------------------------------------------------------------------
 
 function keyText(code) {
-  const key = state.keys.keys[code];
+  const key = state.facts.keys[code];
   return key && key.name ? key.name + ' (' + code + ')' : String(code);
 }
 
@@ -191,15 +199,24 @@ function render() {
   $('save').textContent = state.handle ? 'Save' : 'Save (download)';
   $('download').disabled = readOnly;
   $('problem').hidden = !readOnly;
-  $('problem').textContent = readOnly ? PROBLEM_WORDS[state.problem] : '';
+  $('problem').textContent = state.facts.problems[state.problem];
 
   const places = placeFindings();
   fillFindings($('general'), places.general, true);
   renderKeys(places.keys);
-  renderFavourites(places.favourites);
+  renderFavourites(places.favourites, readOnly);
+  renderOtherLines(places.other);
+  $('report').textContent = state.reportText;
+  const activate = state.report.buttons[0];
+  $('activate-name').textContent = activate.code !== null ? keyText(activate.code) : 'unbound';
+  $('tab-bound').hidden = !state.report.buttons.some((b) => b.code === state.codeOfName.Tab);
+  if (preview.frame) drawPreview();
+}
+
+function renderOtherLines(lines) {
   const other = $('other');
   other.replaceChildren();
-  for (const [line, findings] of [...places.other.entries()].sort((a, b) => a[0] - b[0])) {
+  for (const [line, findings] of [...lines.entries()].sort((a, b) => a[0] - b[0])) {
     const text = document.createElement('div');
     text.className = 'message';
     const shown = document.createElement('span');
@@ -208,16 +225,13 @@ function render() {
     text.append('Line ' + line + ': ', shown);
     other.append(text, ...findings.map((f) => findingElement(f, false)));
   }
-  $('other-section').hidden = places.other.size === 0;
-  $('report').textContent = state.reportText;
-  const activate = state.report.buttons[0];
-  $('activate-name').textContent = activate.code !== null ? keyText(activate.code) : 'unbound';
+  $('other-section').hidden = lines.size === 0;
 }
 
 function renderKeys(findings) {
   const rows = $('keys').tBodies[0].rows;
   const buttons = state.report.buttons;
-  state.keys.buttons.forEach((button, slot) => {
+  state.facts.buttons.forEach((button, slot) => {
     const row = rows[slot];
     const bound = buttons[slot].code;
     const sharing = buttons
@@ -231,59 +245,73 @@ function renderKeys(findings) {
   });
 }
 
-function renderFavourites(findings) {
+function renderFavourites(findings, readOnly) {
   const rows = $('favourites').tBodies[0].rows;
-  const words = new Array(15).fill(null);
-  state.lines.forEach((role) => { for (const f of role.favourites) words[f] = role.word; });
   state.report.favourites.forEach((favourite, index) => {
     const row = rows[index];
     const input = row.querySelector('input');
-    if (document.activeElement !== input) input.value = words[index] === null ? '' : words[index];
+    input.readOnly = readOnly;
+    if (document.activeElement !== input) input.value = favouriteWord(index) ?? '';
     const shown = favourite.shown === '' ? '(empty line)' : favourite.shown;
     row.querySelector('.shown').textContent = shown;
-    const unvouched = favourite.shown === '-' && words[index];
+    const unvouched = favourite.shown === '-' && favouriteWord(index);
     row.querySelector('.badge').hidden = !unvouched;
     fillFindings(row.querySelector('.findings'), findings[index], true);
   });
 }
 
+// The name the file gives favourite `index`, as written, or null when no line does.
+function favouriteWord(index) {
+  return state.lines.reduce(
+    (word, role) => (role.favourites.includes(index) ? role.word : word),
+    null,
+  );
+}
+
 // The rows, made once.
 function buildRows() {
   const keys = $('keys').tBodies[0];
-  state.keys.buttons.forEach((button, slot) => {
+  state.facts.buttons.forEach((button, slot) => {
     const row = keys.insertRow();
     row.innerHTML =
-      '<td class="name"></td><td><div class="words"></div><div class="findings"></div></td>' +
+      '<th scope="row" class="name"></th><td><div class="words"></div><div class="findings"></div></td>' +
       '<td><div class="key"></div><div class="message shared-with"></div></td>' +
       '<td class="edit"><button type="button" class="press">Press a key</button> ' +
-      'or code <input class="code" type="number" min="1" max="254" inputmode="numeric"> ' +
-      '<button type="button" class="set">Set</button><div class="message bad"></div></td>';
+      'or code <input class="code" type="number" inputmode="numeric"> ' +
+      '<button type="button" class="set">Set</button>' +
+      '<div class="message bad" role="status"></div></td>';
     row.querySelector('.name').textContent = button.name;
-    row.querySelector('.words').textContent = BUTTON_WORDS[button.name] || button.purpose;
-    row.querySelector('.press').addEventListener('click', () => startListening(slot));
+    row.querySelector('.words').textContent = button.sentence;
+    const press = row.querySelector('.press');
+    press.addEventListener('click', () =>
+      state.listening === slot ? cancelListening() : startListening(slot),
+    );
     const input = row.querySelector('input');
-    const set = () => chooseCode(slot, input.value.trim());
-    row.querySelector('.set').addEventListener('click', set);
-    input.addEventListener('keydown', (e) => { if (e.key === 'Enter') set(); });
+    input.min = state.facts.firstKeyCode;
+    input.max = state.facts.limit - 1;
+    input.setAttribute('aria-label', 'Key code for ' + button.name);
+    const set = row.querySelector('.set');
+    set.setAttribute('aria-label', 'Set the code for ' + button.name);
+    const chosen = () => chooseCode(slot, input.value.trim());
+    set.addEventListener('click', chosen);
+    input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') chosen();
+    });
   });
+  state.facts.buttons.forEach((button, slot) => labelPress(slot, false));
   const favourites = $('favourites').tBodies[0];
-  for (let index = 0; index < 15; ++index) {
+  for (let index = 0; index < state.facts.favouriteKeys.length; ++index) {
     const row = favourites.insertRow();
     row.innerHTML =
-      '<td class="name"></td><td><input class="model" type="text" spellcheck="false" autocomplete="off">' +
+      '<th scope="row" class="name"></th><td><input class="model" type="text" spellcheck="false" ' +
+      'autocomplete="off" role="combobox" aria-autocomplete="list" aria-expanded="false" ' +
+      'aria-controls="suggestions">' +
       '<span class="badge" hidden>not in the built-in list: the game decides</span>' +
-      '<div class="message bad"></div><div class="findings"></div></td><td class="shown"></td>';
+      '<div class="message bad" role="status"></div><div class="findings"></div></td><td class="shown"></td>';
     row.querySelector('.name').textContent = String(index + 1);
     const input = row.querySelector('input');
     input.setAttribute('aria-label', 'Favourite ' + (index + 1));
-    input.addEventListener('focus', () => showSuggestions(input, index));
-    input.addEventListener('input', () => showSuggestions(input, index));
-    input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') { chooseFavourite(index, input.value); input.blur(); }
-      if (e.key === 'Escape') { hideSuggestions(); input.blur(); }
-    });
-    input.addEventListener('change', () => chooseFavourite(index, input.value));
-    input.addEventListener('blur', () => setTimeout(hideSuggestions, 150));
+    suggestionsFor(input, index);
   }
 }
 
@@ -295,12 +323,19 @@ function keyMessage(slot, text) {
 
 // Why a code cannot be chosen, or '' when it can.
 function whyNotCode(code) {
-  const range = 'from 1 to ' + (state.keys.limit - 1);
+  const range = 'from ' + keyCodeRange();
   if (!Number.isInteger(code)) return 'A key code is a whole number ' + range + '.';
-  if (code < 1 || code >= state.keys.limit) return 'The game never sends the code ' + code + ': key codes go ' + range + '.';
-  if (state.keys.keys[code].neverDown)
-    return 'The code ' + code + ' is a mouse button (' + state.keys.keys[code].name + '): the plug-in only hears keys.';
+  if (code < state.facts.firstKeyCode || code >= state.facts.limit)
+    return 'The game never sends the code ' + code + ': key codes go ' + range + '.';
+  if (state.facts.keys[code].neverDown) {
+    const name = state.facts.keys[code].name;
+    return 'The code ' + code + ' is a mouse button (' + name + '): the plug-in only hears keys.';
+  }
   return '';
+}
+
+function keyCodeRange() {
+  return state.facts.firstKeyCode + ' to ' + (state.facts.limit - 1);
 }
 
 function setKey(slot, code) {
@@ -316,39 +351,68 @@ function chooseCode(slot, text) {
   setKey(slot, /^\d+$/.test(text) ? Number(text) : NaN);
 }
 
+function pressButton(slot) {
+  return $('keys').tBodies[0].rows[slot].querySelector('.press');
+}
+
 function startListening(slot) {
   stopListening();
   if (state.problem !== 0) return;
   state.listening = slot;
-  const button = $('keys').tBodies[0].rows[slot].querySelector('.press');
-  button.classList.add('listening');
-  button.textContent = 'Press the key now…';
+  labelPress(slot, true);
   keyMessage(slot, '');
 }
 
 function stopListening() {
   if (state.listening < 0) return;
-  const button = $('keys').tBodies[0].rows[state.listening].querySelector('.press');
-  button.classList.remove('listening');
-  button.textContent = 'Press a key';
+  labelPress(state.listening, false);
   state.listening = -1;
 }
 
-// While a button waits for its key, the next key pressed anywhere is its key.
-document.addEventListener('keydown', (event) => {
-  if (state.listening < 0) return;
-  event.preventDefault();
-  event.stopPropagation();
+// The press button's words: what to do now, and for a screen reader which button it is.
+function labelPress(slot, listening) {
+  const button = pressButton(slot);
+  const name = state.facts.buttons[slot].name;
+  button.classList.toggle('listening', listening);
+  button.setAttribute('aria-pressed', String(listening));
+  button.textContent = listening ? 'Press the key now (Esc cancels)' : 'Press a key';
+  const label = listening ? name + ': press the key now (Esc cancels)' : 'Press a key for ' + name;
+  button.setAttribute('aria-label', label);
+}
+
+function cancelListening() {
   const slot = state.listening;
   stopListening();
-  const code = windowsKeyCode(event, state.codeOfName);
-  if (code === null) {
-    keyMessage(slot, 'This browser does not say which key that is' +
-               (event.code ? ' (' + event.code + ')' : '') + ': type its code instead.');
-    return;
-  }
-  setKey(slot, code);
-}, true);
+  const esc = state.codeOfName.Esc;
+  keyMessage(slot, 'Not changed. To use Esc itself, type its code, ' + esc + ', and choose Set.');
+}
+
+// While a button waits for its key, the next key pressed anywhere is its key; Esc
+// cancels.
+document.addEventListener(
+  'keydown',
+  (event) => {
+    if (state.listening < 0) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.key === 'Escape') return cancelListening();
+    const slot = state.listening;
+    stopListening();
+    const code = windowsKeyCode(event, state.codeOfName);
+    if (code === null) {
+      const which = event.code ? ' (' + event.code + ')' : '';
+      keyMessage(
+        slot,
+        'The page cannot tell which code your keyboard gives this key' +
+          which +
+          ': type its code instead.',
+      );
+      return;
+    }
+    setKey(slot, code);
+  },
+  true,
+);
 
 // ---- Favourites -----------------------------------------------------------------------
 
@@ -358,67 +422,150 @@ function chooseFavourite(index, text) {
   const message = row.querySelector('.message.bad');
   const bytes = latin1Bytes(name);
   if (/\s/.test(name) || bytes === null) {
-    message.textContent = 'A model name is one word of plain letters, digits and _: the game reads only the first word.';
+    message.textContent =
+      'A model name is one word of plain letters, digits and _: the game reads only the first word.';
     return;
   }
   message.textContent = '';
-  const current = state.lines.reduce((word, role) => (role.favourites.includes(index) ? role.word : word), null);
+  const current = favouriteWord(index);
   if (current === name || (current === null && name === '')) return;
   edit(() => withBuffer(bytes, (at) => M._setFavourite(index, at)));
 }
 
-let suggestionFor = null;
+// The suggestions: one list box under the favourite being typed in, with the catalogue's
+// names that hold what is typed, by page. Arrow keys move through it, Enter takes the
+// name highlighted (or what is typed), Escape closes it.
+const suggestions = { input: null, index: -1, options: [], active: -1 };
+
+function suggestionsFor(input, index) {
+  input.addEventListener('input', () => showSuggestions(input, index));
+  input.addEventListener('keydown', (event) => suggestionKey(event, input, index));
+  input.addEventListener('change', () => chooseFavourite(index, input.value));
+  input.addEventListener('blur', () => hideSuggestions());
+}
+
+function suggestionKey(event, input, index) {
+  if (input.readOnly) return;
+  const open = suggestions.input === input;
+  if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+    event.preventDefault();
+    if (!open) return showSuggestions(input, index);
+    const step = event.key === 'ArrowDown' ? 1 : -1;
+    const count = suggestions.options.length;
+    if (count > 0) highlight((suggestions.active + step + count) % count);
+  } else if (event.key === 'Enter') {
+    event.preventDefault();
+    const option = open ? suggestions.options[suggestions.active] : null;
+    if (option) input.value = option.textContent;
+    hideSuggestions();
+    chooseFavourite(index, input.value);
+  } else if (event.key === 'Escape' && open) {
+    event.preventDefault();
+    hideSuggestions();
+  }
+}
 
 function showSuggestions(input, index) {
-  if (state.problem !== 0) return;
+  if (input.readOnly) return;
   const box = $('suggestions');
   const wanted = input.value.trim().toUpperCase();
   box.replaceChildren();
-  let count = 0;
+  suggestions.options = [];
   state.catalogue.forEach((page, number) => {
     const names = page.names.filter((n) => n.toUpperCase().includes(wanted));
     if (!names.length) return;
+    const group = document.createElement('div');
+    group.setAttribute('role', 'group');
     const heading = document.createElement('div');
     heading.className = 'page';
+    heading.setAttribute('aria-hidden', 'true');
     heading.textContent = 'Page ' + (number + 1) + ': ' + page.caption;
-    box.append(heading);
-    for (const name of names) {
-      const item = document.createElement('div');
-      item.className = 'model';
-      item.textContent = name;
-      item.addEventListener('mousedown', (e) => {
-        e.preventDefault();
-        input.value = name;
-        chooseFavourite(index, name);
-        hideSuggestions();
-        input.blur();
-      });
-      box.append(item);
-      ++count;
-    }
+    group.setAttribute('aria-label', heading.textContent);
+    group.append(heading);
+    for (const name of names) group.append(suggestionOption(name, input, index));
+    box.append(group);
   });
-  if (count === 0) {
+  if (suggestions.options.length === 0) {
     const none = document.createElement('div');
     none.className = 'page';
+    none.setAttribute('role', 'option');
+    none.setAttribute('aria-disabled', 'true');
     none.textContent = 'Not in the built-in list: press Enter to use it anyway';
     box.append(none);
   }
   const where = input.getBoundingClientRect();
-  box.style.left = (where.left + window.scrollX) + 'px';
-  box.style.top = (where.bottom + window.scrollY + 2) + 'px';
+  box.style.left = where.left + window.scrollX + 'px';
+  box.style.top = where.bottom + window.scrollY + 2 + 'px';
   box.hidden = false;
-  suggestionFor = input;
+  if (suggestions.input && suggestions.input !== input) closeCombobox(suggestions.input);
+  suggestions.input = input;
+  suggestions.index = index;
+  suggestions.active = -1;
+  input.setAttribute('aria-expanded', 'true');
+  input.removeAttribute('aria-activedescendant');
+}
+
+function suggestionOption(name, input, index) {
+  const option = document.createElement('div');
+  option.className = 'model';
+  option.id = 'suggestion-' + suggestions.options.length;
+  option.setAttribute('role', 'option');
+  option.setAttribute('aria-selected', 'false');
+  option.textContent = name;
+  option.addEventListener('mousedown', (e) => {
+    e.preventDefault();
+    input.value = name;
+    hideSuggestions();
+    chooseFavourite(index, name);
+  });
+  suggestions.options.push(option);
+  return option;
+}
+
+function highlight(at) {
+  const before = suggestions.options[suggestions.active];
+  if (before) {
+    before.classList.remove('chosen');
+    before.setAttribute('aria-selected', 'false');
+  }
+  suggestions.active = at;
+  const option = suggestions.options[at];
+  option.classList.add('chosen');
+  option.setAttribute('aria-selected', 'true');
+  option.scrollIntoView({ block: 'nearest' });
+  suggestions.input.setAttribute('aria-activedescendant', option.id);
+}
+
+function closeCombobox(input) {
+  input.setAttribute('aria-expanded', 'false');
+  input.removeAttribute('aria-activedescendant');
 }
 
 function hideSuggestions() {
   $('suggestions').hidden = true;
-  suggestionFor = null;
+  if (suggestions.input) closeCombobox(suggestions.input);
+  suggestions.input = null;
+  suggestions.options = [];
+  suggestions.active = -1;
 }
 
 // ---- Open and save --------------------------------------------------------------------
 
 async function openFile(file, handle) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    showNotice(
+      'The browser could not read ' +
+        file.name +
+        ' (' +
+        describeError(error) +
+        '). ' +
+        'Check that the file is still there and that no other program holds it, then open it again.',
+    );
+    return;
+  }
   openBytes(bytes, file.name, handle);
 }
 
@@ -429,24 +576,27 @@ function openSample() {
   openBytes(bytes, 'the sample settings (new Rolvanta.ini)', null);
 }
 
-$('open').addEventListener('click', async () => {
+async function chooseAndOpen() {
   if (window.showOpenFilePicker) {
+    let handle;
     try {
-      const [handle] = await window.showOpenFilePicker({
+      [handle] = await window.showOpenFilePicker({
         types: [{ description: 'Settings', accept: { 'text/plain': ['.ini'] } }],
       });
-      await openFile(await handle.getFile(), handle);
-      return;
     } catch (error) {
       if (error && error.name === 'AbortError') return;
+      handle = null;
     }
+    if (handle) return openFile(await handle.getFile(), handle);
   }
   $('file-input').click();
-});
-$('file-input').addEventListener('change', async (event) => {
+}
+
+$('open').addEventListener('click', () => shown(chooseAndOpen, 'The file could not be opened'));
+$('file-input').addEventListener('change', (event) => {
   const file = event.target.files[0];
   event.target.value = '';
-  if (file) await openFile(file, null);
+  if (file) shown(() => openFile(file, null), 'The file could not be opened');
 });
 $('sample').addEventListener('click', openSample);
 
@@ -455,18 +605,38 @@ document.addEventListener('dragover', (event) => {
   document.body.classList.add('dragging');
 });
 document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-document.addEventListener('drop', async (event) => {
+document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  const item = event.dataTransfer.items && event.dataTransfer.items[0];
-  let handle = null;
-  if (item && item.getAsFileSystemHandle) {
-    try { handle = await item.getAsFileSystemHandle(); } catch (error) { handle = null; }
-  }
-  const file = event.dataTransfer.files[0];
-  if (handle && handle.kind === 'file') await openFile(await handle.getFile(), handle);
-  else if (file) await openFile(file, null);
+  shown(() => openDropped(event.dataTransfer), 'The dropped file could not be opened');
 });
+
+// What was dropped: one file, opened; a folder or several files, a notice of what to drop.
+async function openDropped(transfer) {
+  const items = [...(transfer.items || [])].filter((item) => item.kind === 'file');
+  const files = transfer.files;
+  if (items.length > 1 || files.length > 1) {
+    showNotice(
+      'Drop one file, Rolvanta.ini, not ' + Math.max(items.length, files.length) + ' at once.',
+    );
+    return;
+  }
+  const entry = items[0] && items[0].webkitGetAsEntry ? items[0].webkitGetAsEntry() : null;
+  if (entry && entry.isDirectory) {
+    showNotice('That is a folder (' + entry.name + '): open it and drop the Rolvanta.ini inside.');
+    return;
+  }
+  if (files.length === 0) {
+    showNotice('Nothing to open was dropped: drop the file Rolvanta.ini from the game folder.');
+    return;
+  }
+  let handle = null;
+  if (items[0] && items[0].getAsFileSystemHandle) {
+    handle = await items[0].getAsFileSystemHandle().catch(() => null);
+  }
+  if (handle && handle.kind === 'file') await openFile(await handle.getFile(), handle);
+  else await openFile(files[0], null);
+}
 
 function download(bytes) {
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -476,7 +646,14 @@ function download(bytes) {
   document.body.append(link);
   link.click();
   link.remove();
+  // The download has its own hold on the bytes by the time the click returns.
   setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function markSaved(bytes) {
+  state.saved = bytes;
+  ++state.revision;
+  render();
 }
 
 async function save() {
@@ -486,40 +663,44 @@ async function save() {
       const writable = await state.handle.createWritable();
       await writable.write(bytes);
       await writable.close();
-      state.saved = bytes;
-      render();
-      return;
+      return markSaved(bytes);
     } catch (error) {
-      alert('The browser could not write the file in place (' + error.message + '): it downloads it instead.');
+      showNotice(
+        'The browser could not write the file in place (' +
+          describeError(error) +
+          '): it was downloaded instead. Put it in the game folder in place of the old one.',
+      );
     }
   }
   download(bytes);
-  state.saved = bytes;
-  render();
+  markSaved(bytes);
 }
-$('save').addEventListener('click', save);
+$('save').addEventListener('click', () => shown(save, 'The file could not be saved'));
 $('download').addEventListener('click', () => {
   const bytes = currentBytes();
   download(bytes);
-  state.saved = bytes;
-  render();
+  markSaved(bytes);
 });
 
 window.addEventListener('beforeunload', (event) => {
-  if (!unsaved()) return;
+  if (!M || !unsaved()) return;
   event.preventDefault();
   event.returnValue = '';
 });
 
 // ---- The preview ----------------------------------------------------------------------
 
+// The preview's time: the browser's clock and its frames, or for the tests a clock they
+// move themselves (window.rolvanta.stopClock).
+const clock = { manual: false, time: 0 };
+const now = () => (clock.manual ? clock.time : performance.now());
+
 const preview = {
   canvas: $('preview'),
   layout: null,
   frameMs: 16,
-  clock: 0,           // the page's time of the last frame run
-  events: [],         // keys pressed and released, for the frames to come
-  paused: false,
+  clock: 0, // the time of the last frame run
+  events: [], // keys pressed and released, for the frames to come
   frame: null,
   held: new Set(),
   drawn: 0,
@@ -535,6 +716,7 @@ const LINE_PER_EM = 1.164;
 const MENU_FONTS = ['"DejaVu Sans", sans-serif', '"DejaVu Sans", sans-serif'];
 const MENU_WEIGHTS = ['', 'bold '];
 const PANEL_FONT = '"DejaVu Sans Mono", monospace';
+const HINT_COLOUR = [235, 235, 235, 255];
 
 function drawText(context, text, weight, family, pixelHeight, colour, x, y) {
   if (!text || pixelHeight <= 0) return;
@@ -546,15 +728,22 @@ function drawText(context, text, weight, family, pixelHeight, colour, x, y) {
 // As rolvanta-sim's renderer draws a frame: the game screen scaled to fit left of the
 // panel over the backdrop, every rectangle in order, then every text, then the panel.
 function drawPreview() {
-  const frame = preview.frame, layout = preview.layout;
-  const canvas = preview.canvas, context = canvas.getContext('2d');
-  const width = canvas.width, height = canvas.height;
+  const frame = preview.frame,
+    layout = preview.layout;
+  const canvas = preview.canvas,
+    context = canvas.getContext('2d');
+  const width = canvas.width,
+    height = canvas.height;
   const [screenWidth, screenHeight] = frame.screen;
   const panelWidth = Math.min(layout.panelWidth, Math.floor(width / 2));
-  const panelScale = Math.min(1, Math.max(0.55, Math.min(height / layout.panelHeight, panelWidth / layout.panelWidth)));
+  const panelScale = Math.min(
+    1,
+    Math.max(0.55, Math.min(height / layout.panelHeight, panelWidth / layout.panelWidth)),
+  );
   const areaWidth = Math.max(1, width - panelWidth);
   const scale = Math.min(areaWidth / screenWidth, height / screenHeight);
-  const across = screenWidth * scale, down = screenHeight * scale;
+  const across = screenWidth * scale,
+    down = screenHeight * scale;
   context.textBaseline = 'top';
   context.fillStyle = css(layout.letterbox);
   context.fillRect(0, 0, areaWidth, height);
@@ -576,10 +765,55 @@ function drawPreview() {
   for (const item of frame.items) {
     if (!('text' in item)) continue;
     const font = item.font === 1 ? 1 : 0;
-    drawText(context, item.text, MENU_WEIGHTS[font], MENU_FONTS[font], Math.round(item.height * down),
-             item.colour, item.x * across, item.y * down);
+    const pixels = Math.round(item.height * down);
+    drawText(
+      context,
+      item.text,
+      MENU_WEIGHTS[font],
+      MENU_FONTS[font],
+      pixels,
+      item.colour,
+      item.x * across,
+      item.y * down,
+    );
   }
+  if (frame.items.length === 0) drawHint(context, across, down);
   context.restore();
+  drawPanel(context, areaWidth, panelWidth, panelScale, height);
+  ++preview.drawn;
+}
+
+// Before the menu is open: which key opens it, and that the picture takes the keys.
+function drawHint(context, across, down) {
+  const activate = state.report && state.report.buttons[0].code;
+  const lines = [
+    activate === null || activate === undefined
+      ? 'No key opens the menu: set one for bActivate'
+      : 'Press ' + keyText(activate) + ' to open the menu',
+    document.activeElement === preview.canvas
+      ? 'Tab moves on from the picture'
+      : 'Click the picture or move to it with Tab first',
+  ];
+  const pixels = Math.round(down / 16);
+  context.textAlign = 'center';
+  lines.forEach((line, row) => {
+    const y = down / 2 + (row - 1) * pixels * 1.6;
+    drawText(
+      context,
+      line,
+      row === 0 ? 'bold ' : '',
+      MENU_FONTS[0],
+      pixels,
+      HINT_COLOUR,
+      across / 2,
+      y,
+    );
+  });
+  context.textAlign = 'start';
+}
+
+function drawPanel(context, areaWidth, panelWidth, panelScale, height) {
+  const layout = preview.layout;
   context.save();
   context.beginPath();
   context.rect(areaWidth, 0, panelWidth, height);
@@ -590,12 +824,20 @@ function drawPreview() {
   context.fillRect(areaWidth, 0, 1, height);
   const x = areaWidth + layout.panelMargin * panelScale;
   const textHeight = Math.round(layout.panelTextHeight * panelScale);
-  for (const text of frame.panel) {
-    drawText(context, text.text, text.bold ? 'bold ' : '', PANEL_FONT, textHeight, text.colour,
-             x + text.indent * panelScale, (layout.panelMargin + text.row * layout.panelLineHeight) * panelScale);
+  for (const text of preview.frame.panel) {
+    const y = (layout.panelMargin + text.row * layout.panelLineHeight) * panelScale;
+    drawText(
+      context,
+      text.text,
+      text.bold ? 'bold ' : '',
+      PANEL_FONT,
+      textHeight,
+      text.colour,
+      x + text.indent * panelScale,
+      y,
+    );
   }
   context.restore();
-  ++preview.drawn;
 }
 
 function previewFrame() {
@@ -610,7 +852,7 @@ function startPreview() {
   M._previewStart(PAGE_WIDTH_SCREEN, PAGE_HEIGHT_SCREEN);
   M._previewUseFile();
   M._previewStep(1);
-  preview.clock = performance.now();
+  preview.clock = now();
   previewFrame();
 }
 
@@ -618,10 +860,10 @@ function startPreview() {
 // frameMs, and the keys pressed reach its keyboard handler between the frames they fell
 // between, as the game's messages do: a short tap is never lost, however seldom the
 // browser draws.
-function previewTick(now) {
+function previewTick() {
+  const time = now();
   let ran = 0;
-  if (preview.paused) preview.clock = now;
-  while (preview.clock + preview.frameMs <= now && ran < MOST_FRAMES_A_TICK) {
+  while (preview.clock + preview.frameMs <= time && ran < MOST_FRAMES_A_TICK) {
     preview.clock += preview.frameMs;
     while (preview.events.length && preview.events[0].time <= preview.clock) {
       const event = preview.events.shift();
@@ -631,48 +873,49 @@ function previewTick(now) {
     ++ran;
   }
   // Behind by more than that (a hidden tab, a pause): the preview's clock skips ahead.
-  if (now - preview.clock > MOST_FRAMES_A_TICK * preview.frameMs) preview.clock = now;
+  if (time - preview.clock > MOST_FRAMES_A_TICK * preview.frameMs) preview.clock = time;
   if (ran > 0) previewFrame();
-  requestAnimationFrame(previewTick);
+  if (!clock.manual) requestAnimationFrame(previewTick);
 }
 const MOST_FRAMES_A_TICK = 30;
 
-// For the tests: the preview's clock stopped, and `frames` frames run at once, the keys
-// pressed meanwhile delivered before the first, as rolvanta-sim replay runs a script.
-function runPreviewFrames(frames) {
-  for (const event of preview.events.splice(0)) M._previewKey(event.code, event.down ? 1 : 0);
-  for (let i = 0; i < frames; ++i) M._previewStep(1);
-  previewFrame();
-}
-
-function queueKey(code, down, time) {
-  if (down) preview.held.add(code); else preview.held.delete(code);
-  preview.events.push({ code, down, time });
+function queueKey(code, down) {
+  if (down) preview.held.add(code);
+  else preview.held.delete(code);
+  preview.events.push({ code, down, time: now() });
 }
 
 function previewKey(event, down) {
   if (state.listening >= 0) return;
+  // Tab always moves on, so that the keys cannot hold a keyboard player in the picture.
+  if (event.key === 'Tab') return;
   const code = windowsKeyCode(event, state.codeOfName);
   if (code === null) return;
   event.preventDefault();
-  if (down && event.repeat) return;  // the simulated host repeats a held key itself
+  if (down && event.repeat) return; // the simulated host repeats a held key itself
   if (down === preview.held.has(code)) return;
-  queueKey(code, down, performance.now());
+  queueKey(code, down);
 }
 preview.canvas.addEventListener('keydown', (e) => previewKey(e, true));
 preview.canvas.addEventListener('keyup', (e) => previewKey(e, false));
 preview.canvas.addEventListener('blur', () => {
-  for (const code of [...preview.held]) queueKey(code, false, performance.now());
+  for (const code of [...preview.held]) queueKey(code, false);
+  drawPreview();
 });
+preview.canvas.addEventListener('focus', () => drawPreview());
 preview.canvas.addEventListener('mousedown', () => preview.canvas.focus());
-$('restart').addEventListener('click', () => { startPreview(); preview.canvas.focus(); });
+$('restart').addEventListener('click', () => {
+  startPreview();
+  preview.canvas.focus();
+});
 
 // ---- Start ----------------------------------------------------------------------------
 
-// For the page's tests and benchmark: the state, read-only.
+// For the page's tests and benchmark: the state, read-only, and the preview's clock.
 window.rolvanta = {
-  ready: null,
+  ready: null, // true once the page works, false when it could not start
   readyMs: null,
+  revision: () => state.revision,
   reportText: () => state.reportText,
   reportJson: () => state.report,
   fileBytes: () => Array.from(currentBytes()),
@@ -680,26 +923,70 @@ window.rolvanta = {
   previewCalls: () => preview.frame.calls.slice(),
   framesDrawn: () => preview.drawn,
   previewFrame: () => preview.frame.frame,
-  pausePreview: () => { preview.paused = true; },
-  runPreviewFrames,
+  frameMs: () => preview.frameMs,
   keys: () => state.report.buttons.map((b) => b.code),
+  // The preview's clock stopped where its last frame ran; advance(ms) moves it on as a
+  // browser drawing a frame each frameMs would.
+  stopClock: () => {
+    clock.manual = true;
+    clock.time = preview.clock;
+  },
+  advance: (ms) => {
+    for (let left = ms; left > 0; left -= preview.frameMs) {
+      clock.time += Math.min(left, preview.frameMs);
+      previewTick();
+    }
+  },
 };
 
-window.rolvanta.ready = (async () => {
+// The facts the page's own text states, from the module.
+function showFacts() {
+  const facts = {
+    keyCodeRange: keyCodeRange(),
+    modelCount: state.facts.modelCount,
+    favouriteCount: state.facts.favouriteKeys.length,
+    favouritesTitle: state.facts.favouritesTitle,
+    hostLibrary: state.facts.hostLibrary,
+  };
+  for (const element of document.querySelectorAll('[data-fact]'))
+    element.textContent = facts[element.dataset.fact];
+}
+
+async function start() {
   const wasm = atob(WASM_BASE64);
   const wasmBinary = new Uint8Array(wasm.length);
   for (let i = 0; i < wasm.length; ++i) wasmBinary[i] = wasm.charCodeAt(i);
   M = await createRolvantaModule({ wasmBinary });
-  M._describeKeys();
-  state.keys = resultJson();
-  state.codeOfName = Object.fromEntries(state.keys.keys.filter((k) => k.name).map((k) => [k.name, k.code]));
+  M._describeFacts();
+  state.facts = resultJson();
+  showFacts();
+  state.codeOfName = Object.fromEntries(
+    state.facts.keys.filter((k) => k.name).map((k) => [k.name, k.code]),
+  );
   M._describeCatalogue();
   state.catalogue = resultJson();
-  preview.layout = (M._previewLayout(), resultJson());
+  M._previewLayout();
+  preview.layout = resultJson();
   preview.frameMs = M._previewFrameMs();
   buildRows();
   openSample();
   startPreview();
+  for (const control of document.querySelectorAll('button[data-needs-module]'))
+    control.disabled = false;
   window.rolvanta.readyMs = performance.now();
   requestAnimationFrame(previewTick);
-})();
+  return true;
+}
+
+window.rolvanta.ready = start().catch((error) => {
+  $('file-status').textContent = 'The page could not start.';
+  showNotice(
+    'The page could not start its settings engine (' +
+      describeError(error) +
+      '). ' +
+      'Reload the page. If that does not help, this file may be damaged: take ' +
+      'Rolvanta-settings.html from the zip again, or use rolvanta-check.exe from the zip to check ' +
+      'Rolvanta.ini.',
+  );
+  return false;
+});

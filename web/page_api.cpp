@@ -23,8 +23,11 @@
 #include "checker/json.h"
 #include "checker/keys.h"
 #include "editor/settings_edit.h"
+#include "host/hostlib.h"
 #include "host/settings_file.h"
+#include "menu/menus.h"
 #include "settings/settings.h"
+#include "settings/settings_line.h"
 #include "sim/host.h"
 #include "sim/world.h"
 #include "tools/panel.h"
@@ -48,6 +51,18 @@ constexpr int MOST_FRAMES_PER_STEP = 30;
 
 std::string result;
 std::string file;  // the settings file as edited
+
+// A menu title as the player reads it, without the indent the menus draw it with.
+std::string_view withoutIndent(std::string_view title) {
+    title.remove_prefix(std::min(title.size(), MENU_TITLE_INDENT_SIZE));
+    return title;
+}
+
+int modelCount() {
+    int count = 0;
+    for (const VehicleCategory& page : vehicleCatalogue) count += page.count;
+    return count;
+}
 
 std::string folderFile(const char* folder) {
     return std::string(folder) + "/" + SETTINGS_FILE_NAME;
@@ -168,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size) {
     file.assign(bytes, static_cast<std::size_t>(size));
 }
 EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
-// 0: the plug-in reads it as settings; else an editor::FileProblem.
+// 0: the page edits the file; else an editor::FileProblem, why it is open to look at only.
 EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(editor::fileProblem(file)); }
 
 // The report of `rolvanta-sim check Rolvanta.ini` on the file, as text or (json) as
@@ -212,25 +227,37 @@ EMSCRIPTEN_KEEPALIVE void setFavourite(int index, const char* name) {
     if (index >= 0 && index < FAVORITE_COUNT) file = editor::withFavourite(file, index, name);
 }
 
-// The buttons: name, what each does, and the key names of every code the keyboard
-// table holds, with whether the game's keyboard handler can ever see it down.
-EMSCRIPTEN_KEEPALIVE void describeKeys() {
+// The facts the page shows and goes by, each from its one table: the buttons (name, the
+// checker's short words and the players' sentence), the favourites' keys, every code of
+// the keyboard table with its name and whether the game's keyboard handler can ever see
+// it down, the plug-in's read limits, the catalogue's size, the favourites menu's title,
+// the host library's file and the words for each file problem.
+EMSCRIPTEN_KEEPALIVE void describeFacts() {
     result = "{\"buttons\":[";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         result += (slot == 0 ? "" : ",") + std::string("{\"name\":") +
                   tool::jsonString(KEY_BINDING_NAMES[slot]) +
-                  ",\"purpose\":" + tool::jsonString(tool::BUTTON_PURPOSES[slot]) + "}";
+                  ",\"purpose\":" + tool::jsonString(tool::BUTTON_PURPOSES[slot]) +
+                  ",\"sentence\":" + tool::jsonString(tool::BUTTON_SENTENCES[slot]) + "}";
     }
     result += "],\"favouriteKeys\":[";
     for (int index = 0; index < FAVORITE_COUNT; ++index)
         result += (index == 0 ? "" : ",") + tool::jsonString(FAVORITE_KEY_NAMES[index]);
-    result += "],\"limit\":" + std::to_string(tool::KEY_CODE_LIMIT) + ",\"keys\":[";
+    result += "],\"firstKeyCode\":" + std::to_string(tool::FIRST_KEY_CODE) +
+              ",\"limit\":" + std::to_string(tool::KEY_CODE_LIMIT) + ",\"keys\":[";
     for (std::int32_t code = 0; code < tool::KEY_CODE_LIMIT; ++code) {
         const char* name = tool::keyName(code);
         result += (code == 0 ? "" : ",") + std::string("{\"code\":") + std::to_string(code) +
                   ",\"name\":" + (name == nullptr ? "null" : tool::jsonString(name)) +
                   ",\"neverDown\":" + (tool::isNeverDown(code) ? "true" : "false") + "}";
     }
+    result += "],\"fileLimit\":" + std::to_string(SETTINGS_FILE_LIMIT) +
+              ",\"lineLimit\":" + std::to_string(SETTINGS_LINE_LIMIT) +
+              ",\"modelCount\":" + std::to_string(modelCount()) + ",\"favouritesTitle\":" +
+              tool::jsonString(withoutIndent(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
+              ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) + ",\"problems\":[";
+    for (int problem = 0; problem < static_cast<int>(editor::FileProblem::Count); ++problem)
+        result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
     result += "]}";
 }
 
@@ -239,10 +266,9 @@ EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
     result = "[";
     for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
         const VehicleCategory& category = vehicleCatalogue[page];
-        std::string_view caption = category.caption;
-        caption.remove_prefix(std::min(caption.size(), sizeof MENU_TITLE_INDENT - 1));
         result += (page == 0 ? "" : ",") + std::string("{\"caption\":") +
-                  tool::jsonString(caption, tool::JsonText::Latin1) + ",\"names\":[";
+                  tool::jsonString(withoutIndent(category.caption), tool::JsonText::Latin1) +
+                  ",\"names\":[";
         for (int i = 0; i < category.count; ++i)
             result +=
                 (i == 0 ? "" : ",") + tool::jsonString(category.names[i], tool::JsonText::Latin1);

@@ -17,7 +17,8 @@ const { BROWSERS, launch } = require('./browsers');
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
 const LOADS = 5,
   MEASURE_MS = 5000,
-  COST_FRAMES = 600;
+  COST_FRAMES = 600,
+  HOLD_FRAMES = 3;
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -35,8 +36,18 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
       await page.evaluate(() => window.rolvanta.ready);
       ready.push(await page.evaluate(() => window.rolvanta.readyMs));
     }
+    // F4 held as a player holds a key, for a few of the preview's frames (a press and
+    // release between two frames is never seen down, as in the game), then the menu
+    // waited for.
     await page.focus('#preview');
-    await page.keyboard.press('F4');
+    const pressedAt = await page.evaluate(() => window.rolvanta.previewFrame());
+    await page.keyboard.down('F4');
+    await page.waitForFunction(
+      (frame) => window.rolvanta.previewFrame() >= frame,
+      {},
+      pressedAt + HOLD_FRAMES,
+    );
+    await page.keyboard.up('F4');
     await page.waitForFunction(() =>
       window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')),
     );

@@ -1,38 +1,37 @@
 'use strict';
-// The settings page in headless Chromium, from file://, with the network blocked:
+// The settings page in a headless browser, from file://, with the network blocked:
 //   node --test web/tests/page_test.js
-// PAGE (Rolvanta-settings.html), ROLVANTA_SIM (the Linux build's rolvanta-sim) and
-// CHROMIUM name the files; OUT a folder for what the tests leave to look at (the
-// preview's screenshot). Install puppeteer-core first: npm ci in web/tests.
+// PAGE (Rolvanta-settings.html) and ROLVANTA_SIM (the Linux build's rolvanta-sim) name
+// the files, BROWSER the browser (browsers.js); OUT a folder for what the tests leave to
+// look at (the preview's screenshot). Install the npm modules first: npm ci in web/tests.
+//
+// Every test waits for what its own action causes: the page raises
+// window.rolvanta.revision() on each open, edit and save, shows a failure in #notice, and
+// its preview runs on a clock the test moves.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const browsers = require('./browsers.js');
 
 const PAGE = path.resolve(process.env.PAGE || 'build/web/Rolvanta-settings.html');
 const SIM = path.resolve(process.env.ROLVANTA_SIM || 'build/linux/rolvanta-sim');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SOURCE = path.resolve(__dirname, '..', '..');
 const SAMPLE = path.join(SOURCE, 'examples', 'Rolvanta.ini');
-const OUT = path.resolve(process.env.OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-page-')));
-const PAGE_URL = 'file://' + PAGE;
+const OUT = path.resolve(
+  process.env.OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-page-')),
+);
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-page-test-'));
+const [BROWSER] = browsers.BROWSERS;
 let browser;
 
 before(async () => {
   fs.mkdirSync(OUT, { recursive: true });
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-dev-shm-usage'],
-  });
+  browser = await browsers.launch(BROWSER, work);
 });
 
 after(async () => {
@@ -40,41 +39,31 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-// A page of the settings page, with every request other than the page itself recorded
-// and refused, and the network switched off.
-async function openPage() {
-  const page = await browser.newPage();
-  const requests = [], errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url() === PAGE_URL) return request.continue();
-    requests.push(request.url().slice(0, 120));
-    return request.abort();
-  });
-  await page.setOfflineMode(true);
-  await page.setViewport({ width: 1400, height: 1000 });
-  await page.goto(PAGE_URL);
-  await page.evaluate(() => window.rolvanta.ready);
-  page.requests = requests;
-  page.errors = errors;
+// The page, ready: its module started and the sample open.
+async function openPage(options = {}, url = 'file://' + PAGE) {
+  const page = await browsers.openPage(browser, url, options);
+  assert.equal(await page.evaluate(() => window.rolvanta.ready), true, 'the page did not start');
   return page;
 }
 
-async function closePage(page) {
-  assert.deepEqual(page.errors, [], 'the page reported errors');
-  assert.deepEqual(page.requests, [], 'the page asked for something besides itself');
-  await page.close();
+const revision = (page) => page.evaluate(() => window.rolvanta.revision());
+
+// Runs `action` and waits until the page has taken in what it caused: an open, an edit
+// or a save.
+async function changes(page, action) {
+  const before = await revision(page);
+  await action();
+  await page.waitForFunction((r) => window.rolvanta.revision() > r, {}, before);
 }
 
-// Writes `bytes` as Rolvanta.ini in a folder of its own; returns the file's path.
+// Writes `bytes` as Rolvanta.ini in a folder of its own, as the game's folder holds it,
+// beside the plug-in file and the script host library; returns the file's path.
 let fileCount = 0;
 function settingsFile(bytes) {
   const folder = path.join(work, 'file-' + ++fileCount);
   fs.mkdirSync(folder);
-  // As the game's folder holds it, beside the plug-in file and the script host library.
-  for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) fs.writeFileSync(path.join(folder, name), '');
+  for (const name of ['Rolvanta.asi', 'ScriptHookV.dll'])
+    fs.writeFileSync(path.join(folder, name), '');
   const file = path.join(folder, 'Rolvanta.ini');
   fs.writeFileSync(file, bytes);
   return file;
@@ -83,35 +72,81 @@ function settingsFile(bytes) {
 // Opens the file in the page as a player does, through the file chooser.
 async function openFile(page, file) {
   const input = await page.$('#file-input');
-  await input.uploadFile(file);
-  await page.waitForFunction((name) => document.getElementById('file-status').textContent.includes(name),
-                             {}, path.basename(file));
+  await changes(page, () => input.uploadFile(file));
 }
 
 function simCheck(file, json) {
-  const result = spawnSync(SIM, ['check', path.basename(file)].concat(json ? ['--json'] : []),
-                           { cwd: path.dirname(file), encoding: 'utf8' });
+  const result = spawnSync(SIM, ['check', path.basename(file)].concat(json ? ['--json'] : []), {
+    cwd: path.dirname(file),
+    encoding: 'utf8',
+  });
   return { text: result.stdout, status: result.status };
+}
+
+// The file as the page would save it now, through its download, awaited on the
+// browser's own download events.
+async function downloadedBytes(page) {
+  const folder = fs.mkdtempSync(path.join(work, 'download-'));
+  return browsers.awaitDownload(page, folder, () => page.click('#download'));
 }
 
 const sampleText = fs.readFileSync(SAMPLE, 'latin1');
 const crlf = (text) => text.replace(/\r?\n/g, '\r\n');
+// The sample with other keys and favourites, so that a page still showing its built-in
+// sample cannot pass for one that opened this file.
+const OWN_TEXT = sampleText
+  .replace('bActivate: 115', 'bActivate: 117')
+  .replace('=ADDER', '=BUZZARD');
+const KIB_64 = 64 * 1024;
+// `text` padded with a comment line to `size` bytes.
+const padded = (text, size) => Buffer.from(text + '#' + 'x'.repeat(size - text.length - 2) + '\n');
 
-// The files whose reports must match rolvanta-sim check's.
+// The files whose reports must match rolvanta-sim check's, and on which the page's own
+// statements must agree with the checker.
 const FILES = {
   sample: Buffer.from(sampleText, 'latin1'),
-  'shared keys': Buffer.from(sampleText.replace('bInto: 45', 'bInto: 13').replace('bLeft: 37', 'bLeft: 40')),
-  'no back key': Buffer.from(sampleText.replace(/bBack: 8\n/, '')),
-  'back key unreadable': Buffer.from(sampleText.replace('bBack: 8', 'bBack=8')),
-  'unknown names': Buffer.from(sampleText.replace('=ZENTORNO', '=NOTACAR').replace('=DODO', '=d0d0!')),
-  'UTF-16': Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(crlf(sampleText), 'utf16le')]),
-  CRLF: Buffer.from(crlf(sampleText)),
-  'byte order mark': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(sampleText)]),
-  'over 64 KiB': Buffer.from(sampleText + '# ' + 'x'.repeat(70000) + '\nbBack: 9\n'),
+  'own keys': Buffer.from(OWN_TEXT, 'latin1'),
+  'shared keys': Buffer.from(
+    OWN_TEXT.replace('bInto: 45', 'bInto: 13').replace('bLeft: 37', 'bLeft: 40'),
+  ),
+  'no back key': Buffer.from(OWN_TEXT.replace(/bBack: 8\n/, '')),
+  'back key unreadable': Buffer.from(OWN_TEXT.replace('bBack: 8', 'bBack=8')),
+  'unknown names': Buffer.from(
+    OWN_TEXT.replace('=ZENTORNO', '=NOTACAR').replace('=DODO', '=d0d0!'),
+  ),
+  'UTF-16': Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(crlf(OWN_TEXT), 'utf16le')]),
+  CRLF: Buffer.from(crlf(OWN_TEXT)),
+  'CR only': Buffer.from(OWN_TEXT.replace(/\n/g, '\r')),
+  'byte order mark': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(OWN_TEXT)]),
+  'a NUL byte': Buffer.from(OWN_TEXT + '\0\nbBack: 9\n'),
+  'exactly 64 KiB': padded(OWN_TEXT, KIB_64),
+  '64 KiB and 1': padded(OWN_TEXT, KIB_64 + 1),
+  'over 64 KiB': Buffer.from(OWN_TEXT + '# ' + 'x'.repeat(70000) + '\nbBack: 9\n'),
   empty: Buffer.alloc(0),
 };
 
-describe('the settings page', () => {
+// What the page shows of the open file: its report, whether it is read-only and why,
+// and where each finding stands.
+function shownState() {
+  const rowFindings = (selector) =>
+    [...document.querySelectorAll(selector + ' tbody tr')].map((row) =>
+      [...row.querySelectorAll('.findings .finding')].map((f) => f.textContent),
+    );
+  return {
+    text: window.rolvanta.reportText(),
+    json: window.rolvanta.reportJson(),
+    report: document.getElementById('report').textContent,
+    readOnly: window.rolvanta.fileProblem() !== 0,
+    problem: document.getElementById('problem').hidden
+      ? ''
+      : document.getElementById('problem').textContent,
+    keyFindings: rowFindings('#keys'),
+    favouriteFindings: rowFindings('#favourites'),
+    general: [...document.querySelectorAll('#general .finding')].map((f) => f.textContent),
+  };
+}
+
+describe('the settings page in ' + BROWSER, () => {
   it('loads from file:// with the network blocked, asks for nothing and draws the preview', async () => {
     const page = await openPage();
     const state = await page.evaluate(() => ({
@@ -120,160 +155,271 @@ describe('the settings page', () => {
     }));
     assert.ok(state.drawn >= 1, 'no preview frame drawn');
     assert.match(state.status, /sample/);
-    await closePage(page);
+    await browsers.closePage(page);
   });
 
   for (const [name, bytes] of Object.entries(FILES)) {
-    it('reports on a file as rolvanta-sim check does: ' + name, async () => {
+    it('says of a file what rolvanta-sim check says: ' + name, async () => {
       const file = settingsFile(bytes);
       const page = await openPage();
       await openFile(page, file);
-      const text = simCheck(file, false), json = simCheck(file, true);
-      const shown = await page.evaluate(() => ({
-        text: window.rolvanta.reportText(),
-        json: window.rolvanta.reportJson(),
-        report: document.getElementById('report').textContent,
-      }));
+      const text = simCheck(file, false),
+        json = JSON.parse(simCheck(file, true).text);
+      const shown = await page.evaluate(shownState);
       // The first line and the JSON's file give the full path, the page's own folder there.
       const body = (report) => report.slice(report.indexOf('\n'));
-      const withoutFile = (report) => ({ ...report, file: undefined });
       assert.match(shown.text, /^\/your game folder\/Rolvanta\.ini, /);
       assert.equal(body(shown.text), body(text.text));
       assert.equal(shown.report, shown.text);
-      assert.deepEqual(withoutFile(shown.json), withoutFile(JSON.parse(json.text)));
-      await closePage(page);
+      assert.deepEqual({ ...shown.json, file: undefined }, { ...json, file: undefined });
+      // Read-only only where an edit would break the file: UTF-16, which the checker says
+      // the plug-in cannot read. The checker's words for it stand on the page.
+      const utf16 = json.findings.find((f) => /UTF-16/.test(f.message));
+      assert.equal(shown.readOnly, Boolean(utf16));
+      assert.equal(shown.problem !== '', Boolean(utf16));
+      if (utf16) assert.ok(shown.general.some((f) => f.includes(utf16.message)));
+      // Each finding stands beside the buttons and favourites the checker says it is
+      // about, and nowhere else.
+      for (const finding of json.findings) {
+        const rowsOf = (rows) =>
+          rows.flatMap((findings, index) =>
+            findings.some((f) => f.includes(finding.message)) ? [index] : [],
+          );
+        const slots = finding.buttons.map((name) => json.buttons.findIndex((b) => b.name === name));
+        assert.deepEqual(rowsOf(shown.keyFindings), slots.sort(), finding.message);
+        const favourites = finding.favourites.map((number) => number - 1);
+        assert.deepEqual(rowsOf(shown.favouriteFindings), favourites, finding.message);
+      }
+      await browsers.closePage(page);
     });
   }
 
-  it('opens a file the plug-in cannot read as settings to look at only, and says why', async () => {
-    for (const [name, problem] of [['UTF-16', 2], ['over 64 KiB', 1]]) {
-      const page = await openPage();
-      await openFile(page, settingsFile(FILES[name]));
-      const state = await page.evaluate(() => ({
-        problem: window.rolvanta.fileProblem(),
-        message: document.getElementById('problem').textContent,
-        shown: !document.getElementById('problem').hidden,
+  it('takes no typing into a file open to look at only, and clears every message on the next open', async () => {
+    const page = await openPage();
+    await page.type('#keys tbody tr:nth-child(4) input', '300');
+    await page.keyboard.press('Enter');
+    await openFile(page, settingsFile(FILES['UTF-16']));
+    const favourite = '#favourites tbody tr:nth-child(1) input';
+    const before = await page.$eval(favourite, (input) => input.value);
+    await page.focus(favourite);
+    await page.keyboard.type('XYZ');
+    const state = await page.evaluate(
+      (selector) => ({
+        value: document.querySelector(selector).value,
+        messages: [...document.querySelectorAll('.message.bad')].map((m) => m.textContent).join(''),
         saveDisabled: document.getElementById('save').disabled,
         downloadDisabled: document.getElementById('download').disabled,
-      }));
-      assert.equal(state.problem, problem, name);
-      assert.ok(state.shown && state.message.length > 40, name);
-      assert.ok(state.saveDisabled && state.downloadDisabled, name);
-      await closePage(page);
-    }
+      }),
+      favourite,
+    );
+    assert.equal(state.value, before);
+    assert.equal(state.messages, '');
+    assert.ok(state.saveDisabled && state.downloadDisabled);
+    await browsers.closePage(page);
   });
 
-  // Puppeteer's key names (KeyboardEvent.code) and the code the game's keyboard
-  // handler gets for each. Puppeteer's numpad has Num Lock off, so its digit keys are
-  // the keys printed under the digits; NUM_LOCK_ON below has them as digits.
-  const KEYS = [['KeyA', 65], ['KeyM', 77], ['KeyZ', 90], ['Digit0', 48], ['Digit5', 53],
-    ['Digit9', 57], ['ArrowLeft', 37], ['ArrowUp', 38], ['ArrowRight', 39], ['ArrowDown', 40],
-    ['Numpad8', 38], ['Numpad0', 45], ['NumpadMultiply', 106],
-    ['NumpadAdd', 107], ['NumpadSubtract', 109], ['NumpadDivide', 111],
-    ['NumpadEnter', 13], ['Insert', 45], ['Delete', 46], ['Home', 36], ['End', 35],
-    ['PageUp', 33], ['PageDown', 34], ['Enter', 13], ['Backspace', 8], ['Tab', 9],
-    ['Space', 32], ['Escape', 27], ['ShiftLeft', 16], ['ShiftRight', 16], ['ControlRight', 17]];
-  for (let i = 1; i <= 12; ++i) KEYS.push(['F' + i, 111 + i]);
+  // Puppeteer's key names (KeyboardEvent.code, US layout) and the code the game's
+  // keyboard handler gets for each. The numpad's digits, whose Num Lock differs between
+  // the browsers' drivers, are in LAYOUT_KEYS.
+  const US_KEYS = [
+    ['KeyA', 65],
+    ['KeyM', 77],
+    ['KeyZ', 90],
+    ['Digit0', 48],
+    ['Digit5', 53],
+    ['Digit9', 57],
+    ['ArrowLeft', 37],
+    ['ArrowUp', 38],
+    ['ArrowRight', 39],
+    ['ArrowDown', 40],
+    ['NumpadMultiply', 106],
+    ['NumpadAdd', 107],
+    ['NumpadSubtract', 109],
+    ['NumpadDivide', 111],
+    ['Insert', 45],
+    ['Delete', 46],
+    ['Home', 36],
+    ['End', 35],
+    ['PageUp', 33],
+    ['PageDown', 34],
+    ['Enter', 13],
+    ['Backspace', 8],
+    ['Tab', 9],
+    ['ShiftLeft', 16],
+    ['ShiftRight', 16],
+    ['ControlRight', 17],
+    ['Semicolon', 186],
+    ['Slash', 191],
+  ];
+  for (let i = 1; i <= 12; ++i) US_KEYS.push(['F' + i, 111 + i]);
 
-  const NUM_LOCK_ON = [['Numpad0', '0', 96], ['Numpad5', '5', 101], ['Numpad9', '9', 105],
-    ['NumpadDecimal', '.', 110]];
+  // Key events as other layouts send them (code: the key's place; key: what it types),
+  // and the code Windows gives the game for each; null where the page cannot know it and
+  // asks for the code to be typed.
+  const LAYOUT_KEYS = [
+    ['AZERTY A', 'KeyQ', 'a', 65],
+    ['AZERTY Q', 'KeyA', 'q', 81],
+    ['AZERTY Z', 'KeyW', 'z', 90],
+    ['AZERTY W', 'KeyZ', 'w', 87],
+    ['AZERTY M', 'Semicolon', 'm', 77],
+    ['AZERTY comma', 'KeyM', ',', null],
+    ['AZERTY 1', 'Digit1', '&', 49],
+    ['AZERTY 2', 'Digit2', 'é', 50],
+    ['AZERTY 0', 'Digit0', 'à', 48],
+    ['QWERTZ Z', 'KeyY', 'z', 90],
+    ['QWERTZ Y', 'KeyZ', 'y', 89],
+    ['QWERTZ 1', 'Digit1', '1', 49],
+    ['QWERTZ ö', 'Semicolon', 'ö', null],
+    ['QWERTZ ß', 'Minus', 'ß', null],
+    ['Cyrillic Q place', 'KeyQ', 'й', 81],
+    ['ISO key beside left Shift', 'IntlBackslash', '<', 226],
+    ['Num Lock on 0', 'Numpad0', '0', 96],
+    ['Num Lock on 5', 'Numpad5', '5', 101],
+    ['Num Lock on 9', 'Numpad9', '9', 105],
+    ['Num Lock on .', 'NumpadDecimal', '.', 110],
+    ['Num Lock on , (German)', 'NumpadDecimal', ',', 110],
+    ['Num Lock off 1', 'Numpad1', 'End', 35],
+    ['Num Lock off 5', 'Numpad5', 'Clear', 12],
+    ['Num Lock off .', 'NumpadDecimal', 'Delete', 46],
+    ['AltGr', 'AltRight', 'AltGraph', 18],
+    ['left Alt', 'AltLeft', 'Alt', 18],
+    ['Space', 'Space', ' ', 32],
+    ['numpad Enter', 'NumpadEnter', 'Enter', 13],
+  ];
 
-  // A key as the browser reports it with Num Lock on, through the DevTools protocol.
-  async function pressWithNumLock(page, session, code, key) {
-    for (const type of ['keyDown', 'keyUp'])
-      await session.send('Input.dispatchKeyEvent', { type, code, key, location: 3, text: type === 'keyDown' ? key : undefined });
-  }
-
-  it('binds the key pressed to the code the game uses', async () => {
-    const page = await openPage();
-    const session = await page.createCDPSession();
-    const into = 7;
-    const wrong = [];
-    for (const [key, code] of KEYS.concat(NUM_LOCK_ON.map(([c, k, vk]) => [[c, k], vk]))) {
-      await page.click('#keys tbody tr:nth-child(8) .press');
-      if (Array.isArray(key)) await pressWithNumLock(page, session, ...key);
-      else await page.keyboard.press(key);
-      const got = await page.evaluate((slot) => ({
+  const bound = (page, slot) =>
+    page.evaluate(
+      (slot) => ({
         code: window.rolvanta.keys()[slot],
         shown: document.querySelectorAll('#keys tbody tr')[slot].querySelector('.key').textContent,
-      }), into);
-      if (got.code !== code || !got.shown.endsWith('(' + code + ')')) wrong.push(key + ': ' + JSON.stringify(got) + ', not ' + code);
+        message: document.querySelectorAll('#keys tbody tr')[slot].querySelector('.message.bad')
+          .textContent,
+      }),
+      slot,
+    );
+
+  it('binds the key pressed to the code the game gets, on the US layout and others', async () => {
+    const page = await openPage();
+    const into = 7;
+    const press = '#keys tbody tr:nth-child(8) .press';
+    const wrong = [];
+    for (const [key, code] of US_KEYS) {
+      await page.click(press);
+      await page.keyboard.press(key);
+      const got = await bound(page, into);
+      if (got.code !== code || !got.shown.endsWith('(' + code + ')'))
+        wrong.push(key + ': ' + JSON.stringify(got) + ', not ' + code);
+    }
+    for (const [name, code, key, expected] of LAYOUT_KEYS) {
+      await page.click(press);
+      const before = (await bound(page, into)).code;
+      await page.evaluate(
+        (code, key) =>
+          document.activeElement.dispatchEvent(
+            new KeyboardEvent('keydown', { code, key, bubbles: true }),
+          ),
+        code,
+        key,
+      );
+      const got = await bound(page, into);
+      const asked = expected === null && got.code === before && /type its code/.test(got.message);
+      if (!asked && got.code !== expected)
+        wrong.push(name + ': ' + JSON.stringify(got) + ', not ' + expected);
     }
     assert.deepEqual(wrong, []);
     // Every name the browser's keys are mapped to is one the tools' key table knows, so
     // no key is lost to a misspelt name.
     const unknown = await page.evaluate(() =>
-      Object.values(WINDOWS_KEY_NAMES).concat(Object.values(NUMPAD_WITHOUT_NUM_LOCK))
-        .filter((name) => !(name in state.codeOfName)));
+      Object.values(WINDOWS_KEY_NAMES)
+        .concat(Object.values(NUMPAD_WITHOUT_NUM_LOCK))
+        .filter((name) => !(name in state.codeOfName)),
+    );
     assert.deepEqual(unknown, []);
-    await closePage(page);
+    await browsers.closePage(page);
+  });
+
+  it('cancels listening with Esc, and takes Esc as a typed code', async () => {
+    const page = await openPage();
+    await page.click('#keys tbody tr:nth-child(3) .press');
+    await page.keyboard.press('Escape');
+    let got = await bound(page, 2);
+    assert.equal(got.code, 8);
+    assert.match(got.message, /27/);
+    await page.keyboard.press('KeyJ');
+    assert.equal((await bound(page, 2)).code, 8, 'listening went on after Esc');
+    await page.type('#keys tbody tr:nth-child(3) input', '27');
+    await changes(page, () => page.keyboard.press('Enter'));
+    got = await bound(page, 2);
+    assert.equal(got.code, 27);
+    await browsers.closePage(page);
   });
 
   it('takes a typed code, but none the game never sends', async () => {
     const page = await openPage();
+    const input = '#keys tbody tr:nth-child(4) input';
     const typeCode = async (text) => {
-      await page.$eval('#keys tbody tr:nth-child(4) input', (input) => { input.value = ''; });
-      await page.type('#keys tbody tr:nth-child(4) input', text);
+      await page.$eval(input, (element) => {
+        element.value = '';
+      });
+      await page.type(input, text);
       await page.click('#keys tbody tr:nth-child(4) .set');
-      return page.evaluate(() => ({
-        code: window.rolvanta.keys()[3],
-        message: document.querySelector('#keys tbody tr:nth-child(4) .message.bad').textContent,
-      }));
+      return bound(page, 3);
     };
     for (const code of ['0', '1', '2', '4', '5', '6', '255', '300']) {
       const got = await typeCode(code);
       assert.equal(got.code, 38, code);
       assert.notEqual(got.message, '', code);
     }
-    const got = await typeCode('7');
+    await changes(page, () => typeCode('7'));
+    const got = await bound(page, 3);
     assert.equal(got.code, 7);
     assert.equal(got.message, '');
-    await closePage(page);
+    await browsers.closePage(page);
   });
 
-  it('shows at once a key that another button has too, with the checker\'s words', async () => {
+  it("shows at once a key that another button has too, with the checker's words", async () => {
     const page = await openPage();
     await page.click('#keys tbody tr:nth-child(8) .press');
-    await page.keyboard.press('Enter');
-    const rows = await page.evaluate(() => [...document.querySelectorAll('#keys tbody tr')].map((row) => ({
-      shared: row.classList.contains('shared'),
-      findings: row.querySelector('.findings').textContent,
-    })));
-    const report = await page.evaluate(() => window.rolvanta.reportJson());
-    const finding = report.findings.find((f) => /bSelect/.test(f.message) && /bInto/.test(f.message));
+    await changes(page, () => page.keyboard.press('Enter'));
+    const state = await page.evaluate(shownState);
+    const shared = await page.$$eval('#keys tbody tr', (rows) =>
+      rows.map((row) => row.classList.contains('shared')),
+    );
+    const finding = state.json.findings.find(
+      (f) => f.buttons.includes('bSelect') && f.buttons.includes('bInto'),
+    );
     assert.ok(finding, 'the checker names the shared key');
     for (const slot of [1, 7]) {
-      assert.ok(rows[slot].shared, 'row ' + slot);
-      assert.ok(rows[slot].findings.includes(finding.message), 'row ' + slot);
+      assert.ok(shared[slot], 'row ' + slot);
+      assert.ok(
+        state.keyFindings[slot].some((f) => f.includes(finding.message)),
+        'row ' + slot,
+      );
     }
-    assert.ok(!rows[0].shared);
-    await closePage(page);
+    assert.ok(!shared[0]);
+    await browsers.closePage(page);
   });
 
-  // Saves through the page's download, as a player without in-place saving does.
-  async function downloadedBytes(page) {
-    const folder = fs.mkdtempSync(path.join(work, 'download-'));
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-    await page.click('#download');
-    // As the game's folder holds it, beside the plug-in file and the script host library.
-  for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) fs.writeFileSync(path.join(folder, name), '');
-  const file = path.join(folder, 'Rolvanta.ini');
-    // Chromium writes the download under another name and renames it when it is whole.
-    for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
-    return fs.readFileSync(file);
-  }
-
-  const ODD_FILE = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(
-    '; my keys\r\n[Rolvanta]\r\nbActivate: 115   # F4\r\nbSelect: 13\r\nbBack: 8\r\nunknown line\r\n' +
-    'bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\n\r\nbRight: 39\r\nModel_1_FoV=ADDER\r\nModel_2_FoV= DODO  \r\nlast line, no end')]);
+  const ODD_FILE = Buffer.concat([
+    Buffer.from([0xef, 0xbb, 0xbf]),
+    Buffer.from(
+      '; my keys\r\n[Rolvanta]\r\nbActivate: 115   # F4\r\nbSelect: 13\r\nbBack: 8\r\nunknown line\r\n' +
+        'bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\n\r\nbRight: 39\r\nModel_1_FoV=ADDER\r\nModel_2_FoV= DODO  \r\nlast line, no end',
+    ),
+  ]);
 
   it('saves an unchanged file as the same bytes', async () => {
-    for (const bytes of [ODD_FILE, FILES.sample, FILES['byte order mark'], FILES.empty]) {
+    for (const bytes of [
+      ODD_FILE,
+      FILES['own keys'],
+      FILES['byte order mark'],
+      FILES['a NUL byte'],
+      FILES.empty,
+    ]) {
       const page = await openPage();
       await openFile(page, settingsFile(bytes));
       assert.ok((await downloadedBytes(page)).equals(bytes));
-      await closePage(page);
+      await browsers.closePage(page);
     }
   });
 
@@ -281,89 +427,292 @@ describe('the settings page', () => {
     const page = await openPage();
     await openFile(page, settingsFile(ODD_FILE));
     await page.click('#keys tbody tr:nth-child(1) .press');
-    await page.keyboard.press('F6');
+    await changes(page, () => page.keyboard.press('F6'));
     let saved = await downloadedBytes(page);
-    assert.ok(saved.equals(Buffer.from(ODD_FILE.toString('latin1').replace('bActivate: 115', 'bActivate: 117'), 'latin1')));
-    await page.$eval('#favourites tbody tr:nth-child(2) input', (input) => { input.value = ''; });
-    await page.type('#favourites tbody tr:nth-child(2) input', 'BUZZARD');
-    await page.keyboard.press('Enter');
+    const withF6 = ODD_FILE.toString('latin1').replace('bActivate: 115', 'bActivate: 117');
+    assert.equal(saved.toString('latin1'), withF6);
+    const favourite = '#favourites tbody tr:nth-child(2) input';
+    await page.$eval(favourite, (input) => {
+      input.value = '';
+    });
+    await page.type(favourite, 'BUZZARD');
+    await changes(page, () => page.keyboard.press('Enter'));
     await page.click('#keys tbody tr:nth-child(8) .press');
-    await page.keyboard.press('Insert');
+    await changes(page, () => page.keyboard.press('Insert'));
     saved = await downloadedBytes(page);
-    const expected = ODD_FILE.toString('latin1').replace('bActivate: 115', 'bActivate: 117')
-      .replace('Model_2_FoV= DODO', 'Model_2_FoV= BUZZARD') + '\r\nbInto: 45\r\n';
+    const expected =
+      withF6.replace('Model_2_FoV= DODO', 'Model_2_FoV= BUZZARD') + '\r\nbInto: 45\r\n';
     assert.equal(saved.toString('latin1'), expected);
-    await closePage(page);
+    await browsers.closePage(page);
   });
 
   it('asks before leaving with unsaved changes', async () => {
     const page = await openPage();
     await page.click('#keys tbody tr:nth-child(2) .press');
-    await page.keyboard.press('KeyJ');
-    const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
-      await dialog.dismiss();
-      resolve(dialog.type());
-    }));
+    await changes(page, () => page.keyboard.press('KeyJ'));
+    const asked = new Promise((resolve) =>
+      page.once('dialog', async (dialog) => {
+        await dialog.dismiss();
+        resolve(dialog.type());
+      }),
+    );
     page.goto('about:blank').catch(() => {});
     assert.equal(await asked, 'beforeunload');
     await page.close({ runBeforeUnload: false });
   });
 
-  it('lists the catalogue by page and says which names it cannot vouch for', async () => {
+  it('lists the catalogue by page in a combobox and says which names it cannot vouch for', async () => {
     const page = await openPage();
-    await page.click('#favourites tbody tr:nth-child(3) input');
-    await page.$eval('#favourites tbody tr:nth-child(3) input', (input) => { input.value = ''; });
-    await page.type('#favourites tbody tr:nth-child(3) input', 'bla');
-    const suggested = await page.$$eval('#suggestions .model', (items) => items.map((i) => i.textContent));
-    assert.ok(suggested.includes('BLAZER') && suggested.includes('BLADE'), suggested.join(' '));
-    const pages = await page.$$eval('#suggestions .page', (items) => items.map((i) => i.textContent));
-    assert.ok(pages.length >= 2, pages.join(' | '));
-    await page.$eval('#favourites tbody tr:nth-child(3) input', (input) => { input.value = ''; });
-    await page.type('#favourites tbody tr:nth-child(3) input', 'MYMODCAR');
-    await page.keyboard.press('Enter');
+    const favourite = '#favourites tbody tr:nth-child(3) input';
+    await page.$eval(favourite, (input) => {
+      input.value = '';
+    });
+    await page.focus(favourite);
+    await page.keyboard.type('bla');
+    const list = await page.evaluate(() => ({
+      names: [...document.querySelectorAll('#suggestions [role=option]')].map((i) => i.textContent),
+      pages: [...document.querySelectorAll('#suggestions [role=group]')].length,
+    }));
+    assert.ok(list.names.includes('BLAZER') && list.names.includes('BLADE'), list.names.join(' '));
+    assert.ok(list.pages >= 2);
+    // The arrow keys move through the names, Enter takes the one highlighted.
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowUp');
+    const active = await page.$eval(favourite, (input) => ({
+      expanded: input.getAttribute('aria-expanded'),
+      option: document.getElementById(input.getAttribute('aria-activedescendant')).textContent,
+    }));
+    assert.deepEqual(active, { expanded: 'true', option: list.names[0] });
+    await changes(page, () => page.keyboard.press('Enter'));
+    let report = await page.evaluate(() => window.rolvanta.reportJson());
+    assert.equal(report.favourites[2].shown, list.names[0]);
+    // Escape closes the list and keeps what is typed.
+    await page.keyboard.type('X');
+    await page.keyboard.press('Escape');
+    assert.equal(
+      await page.$eval(favourite, (input) => input.getAttribute('aria-expanded')),
+      'false',
+    );
+    await page.$eval(favourite, (input) => {
+      input.value = '';
+    });
+    await page.keyboard.type('MYMODCAR');
+    await changes(page, () => page.keyboard.press('Enter'));
     const row = await page.evaluate(() => {
       const row = document.querySelectorAll('#favourites tbody tr')[2];
-      return { badge: !row.querySelector('.badge').hidden, findings: row.querySelector('.findings').textContent };
+      return {
+        badge: !row.querySelector('.badge').hidden,
+        findings: row.querySelector('.findings').textContent,
+      };
     });
     assert.ok(row.badge);
     assert.match(row.findings, /MYMODCAR/);
-    await closePage(page);
+    await browsers.closePage(page);
   });
 
   // The menu keys as trace.txt writes the plug-in's drawing calls.
-  const DRAWING = /^(drawRectangle|selectText\w*|clearTextOption\d|beginTextDraw|addTextString|endTextDraw|beginLineCount|endLineCount|getTextLineHeight|queryScreenSize)\(/;
-  const drawingCalls = (lines) => lines.map((line) => line.replace(/^\d+ \d+ /, '')).filter((call) => DRAWING.test(call));
-
-  const TAP_MS = 50;  // as replay's tap holds a key
+  const DRAWING =
+    /^(drawRectangle|selectText\w*|clearTextOption\d|beginTextDraw|addTextString|endTextDraw|beginLineCount|endLineCount|getTextLineHeight|queryScreenSize)\(/;
+  const drawingCalls = (lines) =>
+    lines.map((line) => line.replace(/^\d+ \d+ /, '')).filter((call) => DRAWING.test(call));
 
   it('previews the menu as rolvanta-sim replay draws it, driven by the bound keys', async () => {
-    const steps = [['bActivate', 'F4', 900], ['bDown', 'ArrowDown', 400], ['bSelect', 'Enter', 900]];
+    const page = await openPage();
+    const frameMs = await page.evaluate(() => window.rolvanta.frameMs());
+    // Each key held and then released for so many frames, in replay and on the page.
+    const steps = [
+      ['bActivate', 'F4', 3, 56],
+      ['bDown', 'ArrowDown', 3, 25],
+      ['bSelect', 'Enter', 3, 56],
+    ];
     const script = path.join(work, 'preview.replay');
-    fs.writeFileSync(script, steps.map(([button, , wait]) => `tap ${button}\nwait ${wait}\n`).join(''));
+    const line = ([button, , hold, wait]) =>
+      `press ${button}\nwait ${hold * frameMs}\nrelease ${button}\nwait ${wait * frameMs}\n`;
+    fs.writeFileSync(script, steps.map(line).join(''));
     const replayOut = path.join(work, 'replay-out');
     execFileSync(SIM, ['replay', script, '--ini', SAMPLE, '--out', replayOut], { stdio: 'ignore' });
     const trace = fs.readFileSync(path.join(replayOut, 'trace.txt'), 'utf8').split('\n');
-    const lastFrame = trace.filter((line) => /^\d+ .*drawRectangle/.test(line)).pop().split(' ')[0];
+    const lastFrame = trace
+      .filter((line) => /^\d+ .*drawRectangle/.test(line))
+      .pop()
+      .split(' ')[0];
     const expected = drawingCalls(trace.filter((line) => line.startsWith(lastFrame + ' ')));
     assert.ok(expected.length > 50, 'the replay drew a menu');
 
-    const page = await openPage();
     await page.focus('#preview');
-    // The preview's clock stopped, so that each key is held for as many frames as
-    // replay holds it, however the browser keeps time.
-    const frameMs = await page.evaluate(() => M._previewFrameMs());
-    const frames = (ms) => Math.max(1, Math.floor(ms / frameMs));
-    await page.evaluate(() => window.rolvanta.pausePreview());
-    for (const [, key, wait] of steps) {
+    await page.evaluate(() => window.rolvanta.stopClock());
+    for (const [, key, hold, wait] of steps) {
       await page.keyboard.down(key);
-      await page.evaluate((n) => window.rolvanta.runPreviewFrames(n), frames(TAP_MS));
+      await page.evaluate((ms) => window.rolvanta.advance(ms), hold * frameMs);
       await page.keyboard.up(key);
-      await page.evaluate((n) => window.rolvanta.runPreviewFrames(n), frames(wait));
+      await page.evaluate((ms) => window.rolvanta.advance(ms), wait * frameMs);
     }
     const drawn = drawingCalls(await page.evaluate(() => window.rolvanta.previewCalls()));
     assert.deepEqual(drawn, expected);
     const preview = await page.$('#preview');
-    await preview.screenshot({ path: path.join(OUT, 'preview.png') });
-    await closePage(page);
+    await preview.screenshot({ path: path.join(OUT, 'preview-' + BROWSER + '.png') });
+    await browsers.closePage(page);
+  });
+
+  it('lets Tab leave the preview even when a button is bound to it', async () => {
+    const page = await openPage();
+    await page.type('#keys tbody tr:nth-child(4) input', '9');
+    await changes(page, () => page.keyboard.press('Enter'));
+    await page.focus('#preview');
+    await page.keyboard.press('Tab');
+    const state = await page.evaluate(() => ({
+      focus: document.activeElement.id,
+      said: !document.getElementById('tab-bound').hidden,
+    }));
+    assert.notEqual(state.focus, 'preview');
+    assert.ok(state.said, 'the page says the button on Tab cannot be tried');
+    await browsers.closePage(page);
+  });
+
+  it('can be used with the keyboard alone: open the sample, bind a key, pick a favourite, save', async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.pointerEvents = [];
+      for (const type of ['mousedown', 'mouseup', 'pointerdown', 'pointerup', 'mousemove'])
+        document.addEventListener(type, () => window.pointerEvents.push(type), true);
+    });
+    // Tab forward until `matches` holds for the focused element.
+    // Tab (or with `back`, Shift+Tab) until `matches` holds for the focused element. The
+    // walk stays inside the page: past its end a browser moves the focus to its own bar.
+    const tabTo = async (matches, what, back = false) => {
+      if (back) await page.keyboard.down('Shift');
+      for (let i = 0; i < 200; ++i) {
+        await page.keyboard.press('Tab');
+        if (await page.evaluate(matches)) break;
+      }
+      if (back) await page.keyboard.up('Shift');
+      assert.ok(await page.evaluate(matches), 'Tab never reached ' + what);
+    };
+    await tabTo(() => document.activeElement.id === 'sample', 'the sample button');
+    await changes(page, () => page.keyboard.press('Enter'));
+    await tabTo(
+      () => document.activeElement.getAttribute('aria-label') === 'Press a key for bBack',
+      'bBack',
+    );
+    await page.keyboard.press('Enter');
+    await changes(page, () => page.keyboard.press('F7'));
+    await tabTo(
+      () => document.activeElement.getAttribute('aria-label') === 'Favourite 4',
+      'favourite 4',
+    );
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('infer');
+    await page.keyboard.press('ArrowDown');
+    await changes(page, () => page.keyboard.press('Enter'));
+    await tabTo(() => document.activeElement.id === 'download', 'the download button', true);
+    const folder = fs.mkdtempSync(path.join(work, 'download-'));
+    const saved = await browsers.awaitDownload(page, folder, () => page.keyboard.press('Enter'));
+    const text = saved.toString('latin1');
+    assert.match(text, /^bBack: 118\r$/m);
+    assert.match(text, /^Model_4_FoV=INFERNUS\r$/m);
+    assert.deepEqual(await page.evaluate(() => window.pointerEvents), []);
+    await browsers.closePage(page);
+  });
+
+  // The WCAG 2.1 A and AA rules of axe-core, on the page in the states a player meets.
+  it('breaks no WCAG 2.1 A or AA rule', async () => {
+    const page = await openPage();
+    await page.evaluate(AXE);
+    const audit = (state) =>
+      page.evaluate(async (state) => {
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+        const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+        return result.violations.map(
+          (v) => state + ': ' + v.id + ' (' + v.nodes.length + ' nodes) ' + v.help,
+        );
+      }, state);
+    const violations = [...(await audit('the sample'))];
+    await page.focus('#favourites tbody tr:nth-child(2) input');
+    await page.keyboard.type('ZEN');
+    await page.keyboard.press('ArrowDown');
+    violations.push(...(await audit('suggestions open')));
+    await page.keyboard.press('Escape');
+    await page.click('#keys tbody tr:nth-child(2) .press');
+    violations.push(...(await audit('listening for a key')));
+    await page.keyboard.press('Escape');
+    // The name typed was taken as the favourite when the list closed: open the next file
+    // without it.
+    page.on('dialog', (dialog) => dialog.accept());
+    await openFile(page, settingsFile(FILES['unknown names']));
+    violations.push(...(await audit('findings beside the rows')));
+    await openFile(page, settingsFile(FILES['UTF-16']));
+    violations.push(...(await audit('a file open to look at only')));
+    assert.deepEqual(violations, []);
+    await browsers.closePage(page);
+  });
+
+  describe('shows each failure and what to do', () => {
+    it('a module that does not start', async () => {
+      const damaged = path.join(work, 'damaged.html');
+      const text = fs.readFileSync(PAGE, 'latin1');
+      fs.writeFileSync(
+        damaged,
+        text.replace(/const WASM_BASE64 = "[^"]*"/, 'const WASM_BASE64 = "AGFzbQ=="'),
+        'latin1',
+      );
+      const page = await browsers.openPage(browser, 'file://' + damaged);
+      assert.equal(await page.evaluate(() => window.rolvanta.ready), false);
+      const notice = await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
+      assert.match(notice, /could not start.*Reload the page/s);
+      await page.close();
+    });
+
+    const firefoxDriver = BROWSER === 'firefox' && "Firefox's driver refuses a folder as a file";
+    it('a file the browser cannot read', { skip: firefoxDriver }, async () => {
+      const page = await openPage();
+      const folder = fs.mkdtempSync(path.join(work, 'folder-'));
+      const input = await page.$('#file-input');
+      // A folder given as the chosen file: the browser cannot read it.
+      await input.uploadFile(folder);
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      const notice = await page.$eval('#notice', (n) => n.textContent);
+      assert.match(notice, /could not read .*open it again/s);
+      await page.close();
+    });
+
+    it('two files dropped at once', async () => {
+      const page = await openPage();
+      await page.evaluate(() => {
+        const transfer = new DataTransfer();
+        for (const name of ['Rolvanta.ini', 'other.ini'])
+          transfer.items.add(new File(['bUp: 38\n'], name));
+        document.body.dispatchEvent(
+          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+        );
+      });
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      assert.match(
+        await page.$eval('#notice', (n) => n.textContent),
+        /Drop one file, Rolvanta\.ini, not 2/,
+      );
+      await browsers.closePage(page);
+    });
+
+    it(
+      'a folder dropped',
+      { skip: !browsers.FEATURES[BROWSER].devTools && 'a real drop needs the DevTools protocol' },
+      async () => {
+        const page = await openPage();
+        const folder = fs.mkdtempSync(path.join(work, 'Rolvanta-'));
+        const session = await page.createCDPSession();
+        const data = { items: [], files: [folder], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+          await session.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+        await page.waitForFunction(() => !document.getElementById('notice').hidden);
+        assert.match(
+          await page.$eval('#notice', (n) => n.textContent),
+          /is a folder .*drop the Rolvanta\.ini inside/s,
+        );
+        await browsers.closePage(page);
+      },
+    );
   });
 });
