@@ -2,8 +2,8 @@
 // The browser's key events as the game's keyboard handler gets them: the Windows
 // virtual-key code of a WM_KEYDOWN message. This table is the one place that maps
 // KeyboardEvent.code (the key's place on the keyboard) to keys; it names them as the
-// tools' key table does (checker/keys.cpp), whose codes reach the page through the
-// WebAssembly module, so no code is written here but for keys that table has no name for.
+// tools' key table does (checker/keys.h), whose codes reach the page through the
+// WebAssembly module, so no code is written here.
 //
 // - Letters follow the layout, as Windows' codes do: the key that types "a" is A,
 //   wherever it stands. Digits and the other keys go by the key's place.
@@ -38,6 +38,8 @@ const WINDOWS_KEY_NAMES = {
   ArrowDown: 'Down',
   PrintScreen: 'PrintScreen',
   Insert: 'Insert',
+  NumpadComma: 'NumpadSeparator',
+  IntlBackslash: 'IsoBackslash',
   Delete: 'Delete',
   MetaLeft: 'LeftWin',
   MetaRight: 'RightWin',
@@ -70,10 +72,6 @@ for (let i = 0; i < 10; ++i) {
 for (let i = 0; i < 26; ++i)
   WINDOWS_KEY_NAMES['Key' + String.fromCharCode(65 + i)] = String.fromCharCode(65 + i);
 for (let i = 1; i <= 24; ++i) WINDOWS_KEY_NAMES['F' + i] = 'F' + i;
-
-// The keys the tools' table has no name for: the numpad's separator and the key beside
-// the left Shift on ISO keyboards (VK_SEPARATOR, VK_OEM_102).
-const UNNAMED_KEY_CODES = { NumpadComma: 108, IntlBackslash: 226 };
 
 // The numpad's keys with Num Lock off: the browser keeps their code and says what they
 // do in `key`.
@@ -111,8 +109,6 @@ const US_PUNCTUATION = {
 // The code the game's keyboard handler gets for this KeyboardEvent, or null when the
 // page cannot know it. `codeOfName` gives the code of a key name.
 function windowsKeyCode(event, codeOfName) {
-  const code = event.code || '';
-  if (code in UNNAMED_KEY_CODES) return UNNAMED_KEY_CODES[code];
   return codeOfName[windowsKeyName(event)] ?? null;
 }
 

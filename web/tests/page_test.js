@@ -273,6 +273,7 @@ describe('the settings page in ' + BROWSER, () => {
     ['QWERTZ ß', 'Minus', 'ß', null],
     ['Cyrillic Q place', 'KeyQ', 'й', 81],
     ['ISO key beside left Shift', 'IntlBackslash', '<', 226],
+    ['numpad separator', 'NumpadComma', ',', 108],
     ['Num Lock on 0', 'Numpad0', '0', 96],
     ['Num Lock on 5', 'Numpad5', '5', 101],
     ['Num Lock on 9', 'Numpad9', '9', 105],
