@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "menu/menus.h"
+
 namespace tool {
 
 namespace {
@@ -22,11 +24,16 @@ bool inOrder(const ButtonOrder& order, int button) {
 }  // namespace
 
 const char* const MENU_PLACE_WORDS[MENU_PLACE_COUNT] = {
-    "with no menu open",        "in the main menu", "on the catalogue pages",
-    "on the \"Trailers\" page", "in \"Favorites\"",
+    "with no menu open",         "in the main menu",
+    "on the catalogue pages",    "on the \"" TRAILERS_NAME "\" page",
+    "in \"" FAVORITES_NAME "\"",
 };
 const char* const MENU_NAMES[MENU_PLACE_COUNT] = {
-    "", "the main menu", "the catalogue pages", "the \"Trailers\" page", "\"Favorites\"",
+    "",
+    "the main menu",
+    "the catalogue pages",
+    "the \"" TRAILERS_NAME "\" page",
+    "\"" FAVORITES_NAME "\"",
 };
 
 const ButtonOrder& buttonOrderOf(int place) { return *PLACE_ORDERS[place]; }

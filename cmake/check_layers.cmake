@@ -12,8 +12,8 @@ set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
 set(MAY_INCLUDE_menu host settings vehicles menu)
 set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
-# checker/ includes menu/button_order.h alone, constant data without code, to say which
-# of the buttons that share a key each menu acts on; it links no menu code.
+# checker/ includes menu/button_order.h and menu/menus.h for constant data alone (which
+# of the buttons that share a key each menu acts on, the menus' names); it links no menu code.
 set(MAY_INCLUDE_checker host settings vehicles menu checker)
 set(MAY_INCLUDE_editor settings checker editor)
 set(MAY_INCLUDE_sim host settings vehicles menu plugin sim)

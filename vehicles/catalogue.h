@@ -33,13 +33,16 @@ enum VehicleGroupId {
     VEHICLE_GROUP_COUNT
 };
 
+// The page of trailers, which have no driver's seat: the checker names it too.
+#define TRAILERS_NAME "Trailers"
+
 inline constexpr VehicleGroup VEHICLE_GROUPS[] = {
     {MENU_TITLE_INDENT "BIKES", 1, "Bikes"},
     {MENU_TITLE_INDENT "Cars, Vans, Trucks A", 2},
     {MENU_TITLE_INDENT "Cars, Vans, Trucks D", 2},
     {MENU_TITLE_INDENT "Cars, Vans, Trucks M", 2},
     {MENU_TITLE_INDENT "Cars, Vans, Trucks S", 2},
-    {MENU_TITLE_INDENT "Trailers", 1},
+    {MENU_TITLE_INDENT TRAILERS_NAME, 1},
     {MENU_TITLE_INDENT "Boats", 1},
     {MENU_TITLE_INDENT "Planes", 1},
     {MENU_TITLE_INDENT "Helis", 1},
