@@ -402,9 +402,9 @@ private:
 Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     Reading reading;
     Reader reader(lookup, reading);
-    // The splitter holds a line of up to 16 KiB. On the heap, unlike the plug-in's one
-    // static splitter: the checker may run on any thread, more than once at a time, and
-    // takes none of its caller's stack for it.
+    // The splitter holds a line of up to SETTINGS_LINE_LIMIT bytes. On the heap, unlike the
+    // plug-in's one static splitter: the checker may run on any thread, more than once at a time,
+    // and takes none of its caller's stack for it.
     const auto lines = std::make_unique<SettingsLineSplitter>();
     std::string_view bytes = text.bytes;
     int number = 0;

@@ -110,8 +110,8 @@ std::string describeKey(std::int32_t code);
 bool isNeverDown(std::int32_t code);
 
 // A key by name (any letter case, a few common aliases such as "Return" or "PgUp") or
-// by decimal code 1 to 254; nothing when neither. The digit keys are "Digit0" to
-// "Digit9", so a bare number is always a code.
+// by decimal code FIRST_KEY_CODE to KEY_CODE_LIMIT - 1; nothing when neither. The digit keys are
+// "Digit0" to "Digit9", so a bare number is always a code.
 std::optional<std::int32_t> keyCode(std::string_view nameOrCode);
 
 }  // namespace tool

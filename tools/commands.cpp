@@ -4,6 +4,7 @@
 #include <array>
 
 #include "checker/check_command.h"
+#include "checker/keys.h"
 #include "checker/text.h"
 #include "host/keyboard.h"
 
@@ -43,8 +44,9 @@ constexpr std::string replayHelp() {
         "  On a terminal it shows how far the frames have come; Ctrl-C ends it.\n"
         "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
         "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
-        "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from 1\n"
-        "  to 254 that a keyboard sends (not a mouse button: ";
+        "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from " +
+        decimal(tool::FIRST_KEY_CODE) + "\n  to " + decimal(tool::KEY_CODE_LIMIT - 1) +
+        " that a keyboard sends (not a mouse button: ";
     for (std::size_t i = 0; i < std::size(MOUSE_BUTTON_CODES); ++i)
         text += (i == 0 ? "" : ", ") + decimal(MOUSE_BUTTON_CODES[i]);
     return text +

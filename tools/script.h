@@ -8,7 +8,7 @@
 //   snapshot NAME    a picture of the current frame, NAME.png
 //
 // KEY is a key name ("F4", "Down", "Enter", "Numpad8", "Digit5", any letter case), a
-// decimal key code from 1 to 254, or a button name (bActivate ... bInto) meaning the
+// decimal key code (tool::keyCode), or a button name (bActivate ... bInto) meaning the
 // key the settings file binds to it. '#' starts a comment; blank lines are allowed. A
 // byte order mark at the start, as some editors write, is skipped.
 #pragma once
