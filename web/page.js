@@ -4,9 +4,6 @@
 // the simulated host for the preview. This script shows all that and carries the
 // player's choices to it; it reads settings only through the module.
 
-const PAGE_WIDTH_SCREEN = 1280,
-  PAGE_HEIGHT_SCREEN = 720; // rolvanta-sim's default screen
-
 const SEVERITY_WORDS = { error: 'does not work', warning: 'check this', note: 'note' };
 
 const $ = (id) => document.getElementById(id);
@@ -849,7 +846,7 @@ function previewFrame() {
 function startPreview() {
   preview.held.clear();
   preview.events = [];
-  M._previewStart(PAGE_WIDTH_SCREEN, PAGE_HEIGHT_SCREEN);
+  M._previewStart();
   M._previewUseFile();
   M._previewStep(1);
   preview.clock = now();

@@ -31,6 +31,7 @@
 #include "sim/host.h"
 #include "sim/world.h"
 #include "tools/panel.h"
+#include "tools/session.h"
 #include "tools/settings_watch.h"
 #include "tools/trace_line.h"
 #include "vehicles/catalogue.h"
@@ -97,15 +98,15 @@ struct Preview {
 };
 Preview preview;
 
-void startPreview(int width, int height) {
+void startPreview(tool::ScreenSize screen) {
     sim::HostOptions options;
     options.recordFrames = false;
     options.gameFolder = GAME_FOLDER;
     sim::resetPluginGlobals();
     sim::Host& host = sim::host();
     host.reset(options);
-    host.world().screenWidth = width;
-    host.world().screenHeight = height;
+    host.world().screenWidth = screen.width;
+    host.world().screenHeight = screen.height;
     sim::loadPlugin();
     preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
     preview.held.clear();
@@ -277,8 +278,8 @@ EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
     result += "]";
 }
 
-// The preview, started afresh on a game screen of `width` x `height`.
-EMSCRIPTEN_KEEPALIVE void previewStart(int width, int height) { startPreview(width, height); }
+// The preview, started afresh on the game screen rolvanta-sim's play and replay start with.
+EMSCRIPTEN_KEEPALIVE void previewStart() { startPreview(tool::ScreenSize()); }
 // The file as edited, where the plug-in reads it, as a save in the game's folder would.
 EMSCRIPTEN_KEEPALIVE void previewUseFile() { writeFile(folderFile(GAME_FOLDER), file); }
 EMSCRIPTEN_KEEPALIVE void previewKey(int code, int down) {
