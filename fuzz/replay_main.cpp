@@ -1,6 +1,8 @@
-// Runs the settings fuzzer's checks over saved inputs, without the fuzzing engine: the
-// seed corpus and every input that once broke the reader stay tests of the Linux suite.
+// Runs a fuzz target's checks over saved inputs, without the fuzzing engine: the seed
+// corpus and every input that once broke the reader or the editor stay tests of the
+// Linux suite. Linked with one target each:
 //   rolvanta-settings-replay FILE_OR_DIRECTORY...
+//   rolvanta-editor-replay FILE_OR_DIRECTORY...
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    const std::string program = fs::path(argv[0]).filename().string();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rolvanta-settings-replay FILE_OR_DIRECTORY...\n");
+        std::fprintf(stderr, "usage: %s FILE_OR_DIRECTORY...\n", program.c_str());
         return 2;
     }
     std::vector<fs::path> inputs;
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
         } else if (fs::is_regular_file(argv[i], error)) {
             inputs.emplace_back(argv[i]);
         } else {
-            std::fprintf(stderr, "rolvanta-settings-replay: cannot read %s\n", argv[i]);
+            std::fprintf(stderr, "%s: cannot read %s\n", program.c_str(), argv[i]);
             return 1;
         }
     }
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
         const std::string data((std::istreambuf_iterator<char>(stream)),
                                std::istreambuf_iterator<char>());
         if (!stream.good() && !stream.eof()) {
-            std::fprintf(stderr, "rolvanta-settings-replay: cannot read %s\n", input.c_str());
+            std::fprintf(stderr, "%s: cannot read %s\n", program.c_str(), input.c_str());
             return 1;
         }
         std::fprintf(stderr, "%s\n", input.c_str());
