@@ -1,7 +1,7 @@
 #include "tools/commands.h"
 
-#include <algorithm>
-#include <array>
+#include <iterator>
+#include <string>
 
 #include "checker/check_command.h"
 #include "checker/keys.h"
@@ -17,18 +17,9 @@ constexpr int LARGEST_SCREEN = 8192;
 
 constexpr int EXIT_FAILED = 1;
 
-// A number in decimal, in a text made at compile time.
-constexpr std::string decimal(int number) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + number % 10));
-        number /= 10;
-    } while (number > 0);
-    return digits;
-}
-
-// Replay's help, naming the mouse buttons' codes as the keyboard table has them.
-constexpr std::string replayHelp() {
+// Replay's help, naming the key codes and the mouse buttons' codes as the keyboard table
+// has them. Made once, at run time: clang 14 cannot build a std::string at compile time.
+std::string makeReplayHelp() {
     std::string text =
         "  A script of timed key actions (at most 1 MiB), without a display: pictures of the\n"
         "  frames it asks for, the trace of native calls and a summary, in DIR.\n"
@@ -45,19 +36,18 @@ constexpr std::string replayHelp() {
         "  Script lines: press KEY, release KEY, tap KEY (press, 3 frames = 48 ms, release),\n"
         "  wait N (N ms rounded down to whole 16 ms frames, at least one frame; 1 to 60000),\n"
         "  snapshot NAME (NAME.png); # starts a comment. KEY is a key name, a code from " +
-        decimal(tool::FIRST_KEY_CODE) + "\n  to " + decimal(tool::KEY_CODE_LIMIT - 1) +
-        " that a keyboard sends (not a mouse button: ";
+        std::to_string(tool::FIRST_KEY_CODE) + "\n  to " +
+        std::to_string(tool::KEY_CODE_LIMIT - 1) + " that a keyboard sends (not a mouse button: ";
     for (std::size_t i = 0; i < std::size(MOUSE_BUTTON_CODES); ++i)
-        text += (i == 0 ? "" : ", ") + decimal(MOUSE_BUTTON_CODES[i]);
+        text += (i == 0 ? "" : ", ") + std::to_string(MOUSE_BUTTON_CODES[i]);
     return text +
            "), or bActivate to\n"
            "  bInto for the key the settings file gives that button.\n";
 }
-constexpr auto REPLAY_HELP = [] {
-    std::array<char, replayHelp().size() + 1> text{};
-    std::ranges::copy(replayHelp(), text.begin());
-    return text;
-}();
+const char* replayHelp() {
+    static const std::string text = makeReplayHelp();
+    return text.c_str();
+}
 
 // A command's usage line and what it says about itself.
 struct CommandHelp {
@@ -65,7 +55,7 @@ struct CommandHelp {
     const char* usage;
     const char* help;
 };
-constexpr CommandHelp COMMANDS[] = {
+const CommandHelp COMMANDS[] = {
     {"play", "rolvanta-sim play [--ini FILE] [--size WxH]\n",
      "  The menu in a window, driven by your keyboard.\n"
      "  --ini FILE         the settings file (default ./Rolvanta.ini); edits show at once\n"
@@ -73,7 +63,7 @@ constexpr CommandHelp COMMANDS[] = {
     {"replay",
      "rolvanta-sim replay SCRIPT [--ini FILE] [--out DIR] [--size WxH]\n"
      "                    [--trace-limit MIB | --no-trace] [--time-limit SECONDS]\n",
-     REPLAY_HELP.data()},
+     replayHelp()},
     {"check", "rolvanta-sim check [FILE | --ini FILE] [--json]\n",
      "  What a settings file (default ./Rolvanta.ini) gives the plug-in, line by line, and\n"
      "  what in it does not work; with --json, an object, also when the file cannot be\n"
