@@ -128,7 +128,7 @@ function clearMessages() {
 }
 
 // Runs an action started by the player; a failure becomes a notice instead of being lost.
-async function shown(action, what) {
+async function noticeOnFailure(action, what) {
   try {
     await action();
   } catch (error) {
@@ -589,11 +589,13 @@ async function chooseAndOpen() {
   $('file-input').click();
 }
 
-$('open').addEventListener('click', () => shown(chooseAndOpen, 'The file could not be opened'));
+$('open').addEventListener('click', () =>
+  noticeOnFailure(chooseAndOpen, 'The file could not be opened'),
+);
 $('file-input').addEventListener('change', (event) => {
   const file = event.target.files[0];
   event.target.value = '';
-  if (file) shown(() => openFile(file, null), 'The file could not be opened');
+  if (file) noticeOnFailure(() => openFile(file, null), 'The file could not be opened');
 });
 $('sample').addEventListener('click', openSample);
 
@@ -605,7 +607,7 @@ document.addEventListener('dragleave', () => document.body.classList.remove('dra
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  shown(() => openDropped(event.dataTransfer), 'The dropped file could not be opened');
+  noticeOnFailure(() => openDropped(event.dataTransfer), 'The dropped file could not be opened');
 });
 
 // What was dropped: one file, opened; a folder or several files, a notice of what to drop.
@@ -672,7 +674,7 @@ async function save() {
   download(bytes);
   markSaved(bytes);
 }
-$('save').addEventListener('click', () => shown(save, 'The file could not be saved'));
+$('save').addEventListener('click', () => noticeOnFailure(save, 'The file could not be saved'));
 $('download').addEventListener('click', () => {
   const bytes = currentBytes();
   download(bytes);
