@@ -4,7 +4,6 @@
 #include "menu/menus.h"
 #include "vehicles/catalogue.h"
 
-const char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
 static constexpr int FAVORITES_ENTRY = VEHICLE_GROUP_COUNT;
 static_assert(MAIN_MENU_ENTRY_COUNT == FAVORITES_ENTRY + 1);
 

@@ -18,7 +18,7 @@ constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 
 // What the main and favourites menus draw as their titles, and the main menu's entries:
 // the vehicle categories (menu/categories.h), then the favourites menu's title's words.
-extern const char MAIN_MENU_TITLE[];
+inline constexpr char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
 #define FAVORITES_NAME "Favorites"
 inline constexpr char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT FAVORITES_NAME;
 constexpr int MAIN_MENU_ENTRY_COUNT = 10;
