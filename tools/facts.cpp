@@ -9,6 +9,7 @@
 #include "host/keyboard.h"
 #include "menu/categories.h"
 #include "vehicles/catalogue.h"
+#include "vehicles/spawn.h"
 
 namespace tool {
 
@@ -23,6 +24,7 @@ constexpr std::size_t MARKDOWN_WIDTH = 90;
 constexpr std::size_t PLAIN_WIDTH = 86;
 
 constexpr std::size_t KIB = 1024;
+constexpr std::uint32_t SECOND_MS = 1000;
 // Joins words that a line must not part ("16 KiB"); a space once wrapped.
 constexpr char GLUE = '\x1f';
 // A run of fewer keys is listed key by key.
@@ -123,7 +125,8 @@ std::string keyLabel(std::int32_t code) {
 std::string menuBlock(TextFormat format, const SampleSettings&) {
     int models = 0;
     for (const VehicleCategory& page : vehicleCatalogue) models += page.count;
-    return paragraph("The menu holds " + inWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
+    return paragraph("The menu, titled \"" + std::string(titleWords(MAIN_MENU_TITLE)) +
+                         "\", holds " + inWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
                          inWords(VEHICLE_CATEGORY_COUNT) + " pages, " + std::to_string(models) +
                          " models) and " + inWords(FAVORITE_COUNT) + " favourites of your own.",
                      format);
@@ -266,10 +269,84 @@ std::string favouritesBlock(TextFormat format, const SampleSettings& sample) {
         format);
 }
 
-std::string pagesBlock(TextFormat format, const SampleSettings&) {
-    return bullet("Left and right walk all " + inWords(VEHICLE_CATEGORY_COUNT) +
-                      " catalogue pages as a ring; back from any of them returns to the main "
-                      "menu.",
+// "half a second" for 500 ms, as the texts' prose has it.
+std::string durationWords(std::uint32_t ms) {
+    if (ms * 2 == SECOND_MS) return "half a second";
+    if (ms % SECOND_MS == 0) return inWords(static_cast<int>(ms / SECOND_MS)) + " seconds";
+    return std::to_string(ms) + " ms";
+}
+
+// "a quarter turn" for 90 degrees.
+std::string turnWords(float degrees) {
+    constexpr float QUARTER_TURN = 90.0f;
+    if (degrees == QUARTER_TURN) return "a quarter turn";
+    return std::to_string(static_cast<int>(degrees)) + " degrees";
+}
+
+// The menus that settle longer when they open: "Bikes" and "Favorites".
+std::string longSettleMenus() {
+    std::vector<std::string> menus;
+    for (const MenuCategory& category : MENU_CATEGORIES) {
+        if (category.openingSettleMs == MENU_OPENING_DELAY_LONG_MS)
+            menus.push_back("\"" + std::string(groupEntry(VEHICLE_GROUPS[category.group])) + "\"");
+    }
+    menus.emplace_back(MENU_NAMES[FAVORITES_MENU]);
+    return listed(menus);
+}
+
+// "Select" for bSelect, opening a sentence.
+std::string buttonWordOpening(int slot) {
+    std::string word = buttonWord(slot);
+    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    return word;
+}
+
+std::string spawnBullet(TextFormat format) {
+    return bullet("A vehicle appears " + inWords(static_cast<int>(SPAWN_OFFSET_Y)) +
+                      " metres in front of your character, standing across your path (turned " +
+                      turnWords(SPAWN_HEADING_TURN) + " from the way you face). " +
+                      buttonWordOpening(KEY_INTO) +
+                      " puts you in its driver's seat. Before it is created, the plug-in asks "
+                      "the game to clear the spot within " +
+                      std::to_string(static_cast<int>(SPAWN_CLEAR_RADIUS)) + GLUE +
+                      "m of it; what is cleared is the game's to decide.",
+                  format);
+}
+
+// How often a held key acts: once each MENU_INPUT_DELAY_MS.
+std::string timesASecond() { return inWords(static_cast<int>(SECOND_MS / MENU_INPUT_DELAY_MS)); }
+
+std::string waitBullet(TextFormat format) {
+    const std::string select = buttonWord(KEY_SELECT), into = buttonWord(KEY_INTO),
+                      back = buttonWord(KEY_BACK);
+    return bullet("Menus wait a moment after opening (" +
+                      durationWords(MENU_OPENING_DELAY_LONG_MS) + " for " + longSettleMenus() +
+                      ") before they listen, so a short press of the key that opened them does "
+                      "not also act in them. Press " +
+                      select + ", " + into + " and " + back +
+                      " briefly: a key still held after that wait acts again. " +
+                      buttonWordOpening(KEY_SELECT) +
+                      " held on a group opens its page and then creates its first vehicle, and "
+                      "goes on creating one after another on the same spot while held (" +
+                      timesASecond() + " in a second); " + into + " does the same and seats you; " +
+                      back + " held leaves one menu after another, up to the whole menu.",
+                  format);
+}
+
+// The "In the game" list: where vehicles appear and how the menus take held keys.
+std::string gameBlock(TextFormat format, const SampleSettings&) {
+    return bullet("The menu's title reads \"" + std::string(titleWords(MAIN_MENU_TITLE)) + "\".",
+                  format) +
+           spawnBullet(format) + waitBullet(format) +
+           bullet("Holding " + buttonWord(KEY_UP) + " or " + buttonWord(KEY_DOWN) +
+                      " moves the highlight about " + timesASecond() + " times a second.",
+                  format) +
+           bullet(buttonWordOpening(KEY_LEFT) + " and " + buttonWord(KEY_RIGHT) + " walk all " +
+                      inWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +
+                      buttonWord(KEY_BACK) + " from any of them returns to the main menu.",
+                  format) +
+           bullet(buttonWordOpening(KEY_INTO) + " does nothing on " + MENU_NAMES[NO_SEAT_PAGE] +
+                      ": a trailer has no driver's seat.",
                   format);
 }
 
@@ -286,7 +363,7 @@ constexpr Block BLOCKS[] = {
     {"order", orderBlock},
     {"limits", limitsBlock},
     {"favourites", favouritesBlock},
-    {"pages", pagesBlock},
+    {"game", gameBlock},
 };
 
 const Block* blockNamed(std::string_view name) {
