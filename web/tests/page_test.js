@@ -578,7 +578,6 @@ describe('the settings page in ' + BROWSER, () => {
       for (const type of ['mousedown', 'mouseup', 'pointerdown', 'pointerup', 'mousemove'])
         document.addEventListener(type, () => window.pointerEvents.push(type), true);
     });
-    // Tab forward until `matches` holds for the focused element.
     // Tab (or with `back`, Shift+Tab) until `matches` holds for the focused element. The
     // walk stays inside the page: past its end a browser moves the focus to its own bar.
     const tabTo = async (matches, what, back = false) => {
