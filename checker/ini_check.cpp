@@ -784,6 +784,12 @@ bool isUtf16(std::string_view bytes) {
     return false;
 }
 
+int catalogueModelCount() {
+    int count = 0;
+    for (const VehicleCategory& page : vehicleCatalogue) count += page.count;
+    return count;
+}
+
 ModelChecks catalogueModel(const std::string& name) {
     const std::string wanted = lowered(name);
     for (const VehicleCategory& page : vehicleCatalogue) {

@@ -66,6 +66,8 @@ using ModelLookup = std::function<ModelChecks(const std::string& name)>;
 // The built-in catalogue's names, in any letter case, pass both checks; the checker
 // knows no other models.
 ModelChecks catalogueModel(const std::string& name);
+// How many model names the catalogue's pages hold.
+int catalogueModelCount();
 
 // True for a file saved as UTF-16, which the plug-in cannot read as settings.
 bool isUtf16(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "checker/ini_check.h"
 #include "checker/keys.h"
 #include "checker/shared_keys.h"
 #include "host/keyboard.h"
@@ -123,12 +124,11 @@ std::string keyLabel(std::int32_t code) {
 }
 
 std::string menuBlock(TextFormat format, const SampleSettings&) {
-    int models = 0;
-    for (const VehicleCategory& page : vehicleCatalogue) models += page.count;
     return paragraph("The menu, titled \"" + std::string(titleWords(MAIN_MENU_TITLE)) +
                          "\", holds " + inWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
-                         inWords(VEHICLE_CATEGORY_COUNT) + " pages, " + std::to_string(models) +
-                         " models) and " + inWords(FAVORITE_COUNT) + " favourites of your own.",
+                         inWords(VEHICLE_CATEGORY_COUNT) + " pages, " +
+                         std::to_string(catalogueModelCount()) + " models) and " +
+                         inWords(FAVORITE_COUNT) + " favourites of your own.",
                      format);
 }
 

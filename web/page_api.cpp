@@ -53,18 +53,6 @@ constexpr int MOST_FRAMES_PER_STEP = 30;
 std::string result;
 std::string file;  // the settings file as edited
 
-// A menu title as the player reads it, without the indent the menus draw it with.
-std::string_view withoutIndent(std::string_view title) {
-    title.remove_prefix(std::min(title.size(), MENU_TITLE_INDENT_SIZE));
-    return title;
-}
-
-int modelCount() {
-    int count = 0;
-    for (const VehicleCategory& page : vehicleCatalogue) count += page.count;
-    return count;
-}
-
 std::string folderFile(const char* folder) {
     return std::string(folder) + "/" + SETTINGS_FILE_NAME;
 }
@@ -254,8 +242,9 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
     }
     result += "],\"fileLimit\":" + std::to_string(SETTINGS_FILE_LIMIT) +
               ",\"lineLimit\":" + std::to_string(SETTINGS_LINE_LIMIT) +
-              ",\"modelCount\":" + std::to_string(modelCount()) + ",\"favouritesTitle\":" +
-              tool::jsonString(withoutIndent(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
+              ",\"modelCount\":" + std::to_string(tool::catalogueModelCount()) +
+              ",\"favouritesTitle\":" +
+              tool::jsonString(titleWords(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
               ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) + ",\"problems\":[";
     for (int problem = 0; problem < static_cast<int>(editor::FileProblem::Count); ++problem)
         result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
@@ -268,7 +257,7 @@ EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
     for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
         const VehicleCategory& category = vehicleCatalogue[page];
         result += (page == 0 ? "" : ",") + std::string("{\"caption\":") +
-                  tool::jsonString(withoutIndent(category.caption), tool::JsonText::Latin1) +
+                  tool::jsonString(titleWords(category.caption), tool::JsonText::Latin1) +
                   ",\"names\":[";
         for (int i = 0; i < category.count; ++i)
             result +=
