@@ -5,7 +5,6 @@
 #include "vehicles/catalogue.h"
 
 static constexpr int FAVORITES_ENTRY = VEHICLE_GROUP_COUNT;
-static_assert(MAIN_MENU_ENTRY_COUNT == FAVORITES_ENTRY + 1);
 
 static constexpr std::array<const char*, MAIN_MENU_ENTRY_COUNT> mainMenuLabels() {
     std::array<const char*, MAIN_MENU_ENTRY_COUNT> labels{};

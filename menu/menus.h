@@ -21,7 +21,7 @@ constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 inline constexpr char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
 #define FAVORITES_NAME "Favorites"
 inline constexpr char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT FAVORITES_NAME;
-constexpr int MAIN_MENU_ENTRY_COUNT = 10;
+constexpr int MAIN_MENU_ENTRY_COUNT = VEHICLE_GROUP_COUNT + 1;
 extern const std::array<const char*, MAIN_MENU_ENTRY_COUNT> MAIN_MENU_LABELS;
 
 void processMainMenu();
