@@ -52,9 +52,12 @@ std::string typed(std::string_view text, TextFormat format) {
     return format == TextFormat::Markdown ? "`" + std::string(text) + "`" : std::string(text);
 }
 
+// "Select" for bSelect, opening a sentence: the name without its "b".
+std::string buttonWordOpening(int slot) { return KEY_BINDING_NAMES[slot] + 1; }
+
 // "select" for bSelect, as the texts' prose names the buttons.
 std::string buttonWord(int slot) {
-    std::string word = KEY_BINDING_NAMES[slot] + 1;
+    std::string word = buttonWordOpening(slot);
     word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
     return word;
 }
@@ -292,13 +295,6 @@ std::string longSettleMenus() {
     }
     menus.emplace_back(MENU_NAMES[FAVORITES_MENU]);
     return listed(menus);
-}
-
-// "Select" for bSelect, opening a sentence.
-std::string buttonWordOpening(int slot) {
-    std::string word = buttonWord(slot);
-    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-    return word;
 }
 
 std::string spawnBullet(TextFormat format) {
