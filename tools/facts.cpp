@@ -397,19 +397,19 @@ std::string lineError(int line, const std::string& what) {
 }  // namespace
 
 std::string readSample(std::string_view bytes, SampleSettings& sample) {
-    std::string favorites[FAVORITE_COUNT];
-    for (std::string line : linesOf(bytes)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        applySettingsLine(readSettingsLine(line), sample.bindings, favorites,
-                          [](const char*) { return true; });
-    }
+    SettingsText text;
+    text.bytes = bytes;
+    // The texts quote the sample's favourite as written, whatever the game makes of it.
+    const CheckReport report =
+        checkSettings("", text, [](const std::string&) { return ModelChecks::Both; });
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        if (sample.bindings.keys[slot] == KEY_UNBOUND)
+        if (report.buttons[slot].line == 0)
             return std::string("the sample gives ") + KEY_BINDING_NAMES[slot] + " no key";
+        sample.bindings.keys[slot] = report.buttons[slot].code;
     }
-    if (favorites[0].empty())
+    if (report.favorites[0].line == 0)
         return std::string("the sample gives ") + FAVORITE_KEY_NAMES[0] + " no name";
-    sample.firstFavorite = favorites[0];
+    sample.firstFavorite = report.favorites[0].shown;
     return "";
 }
 

@@ -21,7 +21,7 @@ struct SampleSettings {
     std::string firstFavorite;
 };
 
-// The sample read by the plug-in's line rules; an error message when it leaves a button
+// The sample as the checker reads a settings file; an error message when it leaves a button
 // unbound or the first favourite without a name, else empty.
 std::string readSample(std::string_view bytes, SampleSettings& sample);
 
