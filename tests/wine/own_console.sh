@@ -11,8 +11,9 @@ cd "$3" || exit 1
 output=$( (while :; do sleep 1; printf '\r'; done) | script -qec "\"$wine\" \"$checker\"" /dev/null)
 status=$?
 # Wine draws the console with terminal codes, a character at a time, moving the cursor
-# over blanks; the texts are compared with the codes and every blank taken out.
-text=$(printf '%s' "$output" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r ')
+# over blanks, and at times starts a new line inside a word ("Pre", "ss Enter"); the texts
+# are compared with the codes and every blank and line end taken out.
+text=$(printf '%s' "$output" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r\n ')
 problems=""
 case $text in *"OK:alleightbuttonsareboundandnothingiswrong."*) ;; *) problems="$problems no report;" ;; esac
 case $text in *"PressEntertoclose"*) ;; *) problems="$problems no 'Press Enter to close';" ;; esac
