@@ -1,6 +1,7 @@
 #include "checker/shared_keys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "menu/menus.h"
@@ -12,10 +13,14 @@ namespace {
 // With no menu open the script loop (plugin/entry.cpp) reads the activate key alone.
 constexpr ButtonOrder NO_MENU_ORDER = {{KEY_ACTIVATE}, 1};
 
+// Sized by MenuPlace, so a missing entry would be a null: the checks fail the build.
 constexpr const ButtonOrder* PLACE_ORDERS[MENU_PLACE_COUNT] = {
     &NO_MENU_ORDER,      &MAIN_MENU_ORDER,      &CATEGORY_PAGE_ORDER,
     &NO_SEAT_PAGE_ORDER, &FAVORITES_MENU_ORDER,
 };
+static_assert(std::find(std::begin(PLACE_ORDERS), std::end(PLACE_ORDERS), nullptr) ==
+                  std::end(PLACE_ORDERS),
+              "a place's order is missing");
 
 bool inOrder(const ButtonOrder& order, int button) {
     return std::find(order.begin(), order.end(), button) != order.end();
@@ -23,18 +28,20 @@ bool inOrder(const ButtonOrder& order, int button) {
 
 }  // namespace
 
-const char* const MENU_PLACE_WORDS[MENU_PLACE_COUNT] = {
+constexpr const char* MENU_PLACE_WORDS[MENU_PLACE_COUNT] = {
     "with no menu open",         "in the main menu",
     "on the catalogue pages",    "on the \"" TRAILERS_NAME "\" page",
     "in \"" FAVORITES_NAME "\"",
 };
-const char* const MENU_NAMES[MENU_PLACE_COUNT] = {
+static_assert(MENU_PLACE_WORDS[MENU_PLACE_COUNT - 1] != nullptr, "a place's words are missing");
+constexpr const char* MENU_NAMES[MENU_PLACE_COUNT] = {
     "",
     "the main menu",
     "the catalogue pages",
     "the \"" TRAILERS_NAME "\" page",
     "\"" FAVORITES_NAME "\"",
 };
+static_assert(MENU_NAMES[MENU_PLACE_COUNT - 1] != nullptr, "a menu's name is missing");
 
 const ButtonOrder& buttonOrderOf(int place) { return *PLACE_ORDERS[place]; }
 

@@ -7,21 +7,28 @@
 
 #include "menu/button_order.h"
 #include "settings/settings_line.h"
+#include "vehicles/catalogue.h"
 
 namespace tool {
 
 // Where a key press lands: with no menu open, where the script loop reads the activate
 // key alone, or in one of the menus; the catalogue pages apart from the one without
 // into.
-enum MenuPlace { NO_MENU, MAIN_MENU, CATALOGUE_PAGE, NO_SEAT_PAGE, FAVORITES_MENU };
-constexpr int MENU_PLACE_COUNT = 5;
+enum MenuPlace {
+    NO_MENU,
+    MAIN_MENU,
+    CATALOGUE_PAGE,
+    NO_SEAT_PAGE,
+    FAVORITES_MENU,
+    MENU_PLACE_COUNT
+};
 
 // How a player names each place: where a press lands ("with no menu open", "in the main
 // menu"), and the menu there ("the main menu"; none with no menu open).
 extern const char* const MENU_PLACE_WORDS[MENU_PLACE_COUNT];
 extern const char* const MENU_NAMES[MENU_PLACE_COUNT];
 // The page without into, as the main menu names it.
-constexpr char NO_SEAT_PAGE_NAME[] = "\"Trailers\"";
+constexpr char NO_SEAT_PAGE_NAME[] = "\"" TRAILERS_NAME "\"";
 
 // The buttons a place acts on, first first.
 const ButtonOrder& buttonOrderOf(int place);

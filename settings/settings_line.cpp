@@ -4,17 +4,18 @@
 #include <bit>
 #include <cstring>
 
-// Sized by the declaration, so a missing name would be a null: the check fails the build.
+// Sized by the declarations, so a missing name would be a null: the checks fail the build.
 constexpr const char* KEY_BINDING_NAMES[KEY_BINDING_COUNT] = {
     "bActivate", "bSelect", "bBack", "bUp", "bDown", "bLeft", "bRight", "bInto",
 };
 static_assert(KEY_BINDING_NAMES[KEY_BINDING_COUNT - 1] != nullptr, "a button's name is missing");
 
-const char* const FAVORITE_KEY_NAMES[FAVORITE_COUNT] = {
+constexpr const char* FAVORITE_KEY_NAMES[FAVORITE_COUNT] = {
     "Model_1_FoV",  "Model_2_FoV",  "Model_3_FoV",  "Model_4_FoV",  "Model_5_FoV",
     "Model_6_FoV",  "Model_7_FoV",  "Model_8_FoV",  "Model_9_FoV",  "Model_10_FoV",
     "Model_11_FoV", "Model_12_FoV", "Model_13_FoV", "Model_14_FoV", "Model_15_FoV",
 };
+static_assert(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1] != nullptr, "a favourite's key is missing");
 
 // Within a chain the first key found wins, so one line sets at most one favourite per
 // chain, and keys of two chains on one line both get its word. The uneven split (five,
