@@ -388,8 +388,8 @@ private:
                  " is not a favourite key, as the plug-in looks for " + allFavoriteKeys() +
                  " written exactly so, with no leading zero");
         } else {
-            warn("ignored: " + inQuotes(key) +
-                 " is not a favourite key: there are fifteen favourites, " + allFavoriteKeys());
+            warn("ignored: " + inQuotes(key) + " is not a favourite key: there are " +
+                 numberWords(FAVORITE_COUNT) + " favourites, " + allFavoriteKeys());
         }
     }
 
@@ -873,7 +873,8 @@ void printReport(const CheckReport& report, std::ostream& out) {
     }
     out << "\n";
     if (errors + warnings == 0) {
-        out << "OK: all eight buttons are bound and nothing is wrong.\n";
+        out << "OK: all " << numberWords(KEY_BINDING_COUNT)
+            << " buttons are bound and nothing is wrong.\n";
     } else {
         out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
             << (warnings == 1 ? " warning.\n" : " warnings.\n");

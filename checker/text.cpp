@@ -1,6 +1,7 @@
 #include "checker/text.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tool {
 
@@ -75,6 +76,16 @@ Printable printableColumns(std::string_view text, std::size_t maxColumns) {
 }
 
 std::string printable(std::string_view text) { return printableColumns(text).text; }
+
+std::string numberWords(int count) {
+    static constexpr const char* WORDS[] = {
+        "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
+    };
+    if (count >= 0 && count < static_cast<int>(std::size(WORDS))) return WORDS[count];
+    return std::to_string(count);
+}
 
 std::string quotedText(std::string_view text) {
     std::string out = "\"";

@@ -29,6 +29,10 @@ struct Printable {
 };
 Printable printableColumns(std::string_view text, std::size_t maxColumns = SIZE_MAX);
 
+// A count as the players' texts write it: in words up to twenty ("fifteen"), in digits
+// above ("343") and below zero.
+std::string numberWords(int count);
+
 // The text between double quotes, printable, with '"' and '\' escaped by a backslash.
 std::string quotedText(std::string_view text);
 

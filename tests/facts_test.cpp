@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "checker/keys.h"
+#include "checker/text.h"
 #include "host/keyboard.h"
 
 namespace {
@@ -88,6 +89,33 @@ TEST(Facts, TheSampleMustBindEveryButtonAndNameTheFirstFavourite) {
                                "bRight:1\nbInto:1\n",
                                noFavourite),
               "the sample gives Model_1_FoV no name");
+}
+
+// The words of every count, size, time and turn the tables can give: the texts' counts
+// run from one (a second) to fifteen (favourites) and on to the catalogue's hundreds.
+TEST(Facts, NumbersAreWordedAsTheTextsWordThem) {
+    struct Case {
+        int count;
+        const char* words;
+    };
+    const Case counts[] = {{0, "zero"},      {1, "one"},      {5, "five"},    {8, "eight"},
+                           {13, "thirteen"}, {15, "fifteen"}, {20, "twenty"}, {21, "21"},
+                           {343, "343"},     {-1, "-1"}};
+    for (const Case& c : counts) EXPECT_EQ(tool::numberWords(c.count), c.words) << c.count;
+
+    struct Duration {
+        std::uint32_t ms;
+        const char* words;
+    };
+    const Duration durations[] = {{500, "half a second"}, {1000, "one second"},
+                                  {2000, "two seconds"},  {150, "150 ms"},
+                                  {1500, "1500 ms"},      {0, "0 ms"}};
+    for (const Duration& d : durations) EXPECT_EQ(tool::durationWords(d.ms), d.words) << d.ms;
+
+    EXPECT_EQ(tool::sizeWords(64 * 1024), "64 KiB");
+    EXPECT_EQ(tool::sizeWords(1000), "1000 bytes");
+    EXPECT_EQ(tool::turnWords(90.0f), "a quarter turn");
+    EXPECT_EQ(tool::turnWords(45.0f), "45 degrees");
 }
 
 // Every key named with a word is listed once, alone or in a run; a run is at least three

@@ -7,6 +7,7 @@
 #include "checker/ini_check.h"
 #include "checker/keys.h"
 #include "checker/shared_keys.h"
+#include "checker/text.h"
 #include "host/keyboard.h"
 #include "menu/categories.h"
 #include "vehicles/catalogue.h"
@@ -31,18 +32,6 @@ constexpr char GLUE = '\x1f';
 // A run of fewer keys is listed key by key.
 constexpr std::size_t SHORTEST_RUN = 3;
 
-// Counts up to here are written in words, as the texts' prose has them.
-constexpr const char* NUMBER_WORDS[] = {
-    "zero",     "one",     "two",     "three",     "four",     "five",     "six",
-    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
-    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
-};
-
-std::string inWords(int count) {
-    if (count >= 0 && count < static_cast<int>(std::size(NUMBER_WORDS))) return NUMBER_WORDS[count];
-    return std::to_string(count);
-}
-
 std::size_t widthOf(TextFormat format) {
     return format == TextFormat::Markdown ? MARKDOWN_WIDTH : PLAIN_WIDTH;
 }
@@ -62,6 +51,12 @@ std::string buttonWord(int slot) {
     return word;
 }
 
+// Words that a line must not part.
+std::string glued(std::string words) {
+    std::replace(words.begin(), words.end(), ' ', GLUE);
+    return words;
+}
+
 // "a, b and c"
 std::string listed(const std::vector<std::string>& items) {
     std::string out;
@@ -72,10 +67,28 @@ std::string listed(const std::vector<std::string>& items) {
     return out;
 }
 
+}  // namespace
+
 std::string sizeWords(std::size_t bytes) {
-    return std::to_string(bytes % KIB == 0 ? bytes / KIB : bytes) + GLUE +
-           (bytes % KIB == 0 ? "KiB" : "bytes");
+    return std::to_string(bytes % KIB == 0 ? bytes / KIB : bytes) +
+           (bytes % KIB == 0 ? " KiB" : " bytes");
 }
+
+std::string durationWords(std::uint32_t ms) {
+    if (ms * 2 == SECOND_MS) return "half a second";
+    if (ms == SECOND_MS) return "one second";
+    if (ms > SECOND_MS && ms % SECOND_MS == 0)
+        return numberWords(static_cast<int>(ms / SECOND_MS)) + " seconds";
+    return std::to_string(ms) + " ms";
+}
+
+std::string turnWords(float degrees) {
+    constexpr float QUARTER_TURN = 90.0f;
+    if (degrees == QUARTER_TURN) return "a quarter turn";
+    return std::to_string(static_cast<int>(degrees)) + " degrees";
+}
+
+namespace {
 
 // `text` wrapped to `width`, its first line after `first` and the others after `rest`.
 std::string wrapped(std::string_view text, std::size_t width, std::string_view first,
@@ -128,10 +141,10 @@ std::string keyLabel(std::int32_t code) {
 
 std::string menuBlock(TextFormat format, const SampleSettings&) {
     return paragraph("The menu, titled \"" + std::string(titleWords(MAIN_MENU_TITLE)) +
-                         "\", holds " + inWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
-                         inWords(VEHICLE_CATEGORY_COUNT) + " pages, " +
+                         "\", holds " + numberWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
+                         numberWords(VEHICLE_CATEGORY_COUNT) + " pages, " +
                          std::to_string(catalogueModelCount()) + " models) and " +
-                         inWords(FAVORITE_COUNT) + " favourites of your own.",
+                         numberWords(FAVORITE_COUNT) + " favourites of your own.",
                      format);
 }
 
@@ -255,8 +268,9 @@ std::string orderBlock(TextFormat format, const SampleSettings&) {
 }
 
 std::string limitsBlock(TextFormat format, const SampleSettings&) {
-    return bullet("The plug-in reads at most the first " + sizeWords(SETTINGS_FILE_LIMIT) +
-                      " of the file, and of each line the first " + sizeWords(SETTINGS_LINE_LIMIT) +
+    return bullet("The plug-in reads at most the first " + glued(sizeWords(SETTINGS_FILE_LIMIT)) +
+                      " of the file, and of each line the first " +
+                      glued(sizeWords(SETTINGS_LINE_LIMIT)) +
                       " (the rest of a longer line is skipped). A settings file is a few hundred "
                       "bytes; the limits only keep a file that is not settings at all (a damaged "
                       "or binary file) from slowing the game.",
@@ -267,23 +281,9 @@ std::string favouritesBlock(TextFormat format, const SampleSettings& sample) {
     return paragraph(
         typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sample.firstFavorite, format) + " to " +
             typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
-            " fill the " + inWords(FAVORITE_COUNT) + " lines of the " + MENU_NAMES[FAVORITES_MENU] +
-            " menu.",
+            " fill the " + numberWords(FAVORITE_COUNT) + " lines of the " +
+            MENU_NAMES[FAVORITES_MENU] + " menu.",
         format);
-}
-
-// "half a second" for 500 ms, as the texts' prose has it.
-std::string durationWords(std::uint32_t ms) {
-    if (ms * 2 == SECOND_MS) return "half a second";
-    if (ms % SECOND_MS == 0) return inWords(static_cast<int>(ms / SECOND_MS)) + " seconds";
-    return std::to_string(ms) + " ms";
-}
-
-// "a quarter turn" for 90 degrees.
-std::string turnWords(float degrees) {
-    constexpr float QUARTER_TURN = 90.0f;
-    if (degrees == QUARTER_TURN) return "a quarter turn";
-    return std::to_string(static_cast<int>(degrees)) + " degrees";
 }
 
 // The menus that settle longer when they open: "Bikes" and "Favorites".
@@ -298,7 +298,7 @@ std::string longSettleMenus() {
 }
 
 std::string spawnBullet(TextFormat format) {
-    return bullet("A vehicle appears " + inWords(static_cast<int>(SPAWN_OFFSET_Y)) +
+    return bullet("A vehicle appears " + numberWords(static_cast<int>(SPAWN_OFFSET_Y)) +
                       " metres in front of your character, standing across your path (turned " +
                       turnWords(SPAWN_HEADING_TURN) + " from the way you face). " +
                       buttonWordOpening(KEY_INTO) +
@@ -310,13 +310,16 @@ std::string spawnBullet(TextFormat format) {
 }
 
 // How often a held key acts: once each MENU_INPUT_DELAY_MS.
-std::string timesASecond() { return inWords(static_cast<int>(SECOND_MS / MENU_INPUT_DELAY_MS)); }
+std::string timesASecond() {
+    return numberWords(static_cast<int>(SECOND_MS / MENU_INPUT_DELAY_MS));
+}
 
 std::string waitBullet(TextFormat format) {
     const std::string select = buttonWord(KEY_SELECT), into = buttonWord(KEY_INTO),
                       back = buttonWord(KEY_BACK);
     return bullet("Menus wait a moment after opening (" +
-                      durationWords(MENU_OPENING_DELAY_LONG_MS) + " for " + longSettleMenus() +
+                      glued(durationWords(MENU_OPENING_DELAY_LONG_MS)) + " for " +
+                      longSettleMenus() +
                       ") before they listen, so a short press of the key that opened them does "
                       "not also act in them. Press " +
                       select + ", " + into + " and " + back +
@@ -338,7 +341,7 @@ std::string gameBlock(TextFormat format, const SampleSettings&) {
                       " moves the highlight about " + timesASecond() + " times a second.",
                   format) +
            bullet(buttonWordOpening(KEY_LEFT) + " and " + buttonWord(KEY_RIGHT) + " walk all " +
-                      inWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +
+                      numberWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +
                       buttonWord(KEY_BACK) + " from any of them returns to the main menu.",
                   format) +
            bullet(buttonWordOpening(KEY_INTO) + " does nothing on " + MENU_NAMES[NO_SEAT_PAGE] +

@@ -36,6 +36,13 @@ struct KeyRun {
 // runs whose names count up ("F1" to "F24") as one entry.
 std::vector<KeyRun> listedKeys();
 
+// Sizes, durations and turns as the texts' prose words them: "64 KiB" ("100 bytes" for a
+// size not in whole KiB), "half a second", "one second", "two seconds" ("150 ms" for
+// a time not in halves or whole seconds), "a quarter turn" ("45 degrees").
+std::string sizeWords(std::size_t bytes);
+std::string durationWords(std::uint32_t ms);
+std::string turnWords(float degrees);
+
 // A block whose committed lines differ from what the tables give.
 struct StaleBlock {
     std::string name;
