@@ -12,6 +12,10 @@
 #include "checker/keys.h"
 #include "checker/text.h"
 #include "host/keyboard.h"
+#include "menu/categories.h"
+#include "sim/host.h"
+#include "testkit/temp_folder.h"
+#include "vehicles/spawn.h"
 
 namespace {
 
@@ -24,16 +28,19 @@ tool::SampleSettings sampleSettings() {
     return sample;
 }
 
+// The blocks these tests fill state nothing measured.
+tool::FactSources sources() { return {sampleSettings(), {}}; }
+
 std::string limitsBlock() {
     return tool::fillFacts("<!-- facts: limits -->\n<!-- /facts -->\n", tool::TextFormat::Plain,
-                           sampleSettings())
+                           sources())
         .text;
 }
 
 TEST(Facts, AStaleBlockIsFilledAndNamed) {
     const tool::FilledText filled =
         tool::fillFacts("intro\n<!-- facts: limits -->\n- old words\n<!-- /facts -->\nend",
-                        tool::TextFormat::Plain, sampleSettings());
+                        tool::TextFormat::Plain, sources());
     ASSERT_EQ(filled.error, "");
     ASSERT_EQ(filled.stale.size(), 1u);
     EXPECT_EQ(filled.stale[0].name, "limits");
@@ -48,8 +55,7 @@ TEST(Facts, AStaleBlockIsFilledAndNamed) {
 
 TEST(Facts, AFilledTextStaysAsItIs) {
     const std::string text = "# Title\n\n" + limitsBlock() + "\nmore\n";
-    const tool::FilledText filled =
-        tool::fillFacts(text, tool::TextFormat::Plain, sampleSettings());
+    const tool::FilledText filled = tool::fillFacts(text, tool::TextFormat::Plain, sources());
     EXPECT_EQ(filled.error, "");
     EXPECT_TRUE(filled.stale.empty());
     EXPECT_EQ(filled.text, text);
@@ -70,7 +76,7 @@ TEST(Facts, MarkersOutOfPlaceAreRefusedWithTheirLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const tool::FilledText filled =
-            tool::fillFacts(c.text, tool::TextFormat::Markdown, sampleSettings());
+            tool::fillFacts(c.text, tool::TextFormat::Markdown, sources());
         EXPECT_EQ(filled.error, c.error);
         EXPECT_EQ(filled.text, c.text);
         EXPECT_TRUE(filled.stale.empty());
@@ -116,6 +122,53 @@ TEST(Facts, NumbersAreWordedAsTheTextsWordThem) {
     EXPECT_EQ(tool::sizeWords(1000), "1000 bytes");
     EXPECT_EQ(tool::turnWords(90.0f), "a quarter turn");
     EXPECT_EQ(tool::turnWords(45.0f), "45 degrees");
+
+    struct Interval {
+        std::uint32_t ms;
+        const char* words;
+    };
+    const Interval intervals[] = {
+        {160, "about six times a second"},  {192, "about five times a second"},
+        {256, "about four times a second"}, {480, "about twice a second"},
+        {1000, "about once a second"},      {2500, "less than once a second"},
+        {16, "about 63 times a second"},
+    };
+    for (const Interval& i : intervals) EXPECT_EQ(tool::timesASecond(i.ms), i.words) << i.ms;
+}
+
+// Each figure is the wait the menus are set to, seen whole frames late at most: the
+// sessions measure from the press that opens a menu to the first press it acts on.
+TEST(Facts, TheMeasuredTimesAreTheMenusOwnToAFrame) {
+    const tool::MeasuredBehaviour measured = tool::measureBehaviour(SAMPLE_INI);
+    for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry) {
+        SCOPED_TRACE(MAIN_MENU_LABELS[entry]);
+        const std::uint32_t set = entry < VEHICLE_GROUP_COUNT
+                                      ? MENU_CATEGORIES[entry].openingSettleMs
+                                      : MENU_OPENING_DELAY_LONG_MS;
+        EXPECT_GE(measured.settleMs[entry], set);
+        EXPECT_LT(measured.settleMs[entry], set + sim::FRAME_MS);
+    }
+    EXPECT_GE(measured.moveIntervalMs, MENU_INPUT_DELAY_MS);
+    EXPECT_LT(measured.moveIntervalMs, MENU_INPUT_DELAY_MS + sim::FRAME_MS);
+    // A spawn waits twice, each wait ending on a frame, and the menu polls on the next.
+    const std::uint32_t waits = SPAWN_WAIT_AFTER_CLEAR_MS + SPAWN_WAIT_BEFORE_RELEASE_MS;
+    EXPECT_GE(measured.spawnIntervalMs, waits);
+    EXPECT_LE(measured.spawnIntervalMs, waits + 3 * sim::FRAME_MS);
+}
+
+TEST(Facts, AMeasurementThatSeesNothingSaysWhat) {
+    const test::TempFolder folder("facts-test-");
+    const std::string ini = folder.file("Rolvanta.ini", "bActivate: 115\n");
+    EXPECT_THROW(
+        {
+            try {
+                tool::measureBehaviour(ini);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "the plug-in never opened a main-menu entry");
+                throw;
+            }
+        },
+        std::runtime_error);
 }
 
 // Every key named with a word is listed once, alone or in a run; a run is at least three

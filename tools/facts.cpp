@@ -10,6 +10,7 @@
 #include "checker/text.h"
 #include "host/keyboard.h"
 #include "menu/categories.h"
+#include "sim/host.h"
 #include "vehicles/catalogue.h"
 #include "vehicles/spawn.h"
 
@@ -88,6 +89,13 @@ std::string turnWords(float degrees) {
     return std::to_string(static_cast<int>(degrees)) + " degrees";
 }
 
+std::string timesASecond(std::uint32_t intervalMs) {
+    constexpr const char* FEW_TIMES[] = {"less than once", "about once", "about twice"};
+    const std::uint32_t times = (SECOND_MS + intervalMs / 2) / intervalMs;
+    if (times < std::size(FEW_TIMES)) return std::string(FEW_TIMES[times]) + " a second";
+    return "about " + numberWords(static_cast<int>(times)) + " times a second";
+}
+
 namespace {
 
 // `text` wrapped to `width`, its first line after `first` and the others after `rest`.
@@ -139,7 +147,7 @@ std::string keyLabel(std::int32_t code) {
     return name == nullptr ? "no name" : name;
 }
 
-std::string menuBlock(TextFormat format, const SampleSettings&) {
+std::string menuBlock(TextFormat format, const FactSources&) {
     return paragraph("The menu, titled \"" + std::string(titleWords(MAIN_MENU_TITLE)) +
                          "\", holds " + numberWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
                          numberWords(VEHICLE_CATEGORY_COUNT) + " pages, " +
@@ -148,7 +156,8 @@ std::string menuBlock(TextFormat format, const SampleSettings&) {
                      format);
 }
 
-std::string keysBlock(TextFormat format, const SampleSettings& sample) {
+std::string keysBlock(TextFormat format, const FactSources& sources) {
+    const SampleSettings& sample = sources.sample;
     std::string out;
     if (format == TextFormat::Markdown) {
         out = "| Line | Key | What the key does |\n|---|---|---|\n";
@@ -205,7 +214,7 @@ std::string runCodes(const KeyRun& run) {
                                  : std::to_string(run.first) + " to " + std::to_string(run.last);
 }
 
-std::string keyCodesBlock(TextFormat format, const SampleSettings&) {
+std::string keyCodesBlock(TextFormat format, const FactSources&) {
     const std::vector<KeyRun> keys = listedKeys();
     const std::size_t rows = (keys.size() + 1) / 2;
     const auto cell = [&](std::size_t index, bool code) {
@@ -240,7 +249,7 @@ std::string keyCodesBlock(TextFormat format, const SampleSettings&) {
     return out;
 }
 
-std::string keyRuleBlock(TextFormat format, const SampleSettings&) {
+std::string keyRuleBlock(TextFormat format, const FactSources&) {
     std::vector<std::string> mouse;
     for (const std::int32_t code : MOUSE_BUTTON_CODES) mouse.push_back(std::to_string(code));
     return bullet("A key code is a number from " + std::to_string(FIRST_KEY_CODE) + " to " +
@@ -252,7 +261,7 @@ std::string keyRuleBlock(TextFormat format, const SampleSettings&) {
                   format);
 }
 
-std::string orderBlock(TextFormat format, const SampleSettings&) {
+std::string orderBlock(TextFormat format, const FactSources&) {
     std::string out = bullet(
         "Give each button a key of its own. On a shared key each menu acts only on the first "
         "of them in its order, so the others never act there:",
@@ -267,7 +276,7 @@ std::string orderBlock(TextFormat format, const SampleSettings&) {
     return out;
 }
 
-std::string limitsBlock(TextFormat format, const SampleSettings&) {
+std::string limitsBlock(TextFormat format, const FactSources&) {
     return bullet("The plug-in reads at most the first " + glued(sizeWords(SETTINGS_FILE_LIMIT)) +
                       " of the file, and of each line the first " +
                       glued(sizeWords(SETTINGS_LINE_LIMIT)) +
@@ -277,24 +286,43 @@ std::string limitsBlock(TextFormat format, const SampleSettings&) {
                   format);
 }
 
-std::string favouritesBlock(TextFormat format, const SampleSettings& sample) {
+std::string favouritesBlock(TextFormat format, const FactSources& sources) {
     return paragraph(
-        typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sample.firstFavorite, format) + " to " +
-            typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
+        typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sources.sample.firstFavorite, format) +
+            " to " + typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
             " fill the " + numberWords(FAVORITE_COUNT) + " lines of the " +
             MENU_NAMES[FAVORITES_MENU] + " menu.",
         format);
 }
 
-// The menus that settle longer when they open: "Bikes" and "Favorites".
-std::string longSettleMenus() {
-    std::vector<std::string> menus;
-    for (const MenuCategory& category : MENU_CATEGORIES) {
-        if (category.openingSettleMs == MENU_OPENING_DELAY_LONG_MS)
-            menus.push_back("\"" + std::string(groupEntry(VEHICLE_GROUPS[category.group])) + "\"");
+// A settle time measured in whole frames, to the nearest 50 ms: a frame is less than half
+// of that, so a wait of fifties words as it is set.
+constexpr std::uint32_t SETTLE_ROUNDING_MS = 50;
+
+std::uint32_t roundedSettle(std::uint32_t ms) {
+    return (ms + SETTLE_ROUNDING_MS / 2) / SETTLE_ROUNDING_MS * SETTLE_ROUNDING_MS;
+}
+
+// The menus that settle longer than the quickest, by how long: "half a second for "Bikes"
+// and "Favorites"".
+std::string longSettles(const MeasuredBehaviour& measured) {
+    const std::uint32_t* settles = measured.settleMs;
+    const std::uint32_t shortest =
+        roundedSettle(*std::min_element(settles, settles + MAIN_MENU_ENTRY_COUNT));
+    std::vector<std::string> groups;
+    std::vector<std::uint32_t> worded;
+    for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry) {
+        const std::uint32_t settle = roundedSettle(settles[entry]);
+        if (settle == shortest || std::count(worded.begin(), worded.end(), settle) > 0) continue;
+        worded.push_back(settle);
+        std::vector<std::string> menus;
+        for (int other = entry; other < MAIN_MENU_ENTRY_COUNT; ++other) {
+            if (roundedSettle(settles[other]) == settle)
+                menus.push_back("\"" + std::string(MAIN_MENU_LABELS[other]) + "\"");
+        }
+        groups.push_back(glued(durationWords(settle)) + " for " + listed(menus));
     }
-    menus.emplace_back(MENU_NAMES[FAVORITES_MENU]);
-    return listed(menus);
+    return groups.empty() ? "" : " (" + listed(groups) + ")";
 }
 
 std::string spawnBullet(TextFormat format) {
@@ -309,36 +337,40 @@ std::string spawnBullet(TextFormat format) {
                   format);
 }
 
-// How often a held key acts: once each MENU_INPUT_DELAY_MS.
-std::string timesASecond() {
-    return numberWords(static_cast<int>(SECOND_MS / MENU_INPUT_DELAY_MS));
+// The game's frame rate that the simulated host's frames stand for, in tens, as players
+// know frame rates.
+std::string frameRateWords() {
+    constexpr std::uint32_t TENS = 10;
+    return std::to_string(SECOND_MS / sim::FRAME_MS / TENS * TENS);
 }
 
-std::string waitBullet(TextFormat format) {
+std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
     const std::string select = buttonWord(KEY_SELECT), into = buttonWord(KEY_INTO),
                       back = buttonWord(KEY_BACK);
-    return bullet("Menus wait a moment after opening (" +
-                      glued(durationWords(MENU_OPENING_DELAY_LONG_MS)) + " for " +
-                      longSettleMenus() +
-                      ") before they listen, so a short press of the key that opened them does "
+    return bullet("Menus wait a moment after opening" + longSettles(measured) +
+                      " before they listen, so a short press of the key that opened them does "
                       "not also act in them. Press " +
                       select + ", " + into + " and " + back +
                       " briefly: a key still held after that wait acts again. " +
                       buttonWordOpening(KEY_SELECT) +
                       " held on a group opens its page and then creates its first vehicle, and "
                       "goes on creating one after another on the same spot while held (" +
-                      timesASecond() + " in a second); " + into + " does the same and seats you; " +
-                      back + " held leaves one menu after another, up to the whole menu.",
+                      timesASecond(measured.spawnIntervalMs) + " in a game running at " +
+                      frameRateWords() +
+                      " frames a second, less often when the game must load the model first); " +
+                      into + " held on a page or in " + MENU_NAMES[FAVORITES_MENU] +
+                      " does the same and seats you, and does nothing in the main menu; " + back +
+                      " held leaves one menu after another, up to the whole menu.",
                   format);
 }
 
 // The "In the game" list: where vehicles appear and how the menus take held keys.
-std::string gameBlock(TextFormat format, const SampleSettings&) {
+std::string gameBlock(TextFormat format, const FactSources& sources) {
     return bullet("The menu's title reads \"" + std::string(titleWords(MAIN_MENU_TITLE)) + "\".",
                   format) +
-           spawnBullet(format) + waitBullet(format) +
+           spawnBullet(format) + waitBullet(format, sources.measured) +
            bullet("Holding " + buttonWord(KEY_UP) + " or " + buttonWord(KEY_DOWN) +
-                      " moves the highlight about " + timesASecond() + " times a second.",
+                      " moves the highlight " + timesASecond(sources.measured.moveIntervalMs) + ".",
                   format) +
            bullet(buttonWordOpening(KEY_LEFT) + " and " + buttonWord(KEY_RIGHT) + " walk all " +
                       numberWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +
@@ -351,7 +383,7 @@ std::string gameBlock(TextFormat format, const SampleSettings&) {
 
 struct Block {
     const char* name;
-    std::string (*make)(TextFormat, const SampleSettings&);
+    std::string (*make)(TextFormat, const FactSources&);
 };
 
 constexpr Block BLOCKS[] = {
@@ -432,7 +464,7 @@ std::vector<KeyRun> listedKeys() {
     return keys;
 }
 
-FilledText fillFacts(std::string_view text, TextFormat format, const SampleSettings& sample) {
+FilledText fillFacts(std::string_view text, TextFormat format, const FactSources& sources) {
     FilledText filled;
     const Block* open = nullptr;
     int openLine = 0;
@@ -462,7 +494,7 @@ FilledText fillFacts(std::string_view text, TextFormat format, const SampleSetti
                 filled.error = lineError(number, "'" + std::string(BLOCK_END) + "' ends no block");
                 break;
             }
-            const std::string generated = open->make(format, sample);
+            const std::string generated = open->make(format, sources);
             std::vector<std::string> generatedLines = linesOf(generated);
             if (generatedLines != committed)
                 filled.stale.push_back({open->name, openLine, committed, generatedLines});
@@ -497,7 +529,7 @@ std::string describeStale(const StaleBlock& block) {
         ++tail;
     }
     std::string out = "block '" + block.name + "' of line " + std::to_string(block.line) +
-                      " differs from the tables:\n";
+                      " differs from what the tables and the plug-in give:\n";
     for (std::size_t i = head; i < was.size() - tail; ++i) out += "  -" + was[i] + "\n";
     for (std::size_t i = head; i < is.size() - tail; ++i) out += "  +" + is[i] + "\n";
     return out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/settings_line.h"
+#include "tools/measured.h"
 
 namespace tool {
 
@@ -24,6 +25,13 @@ struct SampleSettings {
 // The sample as the checker reads a settings file; an error message when it leaves a button
 // unbound or the first favourite without a name, else empty.
 std::string readSample(std::string_view bytes, SampleSettings& sample);
+
+// What the blocks are made from besides the tables: the sample's keys and favourite, and
+// the plug-in's behaviour as measured.
+struct FactSources {
+    SampleSettings sample;
+    MeasuredBehaviour measured;
+};
 
 // A run of key codes the texts list as one entry ("A to Z"), or a single key.
 struct KeyRun {
@@ -42,6 +50,9 @@ std::vector<KeyRun> listedKeys();
 std::string sizeWords(std::size_t bytes);
 std::string durationWords(std::uint32_t ms);
 std::string turnWords(float degrees);
+// How often a thing that recurs each `intervalMs` (more than 0) happens, rounded to whole
+// times: "about six times a second", "about twice a second", "less than once a second".
+std::string timesASecond(std::uint32_t intervalMs);
 
 // A block whose committed lines differ from what the tables give.
 struct StaleBlock {
@@ -57,7 +68,7 @@ struct FilledText {
     std::string error;  // a marker out of place or a block of no known name
 };
 
-FilledText fillFacts(std::string_view text, TextFormat format, const SampleSettings& sample);
+FilledText fillFacts(std::string_view text, TextFormat format, const FactSources& sources);
 
 // The block's name and line, and the lines that differ: "-" as committed, "+" as made.
 std::string describeStale(const StaleBlock& block);

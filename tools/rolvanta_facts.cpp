@@ -1,8 +1,10 @@
-// rolvanta-facts: checks the facts blocks of the players' texts against the tables, or
-// fills them anew (scripts/facts). A developer tool; nothing of it ships.
+// rolvanta-facts: checks the facts blocks of the players' texts against the tables and
+// the plug-in's measured behaviour, or fills them anew (scripts/facts). A developer
+// tool; nothing of it ships.
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,9 @@ constexpr int EXIT_USAGE = 2;
 const char USAGE[] =
     "usage: rolvanta-facts --sample INI [--write] FILE...\n"
     "  Fills each FILE's blocks between '<!-- facts: NAME -->' and '<!-- /facts -->' from\n"
-    "  the tables and the sample settings INI: Markdown for a .md file, plain text for\n"
-    "  others. Without --write it changes nothing and fails, naming each block that\n"
-    "  differs.\n";
+    "  the tables, the sample settings INI and what the plug-in does with them on the\n"
+    "  simulated host: Markdown for a .md file, plain text for others. Without --write it\n"
+    "  changes nothing and fails, naming each block that differs.\n";
 
 bool readFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -63,9 +65,16 @@ int main(int argc, char** argv) {
 
     std::string sampleBytes;
     if (!readFile(samplePath, sampleBytes)) return usageError("cannot read " + samplePath);
-    tool::SampleSettings sample;
-    const std::string sampleError = tool::readSample(sampleBytes, sample);
+    tool::FactSources sources;
+    const std::string sampleError = tool::readSample(sampleBytes, sources.sample);
     if (!sampleError.empty()) return usageError(samplePath + ": " + sampleError);
+    try {
+        sources.measured = tool::measureBehaviour(samplePath);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "rolvanta-facts: measuring the plug-in with " << samplePath << ": "
+                  << error.what() << "\n";
+        return EXIT_USAGE;
+    }
 
     int status = 0;
     for (const std::string& path : files) {
@@ -73,7 +82,7 @@ int main(int argc, char** argv) {
         if (!readFile(path, text)) return usageError("cannot read " + path);
         const tool::TextFormat format =
             endsWith(path, ".md") ? tool::TextFormat::Markdown : tool::TextFormat::Plain;
-        const tool::FilledText filled = tool::fillFacts(text, format, sample);
+        const tool::FilledText filled = tool::fillFacts(text, format, sources);
         if (!filled.error.empty()) {
             std::cerr << path << ": " << filled.error << "\n";
             return EXIT_USAGE;
@@ -95,6 +104,6 @@ int main(int argc, char** argv) {
         }
         if (!write) status = EXIT_STALE;
     }
-    if (status != 0) std::cerr << "scripts/facts fills the blocks anew from the tables.\n";
+    if (status != 0) std::cerr << "scripts/facts fills the blocks anew.\n";
     return status;
 }

@@ -70,6 +70,34 @@ TEST_F(CategoryMenu, ASelectStillHeldAfterTheOpeningDelayCreatesTheFirstModel) {
     EXPECT_EQ(host.world().vehicles[0].model, "AKUMA");
 }
 
+// Held, into does nothing in the main menu; select opens "Bikes" and goes on creating its
+// first vehicle on one spot, and into on the page does the same and seats the player,
+// who ends in the newest.
+TEST_F(CategoryMenu, HeldSelectAndIntoGoOnCreatingOnOneSpotAndOnlyIntoSeats) {
+    start();
+    openMainMenu();
+    const int beepsBefore = beeps();
+    hold(INTO_KEY, 600);
+    EXPECT_EQ(beeps(), beepsBefore);
+    EXPECT_EQ(screen().title, title("MIRKOVA"));
+    const auto& vehicles = host.world().vehicles;
+    EXPECT_TRUE(vehicles.empty());
+    constexpr std::size_t IN_A_ROW = 3;
+    for (const std::uint32_t key : {SELECT_KEY, INTO_KEY}) {
+        SCOPED_TRACE(key);
+        const std::size_t before = vehicles.size();
+        host.press(key);
+        ASSERT_TRUE(host.runUntil([&] { return vehicles.size() == before + IN_A_ROW; }));
+        host.release(key);
+        for (std::size_t i = before; i < vehicles.size(); ++i) {
+            EXPECT_EQ(vehicles[i].model, "AKUMA");
+            EXPECT_EQ(vehicles[i].x, vehicles[0].x);
+            EXPECT_EQ(vehicles[i].y, vehicles[0].y);
+        }
+        EXPECT_EQ(host.world().player.vehicle, key == INTO_KEY ? vehicles.back().handle : 0);
+    }
+}
+
 TEST_F(CategoryMenu, IntoIsIgnoredOnTrailersWhereSelectStillWorks) {
     start();
     openMainMenuEntry(TRAILERS_ENTRY);

@@ -1,0 +1,103 @@
+#include "tools/measured.h"
+
+#include <stdexcept>
+
+#include "settings/settings.h"
+#include "sim/host.h"
+#include "tools/session.h"
+
+namespace tool {
+
+namespace {
+
+// Longer than any wait a menu or a spawn makes: a session that sees nothing by then
+// reports the plug-in as stuck rather than waiting for ever.
+constexpr std::uint32_t PATIENCE_MS = 20000;
+
+class Session {
+public:
+    Session(const std::string& gameFolder, const KeyBindings& keys)
+        : host_(startPluginIn(gameFolder, ScreenSize{}, false)), keys_(keys) {}
+
+    std::uint32_t key(int slot) const { return static_cast<std::uint32_t>(keys_.keys[slot]); }
+    void press(int slot) { host_.press(key(slot)); }
+    void release(int slot) { host_.release(key(slot)); }
+
+    // Runs frames until the plug-in has beeped `count` times in all; the tick of that
+    // beep.
+    std::uint32_t untilBeep(std::size_t count, const char* what) {
+        const auto& sounds = host_.world().sounds;
+        if (!host_.runUntil([&] { return sounds.size() >= count; }, PATIENCE_MS))
+            throw std::runtime_error(std::string("the plug-in never ") + what);
+        return sounds[count - 1].tick;
+    }
+    std::size_t beeps() const { return host_.world().sounds.size(); }
+
+    // Presses a button and holds it until the beep of its action.
+    std::uint32_t act(int slot, const char* what) {
+        press(slot);
+        const std::uint32_t tick = untilBeep(beeps() + 1, what);
+        release(slot);
+        return tick;
+    }
+
+    // Opens the main menu and moves its highlight down to `entry`.
+    void reachEntry(int entry) {
+        act(KEY_ACTIVATE, "opened the main menu");
+        for (int move = 0; move < entry; ++move) act(KEY_DOWN, "moved the highlight");
+    }
+
+    // Runs frames until the world holds `count` vehicles; the frame the last was made in.
+    std::uint64_t untilVehicles(std::size_t count) {
+        const auto& vehicles = host_.world().vehicles;
+        if (!host_.runUntil([&] { return vehicles.size() >= count; }, PATIENCE_MS))
+            throw std::runtime_error("a held select never created a vehicle");
+        return vehicles[count - 1].frame;
+    }
+
+private:
+    sim::Host& host_;
+    KeyBindings keys_;
+};
+
+// Select opens the entry and down, held with it, acts as soon as the new menu listens;
+// select is let go at once, before the menu settles.
+std::uint32_t settleOf(const std::string& folder, const KeyBindings& keys, int entry) {
+    Session session(folder, keys);
+    session.reachEntry(entry);
+    session.press(KEY_DOWN);
+    const std::uint32_t opened = session.act(KEY_SELECT, "opened a main-menu entry");
+    const std::uint32_t listened = session.untilBeep(session.beeps() + 1, "listened after opening");
+    return listened - opened;
+}
+
+std::uint32_t moveInterval(const std::string& folder, const KeyBindings& keys) {
+    Session session(folder, keys);
+    session.reachEntry(0);
+    session.press(KEY_DOWN);
+    const std::uint32_t first = session.untilBeep(session.beeps() + 1, "moved a held highlight");
+    return session.untilBeep(session.beeps() + 1, "moved a held highlight again") - first;
+}
+
+std::uint32_t spawnInterval(const std::string& folder, const KeyBindings& keys) {
+    Session session(folder, keys);
+    session.reachEntry(0);
+    session.press(KEY_SELECT);
+    const std::uint64_t first = session.untilVehicles(1);
+    return static_cast<std::uint32_t>((session.untilVehicles(2) - first) * sim::FRAME_MS);
+}
+
+}  // namespace
+
+MeasuredBehaviour measureBehaviour(const std::string& samplePath) {
+    const GameFolder folder(samplePath);
+    const KeyBindings keys = readSettingsLikeThePlugin(folder.path()).bindings;
+    MeasuredBehaviour measured;
+    for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry)
+        measured.settleMs[entry] = settleOf(folder.path(), keys, entry);
+    measured.moveIntervalMs = moveInterval(folder.path(), keys);
+    measured.spawnIntervalMs = spawnInterval(folder.path(), keys);
+    return measured;
+}
+
+}  // namespace tool
