@@ -40,6 +40,8 @@ constexpr int PANEL_ROWS = 3                                            // title
                            + 1 + static_cast<int>(PANEL_LIST_ROWS) + 1  // vehicles, gap
                            + 1 + static_cast<int>(PANEL_LIST_ROWS);     // sounds
 constexpr int PANEL_NATURAL_HEIGHT = 2 * PANEL_MARGIN + PANEL_ROWS * PANEL_LINE_HEIGHT;
+// Below this the panel's text is too small to read: it is cut at the bottom instead.
+constexpr float PANEL_SMALLEST_SCALE = 0.55f;
 
 struct PanelInfo {
     std::string title = "rolvanta-sim";

@@ -21,9 +21,6 @@ constexpr const char* FACE_FILES[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "
 constexpr int REFERENCE_POINTS = 100;
 constexpr std::size_t TEXT_CACHE_LIMIT = 2048;
 
-// Below this the panel's text is too small to read: it is cut at the bottom instead.
-constexpr float PANEL_SMALLEST_SCALE = 0.55f;
-
 int toPixel(float units, float pixelsPerUnit) {
     return static_cast<int>(std::lround(units * pixelsPerUnit));
 }

@@ -1,16 +1,18 @@
 # Puts the settings page together: page.html with page.css, the WebAssembly module's
-# script and its wasm (in base64, for the page to hand to the module), keymap.js, page.js and the sample settings put in, as one
-# file that needs nothing else.
+# script and its wasm (in base64, for the page to hand to the module), the page's scripts
+# bundled as one (SCRIPT) and the sample settings put in, as one file that needs nothing
+# else.
 #
 #   cmake -DSOURCE_DIR=web -DMODULE=rolvanta_page.js -DWASM=rolvanta_page.wasm
-#         -DSAMPLE_INI=examples/Rolvanta.ini -DOUTPUT=Rolvanta-settings.html -P build_page.cmake
+#         -DSAMPLE_INI=examples/Rolvanta.ini -DSCRIPT=page.bundle.js
+#         -DOUTPUT=Rolvanta-settings.html -P build_page.cmake
 #
 # Nothing of the build (a time, a folder) goes into the page: the same sources give the
 # same bytes.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/windows_text.cmake)
 
-foreach(variable SOURCE_DIR MODULE WASM SAMPLE_INI OUTPUT)
+foreach(variable SOURCE_DIR MODULE WASM SAMPLE_INI SCRIPT OUTPUT)
   if(NOT ${variable})
     message(FATAL_ERROR "${variable} must be set")
   endif()
@@ -30,8 +32,7 @@ endfunction()
 file(READ "${SOURCE_DIR}/page.html" page)
 file(READ "${SOURCE_DIR}/page.css" style)
 read_script("${MODULE}" module)
-read_script("${SOURCE_DIR}/keymap.js" keymap)
-read_script("${SOURCE_DIR}/page.js" script)
+read_script("${SCRIPT}" script)
 
 # The wasm in base64, by coreutils' base64 (CMake has none).
 execute_process(COMMAND base64 -w 0 "${WASM}" OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)
@@ -47,7 +48,7 @@ string(REPLACE "\"" "\\\"" sample "${sample}")
 string(REPLACE "<" "\\x3c" sample "${sample}")
 string(REPLACE "\n" "\\r\\n" sample "${sample}")
 
-set(scripts "<script>\n${module}</script>\n<script>\nconst SAMPLE_SETTINGS = \"${sample}\";\nconst WASM_BASE64 = \"${wasm}\";\n</script>\n<script>\n${keymap}</script>\n<script>\n${script}</script>")
+set(scripts "<script>\n${module}</script>\n<script>\nconst SAMPLE_SETTINGS = \"${sample}\";\nconst WASM_BASE64 = \"${wasm}\";\n</script>\n<script>\n${script}</script>")
 foreach(marker "/*PAGE_STYLE*/" "<!--PAGE_SCRIPTS-->")
   string(FIND "${page}" "${marker}" at)
   if(at EQUAL -1)

@@ -46,9 +46,13 @@ constexpr mode_t FOLDER_MODE = 0755;
 // The name the report gives the file, as `rolvanta-sim check Rolvanta.ini` does.
 constexpr char CHECKED_NAME[] = "Rolvanta.ini";
 constexpr char CHECK_PROGRAM[] = "rolvanta-sim check";
-// The preview's frames drawn at most per call, so a page that was hidden catches up
+// The preview's frames run at most per call, so a page that was hidden catches up
 // without a long stall.
 constexpr int MOST_FRAMES_PER_STEP = 30;
+// The preview's picture at the size rolvanta-sim's play and replay draw: the game screen
+// with the panel beside it.
+constexpr int PREVIEW_WIDTH = tool::ScreenSize().width + tool::PANEL_WIDTH;
+constexpr int PREVIEW_HEIGHT = tool::ScreenSize().height;
 
 std::string result;
 std::string file;  // the settings file as edited
@@ -220,7 +224,8 @@ EMSCRIPTEN_KEEPALIVE void setFavourite(int index, const char* name) {
 // checker's short words and the players' sentence), the favourites' keys, every code of
 // the keyboard table with its name and whether the game's keyboard handler can ever see
 // it down, the plug-in's read limits, the catalogue's size, the favourites menu's title,
-// the host library's file and the words for each file problem.
+// the host library's file, the words for each file problem, the button that opens the
+// menu and what the menu shows for a favourite it rejects.
 EMSCRIPTEN_KEEPALIVE void describeFacts() {
     result = "{\"buttons\":[";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
@@ -245,7 +250,9 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
               ",\"modelCount\":" + std::to_string(tool::catalogueModelCount()) +
               ",\"favouritesTitle\":" +
               tool::jsonString(titleWords(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
-              ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) + ",\"problems\":[";
+              ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) +
+              ",\"activateSlot\":" + std::to_string(KEY_ACTIVATE) +
+              ",\"favouriteRejected\":" + tool::jsonString(FAVORITE_REJECTED) + ",\"problems\":[";
     for (int problem = 0; problem < static_cast<int>(editor::FileProblem::Count); ++problem)
         result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
     result += "]}";
@@ -285,7 +292,8 @@ EMSCRIPTEN_KEEPALIVE int previewFrameMs() { return static_cast<int>(sim::HostOpt
 // The last frame's drawing, the panel, and the native calls of the last frame that drew,
 // as trace.txt writes them.
 EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson(); }
-// The colours around the game screen and the panel's geometry.
+// The colours around the game screen, the panel's geometry, the picture's size and the
+// frames the page runs at most between two of its ticks.
 EMSCRIPTEN_KEEPALIVE void previewLayout() {
     result = "{\"backdrop\":" + json(tool::BACKDROP) + ",\"letterbox\":" + json(tool::LETTERBOX) +
              ",\"panelBack\":" + json(tool::PANEL_BACK) +
@@ -294,7 +302,11 @@ EMSCRIPTEN_KEEPALIVE void previewLayout() {
              ",\"panelMargin\":" + std::to_string(tool::PANEL_MARGIN) +
              ",\"panelTextHeight\":" + std::to_string(tool::PANEL_TEXT_HEIGHT) +
              ",\"panelLineHeight\":" + std::to_string(tool::PANEL_LINE_HEIGHT) +
-             ",\"panelHeight\":" + std::to_string(tool::PANEL_NATURAL_HEIGHT) + "}";
+             ",\"panelHeight\":" + std::to_string(tool::PANEL_NATURAL_HEIGHT) +
+             ",\"panelSmallestScale\":" + json(tool::PANEL_SMALLEST_SCALE) +
+             ",\"width\":" + std::to_string(PREVIEW_WIDTH) +
+             ",\"height\":" + std::to_string(PREVIEW_HEIGHT) +
+             ",\"mostFramesPerStep\":" + std::to_string(MOST_FRAMES_PER_STEP) + "}";
 }
 
 }  // extern "C"

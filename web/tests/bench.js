@@ -61,10 +61,7 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
     );
     const cost = await page.evaluate((frames) => {
       const start = performance.now();
-      for (let i = 0; i < frames; ++i) {
-        M._previewStep(1);
-        previewFrame();
-      }
+      for (let i = 0; i < frames; ++i) window.rolvanta.runPreviewFrame();
       return (performance.now() - start) / frames;
     }, COST_FRAMES);
     console.log(

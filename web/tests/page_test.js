@@ -330,11 +330,7 @@ describe('the settings page in ' + BROWSER, () => {
     assert.deepEqual(wrong, []);
     // Every name the browser's keys are mapped to is one the tools' key table knows, so
     // no key is lost to a misspelt name.
-    const unknown = await page.evaluate(() =>
-      Object.values(WINDOWS_KEY_NAMES)
-        .concat(Object.values(NUMPAD_WITHOUT_NUM_LOCK))
-        .filter((name) => !(name in state.codeOfName)),
-    );
+    const unknown = await page.evaluate(() => window.rolvanta.unknownKeyNames());
     assert.deepEqual(unknown, []);
     await browsers.closePage(page);
   });

@@ -1,4 +1,3 @@
-'use strict';
 // The browser's key events as the game's keyboard handler gets them: the Windows
 // virtual-key code of a WM_KEYDOWN message. This table is the one place that maps
 // KeyboardEvent.code (the key's place on the keyboard) to keys; it names them as the
@@ -106,9 +105,13 @@ const US_PUNCTUATION = {
   Quote: '\'"',
 };
 
+// Every name a key of the browser is given, for the tests to find each in the tools' table.
+export const mappedKeyNames = () =>
+  Object.values(WINDOWS_KEY_NAMES).concat(Object.values(NUMPAD_WITHOUT_NUM_LOCK));
+
 // The code the game's keyboard handler gets for this KeyboardEvent, or null when the
 // page cannot know it. `codeOfName` gives the code of a key name.
-function windowsKeyCode(event, codeOfName) {
+export function windowsKeyCode(event, codeOfName) {
   return codeOfName[windowsKeyName(event)] ?? null;
 }
 

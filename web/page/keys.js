@@ -1,0 +1,150 @@
+// The buttons' keys: pressed while the page listens, or typed as a code.
+import * as bridge from './bridge.js';
+import { $, fromTemplate } from './dom.js';
+import { windowsKeyCode } from './keymap.js';
+import { fillFindings } from './report.js';
+import { edit } from './settings.js';
+import { state } from './state.js';
+
+export function keyText(code) {
+  const key = state.facts.keys[code];
+  return key && key.name ? key.name + ' (' + code + ')' : String(code);
+}
+
+const keyRow = (slot) => $('keys').tBodies[0].rows[slot];
+
+function keyMessage(slot, text) {
+  keyRow(slot).querySelector('.message.bad').textContent = text;
+}
+
+export function keyCodeRange() {
+  return state.facts.firstKeyCode + ' to ' + (state.facts.limit - 1);
+}
+
+// Why a code cannot be chosen, or '' when it can.
+function whyNotCode(code) {
+  const range = 'from ' + keyCodeRange();
+  if (!Number.isInteger(code)) return 'A key code is a whole number ' + range + '.';
+  if (code < state.facts.firstKeyCode || code >= state.facts.limit)
+    return 'The game never sends the code ' + code + ': key codes go ' + range + '.';
+  if (state.facts.keys[code].neverDown) {
+    const name = state.facts.keys[code].name;
+    return 'The code ' + code + ' is a mouse button (' + name + '): the plug-in only hears keys.';
+  }
+  return '';
+}
+
+function setKey(slot, code) {
+  const why = whyNotCode(code);
+  keyMessage(slot, why);
+  if (why) return false;
+  if (state.report.buttons[slot].code !== code || state.report.buttons[slot].line === null)
+    edit(() => bridge.setKey(slot, code));
+  return true;
+}
+
+function chooseCode(slot, text) {
+  setKey(slot, /^\d+$/.test(text) ? Number(text) : NaN);
+}
+
+function startListening(slot) {
+  stopListening();
+  if (state.problem !== 0) return;
+  state.listening = slot;
+  labelPress(slot, true);
+  keyMessage(slot, '');
+}
+
+export function stopListening() {
+  if (state.listening < 0) return;
+  labelPress(state.listening, false);
+  state.listening = -1;
+}
+
+// The press button's words: what to do now, and for a screen reader which button it is.
+function labelPress(slot, listening) {
+  const button = keyRow(slot).querySelector('.press');
+  const name = state.facts.buttons[slot].name;
+  button.classList.toggle('listening', listening);
+  button.setAttribute('aria-pressed', String(listening));
+  button.textContent = listening ? 'Press the key now (Esc cancels)' : 'Press a key';
+  const label = listening ? name + ': press the key now (Esc cancels)' : 'Press a key for ' + name;
+  button.setAttribute('aria-label', label);
+}
+
+function cancelListening() {
+  const slot = state.listening;
+  stopListening();
+  const esc = state.codeOfName.Esc;
+  keyMessage(slot, 'Not changed. To use Esc itself, type its code, ' + esc + ', and choose Set.');
+}
+
+// While a button waits for its key, the next key pressed anywhere is its key; Esc
+// cancels.
+function listenedKey(event) {
+  if (state.listening < 0) return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (event.key === 'Escape') return cancelListening();
+  const slot = state.listening;
+  stopListening();
+  const code = windowsKeyCode(event, state.codeOfName);
+  if (code === null) {
+    const which = event.code ? ' (' + event.code + ')' : '';
+    keyMessage(
+      slot,
+      'The page cannot tell which code your keyboard gives this key' +
+        which +
+        ': type its code instead.',
+    );
+    return;
+  }
+  setKey(slot, code);
+}
+
+export function wireKeys() {
+  document.addEventListener('keydown', listenedKey, true);
+}
+
+// The rows, made once.
+export function buildKeyRows() {
+  const keys = $('keys').tBodies[0];
+  state.facts.buttons.forEach((button, slot) => {
+    const row = fromTemplate('key-row');
+    keys.append(row);
+    row.querySelector('.name').textContent = button.name;
+    row.querySelector('.words').textContent = button.sentence;
+    const press = row.querySelector('.press');
+    press.addEventListener('click', () =>
+      state.listening === slot ? cancelListening() : startListening(slot),
+    );
+    const input = row.querySelector('input');
+    input.min = state.facts.firstKeyCode;
+    input.max = state.facts.limit - 1;
+    input.setAttribute('aria-label', 'Key code for ' + button.name);
+    const set = row.querySelector('.set');
+    set.setAttribute('aria-label', 'Set the code for ' + button.name);
+    const chosen = () => chooseCode(slot, input.value.trim());
+    set.addEventListener('click', chosen);
+    input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') chosen();
+    });
+    labelPress(slot, false);
+  });
+}
+
+export function renderKeys(findings) {
+  const buttons = state.report.buttons;
+  state.facts.buttons.forEach((button, slot) => {
+    const row = keyRow(slot);
+    const bound = buttons[slot].code;
+    const sharing = buttons
+      .map((b, other) => (other !== slot && bound !== null && b.code === bound ? b.name : null))
+      .filter((name) => name !== null);
+    row.classList.toggle('shared', sharing.length > 0);
+    row.querySelector('.key').textContent = bound === null ? 'unbound' : keyText(bound);
+    const shared = row.querySelector('.shared-with');
+    shared.textContent = sharing.length ? 'also the key of ' + sharing.join(', ') : '';
+    fillFindings(row.querySelector('.findings'), findings[slot], true);
+  });
+}

@@ -1,0 +1,93 @@
+// The settings page: the file being edited lives in the WebAssembly module (page_api.cpp),
+// which edits it, checks it with the checker of rolvanta-check and runs the plug-in on
+// the simulated host for the preview. The page shows all that and carries the player's
+// choices to it; it reads settings only through the module.
+import * as bridge from './bridge.js';
+import { $ } from './dom.js';
+import { buildFavouriteRows } from './favourites.js';
+import { openSample, wireFile } from './file.js';
+import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
+import { mappedKeyNames } from './keymap.js';
+import { previewTick, runPreviewFrame, setUpPreview, startPreview } from './preview.js';
+import { describeError, showNotice } from './report.js';
+import { currentBytes } from './settings.js';
+import { state } from './state.js';
+
+// For the page's tests and benchmark: the state, read-only, and the preview's clock.
+window.rolvanta = {
+  ready: null, // true once the page works, false when it could not start
+  readyMs: null,
+  revision: () => state.revision,
+  reportText: () => state.reportText,
+  reportJson: () => state.report,
+  fileBytes: () => Array.from(currentBytes()),
+  fileProblem: () => state.problem,
+  previewCalls: () => state.preview.frame.calls.slice(),
+  framesDrawn: () => state.preview.drawn,
+  previewFrame: () => state.preview.frame.frame,
+  frameMs: () => state.preview.frameMs,
+  keys: () => state.report.buttons.map((b) => b.code),
+  runPreviewFrame,
+  // The names the page gives the browser's keys that the tools' key table lacks.
+  unknownKeyNames: () => mappedKeyNames().filter((name) => !(name in state.codeOfName)),
+  // The preview's clock stopped where its last frame ran; advance(ms) moves it on as a
+  // browser drawing a frame each frameMs would.
+  stopClock: () => {
+    state.clock.manual = true;
+    state.clock.time = state.preview.clock;
+  },
+  advance: (ms) => {
+    for (let left = ms; left > 0; left -= state.preview.frameMs) {
+      state.clock.time += Math.min(left, state.preview.frameMs);
+      previewTick();
+    }
+  },
+};
+
+// The facts the page's own text states, from the module.
+function showFacts() {
+  const facts = {
+    keyCodeRange: keyCodeRange(),
+    modelCount: state.facts.modelCount,
+    favouriteCount: state.facts.favouriteKeys.length,
+    favouritesTitle: state.facts.favouritesTitle,
+    hostLibrary: state.facts.hostLibrary,
+  };
+  for (const element of document.querySelectorAll('[data-fact]'))
+    element.textContent = facts[element.dataset.fact];
+}
+
+async function start() {
+  await bridge.startModule();
+  state.facts = bridge.facts();
+  showFacts();
+  state.codeOfName = Object.fromEntries(
+    state.facts.keys.filter((k) => k.name).map((k) => [k.name, k.code]),
+  );
+  state.catalogue = bridge.catalogue();
+  setUpPreview();
+  buildKeyRows();
+  buildFavouriteRows();
+  openSample();
+  startPreview();
+  for (const control of document.querySelectorAll('button[data-needs-module]'))
+    control.disabled = false;
+  window.rolvanta.readyMs = performance.now();
+  requestAnimationFrame(previewTick);
+  return true;
+}
+
+wireFile();
+wireKeys();
+window.rolvanta.ready = start().catch((error) => {
+  $('file-status').textContent = 'The page could not start.';
+  showNotice(
+    'The page could not start its settings engine (' +
+      describeError(error) +
+      '). ' +
+      'Reload the page. If that does not help, this file may be damaged: take ' +
+      'Rolvanta-settings.html from the zip again, or use rolvanta-check.exe from the zip to check ' +
+      'Rolvanta.ini.',
+  );
+  return false;
+});

@@ -1,0 +1,32 @@
+// Shows the file as it stands after every open, edit and save.
+import { $ } from './dom.js';
+import { renderFavourites } from './favourites.js';
+import { keyText, renderKeys } from './keys.js';
+import { drawPreview } from './preview.js';
+import { placeFindings, fillFindings, renderOtherLines } from './report.js';
+import { unsaved } from './settings.js';
+import { state } from './state.js';
+
+export function render() {
+  const readOnly = state.problem !== 0;
+  document.body.classList.toggle('read-only', readOnly);
+  const status = $('file-status');
+  status.textContent = 'Editing: ' + state.name + (readOnly ? ' (to look at only)' : '');
+  status.classList.toggle('unsaved', unsaved());
+  $('save').disabled = readOnly || !unsaved();
+  $('save').textContent = state.handle ? 'Save' : 'Save (download)';
+  $('download').disabled = readOnly;
+  $('problem').hidden = !readOnly;
+  $('problem').textContent = state.facts.problems[state.problem];
+
+  const places = placeFindings();
+  fillFindings($('general'), places.general, true);
+  renderKeys(places.keys);
+  renderFavourites(places.favourites, readOnly);
+  renderOtherLines(places.other);
+  $('report').textContent = state.reportText;
+  const activate = state.report.buttons[state.facts.activateSlot];
+  $('activate-name').textContent = activate.code !== null ? keyText(activate.code) : 'unbound';
+  $('tab-bound').hidden = !state.report.buttons.some((b) => b.code === state.codeOfName.Tab);
+  if (state.preview.frame) drawPreview();
+}

@@ -1,0 +1,82 @@
+// The checker's findings beside the rows they are about, and the notices about the page
+// or the file as a whole.
+import { $ } from './dom.js';
+import { state } from './state.js';
+
+const SEVERITY_WORDS = { error: 'does not work', warning: 'check this', note: 'note' };
+
+// A message about the page or the file as a whole: what went wrong and what to do.
+export function showNotice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = text === '';
+}
+
+export function clearMessages() {
+  showNotice('');
+  for (const message of document.querySelectorAll('.message.bad')) message.textContent = '';
+}
+
+// Runs an action started by the player; a failure becomes a notice instead of being lost.
+export async function noticeOnFailure(action, what) {
+  try {
+    await action();
+  } catch (error) {
+    showNotice(what + ' (' + describeError(error) + ').');
+  }
+}
+
+export function describeError(error) {
+  if (!error) return 'no reason given';
+  return (error.name && error.name !== 'Error' ? error.name + ': ' : '') + (error.message || error);
+}
+
+// Each finding goes beside the buttons and favourites it is about, as the checker names
+// them; one about a line and neither under "Other lines"; the rest at the top.
+export function placeFindings() {
+  const places = {
+    keys: state.facts.buttons.map(() => []),
+    favourites: state.facts.favouriteKeys.map(() => []),
+    general: [],
+    other: new Map(),
+  };
+  const slotOf = Object.fromEntries(state.facts.buttons.map((b, slot) => [b.name, slot]));
+  for (const finding of state.report.findings) {
+    for (const name of finding.buttons) places.keys[slotOf[name]].push(finding);
+    for (const number of finding.favourites) places.favourites[number - 1].push(finding);
+    if (finding.buttons.length + finding.favourites.length > 0) continue;
+    if (finding.line === null) places.general.push(finding);
+    else places.other.set(finding.line, (places.other.get(finding.line) || []).concat(finding));
+  }
+  return places;
+}
+
+function findingElement(finding, withLine) {
+  const item = document.createElement('div');
+  item.className = 'finding ' + finding.severity;
+  const severity = document.createElement('span');
+  severity.className = 'severity';
+  severity.textContent = SEVERITY_WORDS[finding.severity] + ': ';
+  item.append(severity);
+  if (withLine && finding.line !== null) item.append('line ' + finding.line + ': ');
+  item.append(finding.message);
+  return item;
+}
+
+export function fillFindings(container, findings, withLine) {
+  container.replaceChildren(...findings.map((f) => findingElement(f, withLine)));
+}
+
+export function renderOtherLines(lines) {
+  const other = $('other');
+  other.replaceChildren();
+  for (const [line, findings] of [...lines.entries()].sort((a, b) => a[0] - b[0])) {
+    const text = document.createElement('div');
+    text.className = 'message';
+    const shown = document.createElement('span');
+    shown.className = 'line-text';
+    shown.textContent = state.report.lines[line - 1] ? state.report.lines[line - 1].text : '';
+    text.append('Line ' + line + ': ', shown);
+    other.append(text, ...findings.map((f) => findingElement(f, false)));
+  }
+  $('other-section').hidden = lines.size === 0;
+}

@@ -1,0 +1,57 @@
+// The settings file being edited: opened into the module, checked after every change
+// and compared with what was last saved.
+import * as bridge from './bridge.js';
+import { stopListening } from './keys.js';
+import { render } from './render.js';
+import { clearMessages } from './report.js';
+import { state } from './state.js';
+
+export const currentBytes = bridge.fileBytes;
+
+function sameBytes(a, b) {
+  if (!a || !b || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+export function unsaved() {
+  return state.saved !== null && !sameBytes(currentBytes(), state.saved);
+}
+
+// Opens `bytes` as the file being edited; `name` says what it is.
+export function openBytes(bytes, name, handle) {
+  const question =
+    'Your changes to ' + state.name + ' are not saved. Open another file and lose them?';
+  if (unsaved() && !confirm(question)) return false;
+  bridge.setFile(bytes);
+  state.name = name;
+  state.handle = handle || null;
+  state.saved = bytes.slice();
+  state.problem = bridge.fileProblem();
+  stopListening();
+  clearMessages();
+  refresh();
+  return true;
+}
+
+// After every change: check the file, show it, and give it to the preview.
+function refresh() {
+  state.report = bridge.reportJson();
+  state.reportText = bridge.reportText();
+  state.lines = bridge.lineRoles();
+  bridge.previewUseFile();
+  ++state.revision;
+  render();
+}
+
+export function edit(change) {
+  if (state.problem !== 0) return;
+  change();
+  refresh();
+}
+
+export function markSaved(bytes) {
+  state.saved = bytes;
+  ++state.revision;
+  render();
+}

@@ -1,0 +1,35 @@
+// The page's one state: the file being edited and what the module says of it, the key
+// being listened for, the suggestions open, the preview and its clock.
+export const state = {
+  module: null, // the WebAssembly module (bridge.js alone calls it)
+  facts: null, // the module's facts: buttons, key names and codes, limits, words
+  codeOfName: {}, // a key's code by its name in facts.keys
+  catalogue: [],
+
+  name: null, // what the page says it is editing
+  handle: null, // a FileSystemFileHandle to save in place, when the browser gave one
+  saved: null, // the bytes as last opened or saved
+  problem: 0, // why the page opens it to look at only, or 0
+  report: null, // the checker's report, as JSON
+  reportText: '',
+  lines: [], // what each line is read for
+  revision: 0, // raised by every open, edit and save, for the tests to wait on
+
+  listening: -1, // the button whose key is being pressed, or -1
+
+  // The suggestions under the favourite being typed in.
+  suggestions: { input: null, index: -1, options: [], active: -1 },
+
+  preview: {
+    layout: null,
+    frameMs: 16,
+    clock: 0, // the time of the last frame run
+    events: [], // keys pressed and released, for the frames to come
+    frame: null,
+    held: new Set(),
+    drawn: 0,
+  },
+  // The preview's time: the browser's clock, or for the tests a clock they move
+  // themselves (window.rolvanta.stopClock).
+  clock: { manual: false, time: 0 },
+};
