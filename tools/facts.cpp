@@ -364,6 +364,24 @@ std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
                   format);
 }
 
+// The longest a menu leaves the file unread while it waits: after opening or a move.
+std::string longestWait(const MeasuredBehaviour& measured) {
+    const std::uint32_t* settles = measured.settleMs;
+    const std::uint32_t longest = std::max(
+        *std::max_element(settles, settles + MAIN_MENU_ENTRY_COUNT), measured.moveIntervalMs);
+    return durationWords(roundedSettle(longest));
+}
+
+std::string readingBlock(TextFormat format, const FactSources& sources) {
+    return bullet(
+        "The file is read again every frame, except while a menu waits after opening "
+        "or a move (" +
+            longestWait(sources.measured) +
+            " at most) and while a vehicle is being created: an edit takes effect as "
+            "soon as that is over, no restart needed.",
+        format);
+}
+
 // The "In the game" list: where vehicles appear and how the menus take held keys.
 std::string gameBlock(TextFormat format, const FactSources& sources) {
     return bullet("The menu's title reads \"" + std::string(titleWords(MAIN_MENU_TITLE)) + "\".",
@@ -387,13 +405,10 @@ struct Block {
 };
 
 constexpr Block BLOCKS[] = {
-    {"menu", menuBlock},
-    {"keys", keysBlock},
-    {"key-codes", keyCodesBlock},
-    {"key-rule", keyRuleBlock},
-    {"order", orderBlock},
-    {"limits", limitsBlock},
-    {"favourites", favouritesBlock},
+    {"menu", menuBlock},          {"keys", keysBlock},
+    {"key-codes", keyCodesBlock}, {"key-rule", keyRuleBlock},
+    {"order", orderBlock},        {"reading", readingBlock},
+    {"limits", limitsBlock},      {"favourites", favouritesBlock},
     {"game", gameBlock},
 };
 

@@ -42,6 +42,25 @@ TEST_F(FavoritesMenu, AnEditWhileOpenShowsFromTheNextPoll) {
     EXPECT_EQ(screen().title, title("MIRKOVA"));
 }
 
+// The file is not read while a menu waits after opening: an edit made then shows at the
+// menu's first poll, half a second after the select that opened it.
+TEST_F(FavoritesMenu, AnEditWhileTheMenuWaitsShowsWhenTheWaitEnds) {
+    start();
+    openMainMenu();
+    tap(UP_KEY);  // from "Bikes" round to "Favorites"
+    host.press(SELECT_KEY);
+    ASSERT_TRUE(host.runUntil([&] { return screen().title == title("Favorites"); }));
+    host.release(SELECT_KEY);
+    const std::uint32_t opened = host.tick();
+    std::string edited = STANDARD_INI;
+    edited.replace(edited.find("ADDER"), 5, "BMX");
+    writeIni(edited);
+    host.runFor(400);
+    EXPECT_EQ(screen().entries[0], "ADDER");
+    ASSERT_TRUE(host.runUntil([&] { return screen().entries[0] == "BMX"; }));
+    EXPECT_GE(host.tick() - opened, 500u);
+}
+
 // Select creates the highlighted favourite where the player stands; into on a name the
 // game does not know beeps and creates nothing, and the menu stays open.
 TEST_F(FavoritesMenu, SelectCreatesTheHighlightedFavoriteAndIntoOnADashOnlyBeeps) {
