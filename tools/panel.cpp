@@ -35,7 +35,8 @@ public:
     // The title and the time, then the settings file and why it cannot be read.
     void settingsFile(const PanelInfo& panel) {
         text(panel.title, true, PanelInk::Heading);
-        text(formatted("%.2f s", panel.seconds), false, PanelInk::Dim, PANEL_TIME_COLUMN);
+        if (panel.showSeconds)
+            text(formatted("%.2f s", panel.seconds), false, PanelInk::Dim, PANEL_TIME_COLUMN);
         next();
         text(panel.settingsFile, false, PanelInk::Dim);
         next();

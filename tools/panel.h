@@ -48,8 +48,10 @@ struct PanelInfo {
     std::string settingsFile;
     std::string settingsProblem;  // why the file cannot be read, when it cannot
     HeldBinding bindings[KEY_BINDING_COUNT];
-    double seconds;          // since the plug-in was loaded
-    std::uint32_t loadTick;  // the host's tick count at load
+    double seconds;           // since the plug-in was loaded
+    bool showSeconds = true;  // the settings page leaves the running time out: its picture
+                              // is drawn again only when something else changes
+    std::uint32_t loadTick;   // the host's tick count at load
     const std::vector<sim::Vehicle>* vehicles;
     const std::vector<sim::Sound>* sounds;
     std::vector<std::int32_t> heldKeys;

@@ -29,6 +29,7 @@
 #include "settings/settings.h"
 #include "settings/settings_line.h"
 #include "sim/host.h"
+#include "sim/menu_screen.h"
 #include "sim/world.h"
 #include "tools/panel.h"
 #include "tools/session.h"
@@ -117,6 +118,15 @@ void stepPreview() {
     host.clearCalls();
 }
 
+// The menu a frame shows, as the preview's text equivalent reads it.
+std::string menuJson(const sim::MenuScreen& menu) {
+    std::string out = "{\"title\":" + tool::jsonString(menu.title, tool::JsonText::Latin1) +
+                      ",\"active\":" + std::to_string(menu.active) + ",\"entries\":[";
+    for (std::size_t i = 0; i < menu.entries.size(); ++i)
+        out += (i == 0 ? "" : ",") + tool::jsonString(menu.entries[i], tool::JsonText::Latin1);
+    return out + "]}";
+}
+
 std::string frameJson() {
     sim::Host& host = sim::host();
     std::string out = "{\"screen\":[" + std::to_string(host.world().screenWidth) + "," +
@@ -143,6 +153,7 @@ std::string frameJson() {
     first = true;
     tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
     panel.title = "Rolvanta preview";
+    panel.showSeconds = false;
     for (const tool::PanelText& text : tool::panelTexts(panel)) {
         out += first ? "" : ",";
         first = false;
@@ -152,7 +163,11 @@ std::string frameJson() {
                ",\"colour\":" + json(tool::inkColour(text.ink)) +
                ",\"text\":" + tool::jsonString(text.text, tool::JsonText::Latin1) + "}";
     }
-    out += "],\"calls\":[";
+    out += "],\"menu\":" + menuJson(sim::readMenu(host.lastFrame()));
+    const std::vector<sim::Vehicle>& vehicles = host.world().vehicles;
+    out += ",\"vehicleCount\":" + std::to_string(vehicles.size()) + ",\"lastVehicle\":" +
+           tool::jsonString(vehicles.empty() ? "" : vehicles.back().model, tool::JsonText::Latin1);
+    out += ",\"calls\":[";
     first = true;
     for (const std::string& call : preview.frameCalls) {
         out += (first ? "" : ",") + tool::jsonString(call);

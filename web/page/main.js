@@ -24,6 +24,8 @@ window.rolvanta = {
   fileProblem: () => state.problem,
   previewCalls: () => state.preview.frame.calls.slice(),
   framesDrawn: () => state.preview.drawn,
+  previewMenu: () => state.preview.frame.menu,
+  previewTextPixels: () => state.preview.textPixels.slice(),
   previewFrame: () => state.preview.frame.frame,
   frameMs: () => state.preview.frameMs,
   keys: () => state.report.buttons.map((b) => b.code),

@@ -22,11 +22,15 @@ const MENU_WEIGHTS = ['', 'bold '];
 const PANEL_FONT = '"DejaVu Sans Mono", monospace';
 const HINT_COLOUR = [235, 235, 235, 255];
 
+// `y` is the top of the line, as SDL_ttf puts the font's ascent there: the text stands on
+// its baseline one ascent lower (a canvas's 'top' is the em box's top, which is lower
+// than the ascent's and would lift the text by a seventh of its height).
 function drawText(context, text, weight, family, pixelHeight, colour, x, y) {
   if (!text || pixelHeight <= 0) return;
   context.font = weight + Math.max(1, pixelHeight / LINE_PER_EM) + 'px ' + family;
   context.fillStyle = css(colour);
-  context.fillText(text, Math.round(x), Math.round(y));
+  const ascent = context.measureText(text).fontBoundingBoxAscent;
+  context.fillText(text, Math.round(x), Math.round(y) + ascent);
 }
 
 // As rolvanta-sim's renderer draws a frame: the game screen scaled to fit left of the
@@ -50,7 +54,7 @@ export function drawPreview() {
   const scale = Math.min(areaWidth / screenWidth, height / screenHeight);
   const across = screenWidth * scale,
     down = screenHeight * scale;
-  context.textBaseline = 'top';
+  context.textBaseline = 'alphabetic';
   context.fillStyle = css(layout.letterbox);
   context.fillRect(0, 0, areaWidth, height);
   context.save();
@@ -80,10 +84,12 @@ function drawRectangles(context, items, across, down) {
 }
 
 function drawTexts(context, items, across, down) {
+  state.preview.textPixels = [];
   for (const item of items) {
     if (!('text' in item)) continue;
     const font = item.font === 1 ? 1 : 0;
     const pixels = Math.round(item.height * down);
+    state.preview.textPixels.push(pixels);
     drawText(
       context,
       item.text,
@@ -154,9 +160,71 @@ function drawPanel(context, areaWidth, panelWidth, panelScale, height) {
   context.restore();
 }
 
+// Reads the frame the plug-in drew last, and draws it again only when it differs from
+// the one drawn: a still menu costs no drawing.
 function previewFrame() {
-  state.preview.frame = bridge.previewFrame();
-  drawPreview();
+  const preview = state.preview;
+  preview.frame = bridge.previewFrame();
+  const picture = JSON.stringify([preview.frame.items, preview.frame.panel]);
+  if (picture !== preview.picture) {
+    preview.picture = picture;
+    drawPreview();
+  }
+  sayPreview();
+}
+
+// The text equivalent of the picture, a polite live line: the open menu's title and its
+// highlighted entry, and what the last key did, said once the key has done something or
+// has been released.
+function sayPreview() {
+  const frame = state.preview.frame,
+    said = state.preview.said;
+  let text = menuWords(frame.menu);
+  if (said.key !== null) {
+    const did = keyEffect(said.before, frame);
+    if (!did && !said.released) return;
+    text += ' ' + keyWords(said.key) + ': ' + (did || 'nothing changed') + '.';
+  }
+  const line = $('preview-said');
+  if (line.textContent !== text) line.textContent = text;
+}
+
+function menuWords(menu) {
+  if (!menu.title) {
+    const activate = state.report.buttons[state.facts.activateSlot].code;
+    return activate === null
+      ? 'The menu is closed, and no key opens it.'
+      : 'The menu is closed: ' + keyText(activate) + ' opens it.';
+  }
+  if (menu.active < 0) return menu.title + ', ' + menu.entries.length + ' entries.';
+  const place = ' (' + (menu.active + 1) + ' of ' + menu.entries.length + ')';
+  return menu.title + ': ' + menu.entries[menu.active] + place + '.';
+}
+
+// A key as the player knows it: its name and code, and the buttons it is the key of.
+function keyWords(code) {
+  const buttons = state.report.buttons.filter((b) => b.code === code).map((b) => b.name);
+  return 'Last key ' + keyText(code) + (buttons.length ? ', ' + buttons.join(' and ') : '');
+}
+
+// What changed since `before` (the menu and the vehicle count when the key went down).
+function keyEffect(before, frame) {
+  const menu = frame.menu;
+  if (frame.vehicleCount > before.vehicleCount) return 'created ' + frame.lastVehicle;
+  if (!before.menu.title && menu.title) return 'opened ' + menu.title;
+  if (before.menu.title && !menu.title) return 'closed the menu';
+  if (before.menu.title !== menu.title) return 'went to ' + menu.title;
+  if (before.menu.active !== menu.active) return 'moved to ' + menu.entries[menu.active];
+  return '';
+}
+
+function noteKey(code) {
+  const frame = state.preview.frame;
+  state.preview.said = {
+    key: code,
+    before: { menu: frame.menu, vehicleCount: frame.vehicleCount },
+    released: false,
+  };
 }
 
 // One frame of the plug-in, read and drawn, whatever the clock says: for the benchmark.
@@ -169,6 +237,7 @@ export function startPreview() {
   const preview = state.preview;
   preview.held.clear();
   preview.events = [];
+  preview.said = { key: null };
   bridge.previewStart();
   bridge.previewUseFile();
   bridge.previewStep(1);
@@ -187,10 +256,7 @@ export function previewTick() {
   let ran = 0;
   while (preview.clock + preview.frameMs <= time && ran < most) {
     preview.clock += preview.frameMs;
-    while (preview.events.length && preview.events[0].time <= preview.clock) {
-      const event = preview.events.shift();
-      bridge.previewKey(event.code, event.down);
-    }
+    applyKeys(preview.clock);
     bridge.previewStep(1);
     ++ran;
   }
@@ -198,6 +264,24 @@ export function previewTick() {
   if (time - preview.clock > most * preview.frameMs) preview.clock = time;
   if (ran > 0) previewFrame();
   if (!state.clock.manual) requestAnimationFrame(previewTick);
+}
+
+// The keys pressed and released up to `time`, as the keyboard handler gets them before a
+// frame. A key released in the same frame as it went down waits for the next one: the
+// plug-in sees every tap down for a frame at least, however short.
+function applyKeys(time) {
+  const events = state.preview.events;
+  const pressed = new Set();
+  while (events.length && events[0].time <= time) {
+    const event = events[0];
+    if (!event.down && pressed.has(event.code)) break;
+    events.shift();
+    if (event.down) {
+      pressed.add(event.code);
+      noteKey(event.code);
+    } else if (event.code === state.preview.said.key) state.preview.said.released = true;
+    bridge.previewKey(event.code, event.down);
+  }
 }
 
 function queueKey(code, down) {

@@ -26,6 +26,9 @@ export const state = {
     clock: 0, // the time of the last frame run
     events: [], // keys pressed and released, for the frames to come
     frame: null,
+    picture: '', // the items and panel last drawn, to draw again only on a change
+    textPixels: [], // the menu texts' heights last drawn, in the canvas's pixels
+    said: { key: null }, // the last key and the menu when it went down, for the live line
     held: new Set(),
     drawn: 0,
   },

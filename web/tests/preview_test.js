@@ -1,0 +1,215 @@
+'use strict';
+// The settings page's preview as a player meets it, in a headless browser from file://:
+//   node --test web/tests/preview_test.js
+// with PAGE, ROLVANTA_SIM and BROWSER as for page_test.js. The preview runs on a clock the
+// test moves (window.rolvanta.stopClock and advance), so each test waits only for the
+// frames its own keys cause.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const browsers = require('./browsers.js');
+
+const PAGE = path.resolve(process.env.PAGE || 'build/web/Rolvanta-settings.html');
+const SIM = path.resolve(process.env.ROLVANTA_SIM || 'build/linux/rolvanta-sim');
+const SAMPLE = path.join(__dirname, '..', '..', 'examples', 'Rolvanta.ini');
+// rolvanta-sim's game screen, which replay and the page's preview both start with, in
+// the pictures' pixels (left of the panel).
+const SCREEN = [1280, 720];
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-preview-test-'));
+const [BROWSER] = browsers.BROWSERS;
+let browser;
+
+before(async () => {
+  browser = await browsers.launch(BROWSER, work);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// The page, ready, with the preview focused and its clock stopped.
+async function openPreview(options) {
+  const page = await browsers.openPage(browser, 'file://' + PAGE, options);
+  assert.equal(await page.evaluate(() => window.rolvanta.ready), true, 'the page did not start');
+  await page.focus('#preview');
+  await page.evaluate(() => window.rolvanta.stopClock());
+  page.frameMs = await page.evaluate(() => window.rolvanta.frameMs());
+  return page;
+}
+
+const advance = (page, frames) =>
+  page.evaluate((ms) => window.rolvanta.advance(ms), frames * page.frameMs);
+
+// A key held for `hold` of the preview's frames, then `wait` frames after its release.
+async function tap(page, key, hold, wait) {
+  await page.keyboard.down(key);
+  await advance(page, hold);
+  await page.keyboard.up(key);
+  await advance(page, wait);
+}
+
+const menu = (page) => page.evaluate(() => window.rolvanta.previewMenu());
+const said = (page) => page.$eval('#preview-said', (line) => line.textContent);
+
+describe('the preview in ' + BROWSER, () => {
+  it('keeps a key down for a frame however short the tap', async () => {
+    const page = await openPreview();
+    // Down and up between two frames, as a tap of a few milliseconds falls.
+    await page.keyboard.down('F4');
+    await page.keyboard.up('F4');
+    await advance(page, 40);
+    assert.notEqual((await menu(page)).title, '', 'the tap did not open the menu');
+    await browsers.closePage(page);
+  });
+
+  it('says the open menu, its highlighted entry and what the last key did', async () => {
+    const page = await openPreview();
+    assert.equal(await page.$eval('#preview-said', (line) => line.getAttribute('role')), 'status');
+    assert.match(await said(page), /closed: F4 \(115\) opens it/);
+    await tap(page, 'F4', 3, 40);
+    let shown = await menu(page);
+    let line = await said(page);
+    assert.ok(line.startsWith(shown.title + ': ' + shown.entries[shown.active]), line);
+    assert.match(line, /Last key F4 \(115\), bActivate: opened /);
+    await tap(page, 'ArrowDown', 3, 25);
+    shown = await menu(page);
+    line = await said(page);
+    assert.equal(shown.active, 1);
+    assert.match(line, new RegExp('bDown: moved to ' + shown.entries[1] + '\\.$'));
+    // A key no button has: said once it is released.
+    await tap(page, 'KeyJ', 3, 3);
+    assert.match(await said(page), /Last key J \(74\): nothing changed\.$/);
+    await browsers.closePage(page);
+  });
+
+  it("draws the menu's text where rolvanta-sim replay draws it", async () => {
+    const script = path.join(work, 'text.replay');
+    const page = await openPreview();
+    const ms = page.frameMs;
+    fs.writeFileSync(
+      script,
+      `press bActivate\nwait ${3 * ms}\nrelease bActivate\nwait ${56 * ms}\nsnapshot menu\n`,
+    );
+    const out = path.join(work, 'replay-out');
+    execFileSync(SIM, ['replay', script, '--ini', SAMPLE, '--out', out], { stdio: 'ignore' });
+    const replayPicture = fs.readFileSync(path.join(out, 'menu.png')).toString('base64');
+    await tap(page, 'F4', 3, 56);
+    const drawnPicture = await page.$eval('#preview', (canvas) =>
+      canvas.toDataURL('image/png').replace(/^data:image\/png;base64,/, ''),
+    );
+    await browsers.closePage(page);
+    // Each picture's game screen as rows of edges: how many pixels of a row differ in
+    // brightness from their left neighbour. The menu's rectangles stand alike in both, so
+    // the rows' text alone sets how far one picture is shifted against the other. Counted
+    // in a blank page of the browser's, which may load the pictures.
+    const scratch = await browser.newPage();
+    const [drawn, replayed] = await scratch.evaluate(
+      async (pictures, [width, height]) => {
+        const edges = async (png) => {
+          const image = new Image();
+          image.src = 'data:image/png;base64,' + png;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = image.width;
+          canvas.height = image.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          const pixels = context.getImageData(0, 0, width, height).data;
+          const light = (i) => pixels[i] * 0.3 + pixels[i + 1] * 0.59 + pixels[i + 2] * 0.11;
+          const rows = [];
+          for (let y = 0; y < height; ++y) {
+            let count = 0;
+            for (let x = 1; x < width; ++x) {
+              const at = (y * width + x) * 4;
+              if (Math.abs(light(at) - light(at - 4)) > 48) ++count;
+            }
+            rows.push(count);
+          }
+          return rows;
+        };
+        return [await edges(pictures[0]), await edges(pictures[1])];
+      },
+      [drawnPicture, replayPicture],
+      SCREEN,
+    );
+    await scratch.close();
+    const mismatch = (shift) =>
+      drawn.reduce((sum, count, y) => sum + Math.abs(count - (replayed[y + shift] ?? 0)), 0);
+    const shifts = [-6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6];
+    const best = shifts.reduce((a, b) => (mismatch(b) < mismatch(a) ? b : a));
+    assert.ok(Math.abs(best) <= 1, 'the text is drawn ' + best + ' px off replay');
+  });
+
+  it("shows the menu's text at 9 CSS px or more at 1366x768, and the keys clear of it", async () => {
+    const page = await openPreview({ viewport: { width: 1366, height: 768 } });
+    await tap(page, 'F4', 3, 40);
+    const smallest = await page.evaluate(() => {
+      const canvas = document.getElementById('preview');
+      const scale = canvas.getBoundingClientRect().width / canvas.width;
+      return Math.min(...window.rolvanta.previewTextPixels()) * scale;
+    });
+    assert.ok(smallest >= 9, 'menu text of ' + smallest.toFixed(1) + ' CSS px');
+    // Listening makes the keys' rows taller; they must stay off the picture.
+    await page.click('#keys tbody tr:nth-child(2) .press');
+    const overlap = await page.evaluate(() => {
+      const keys = document.getElementById('keys').getBoundingClientRect();
+      const picture = document.getElementById('preview').getBoundingClientRect();
+      return keys.bottom > picture.top && picture.bottom > keys.top;
+    });
+    assert.equal(overlap, false);
+    await browsers.closePage(page);
+  });
+
+  it('draws the picture again only when it changes, with no motion of its own', async () => {
+    const page = await openPreview();
+    // Firefox's driver cannot ask for reduced motion: there the page's own motion is
+    // looked for as it stands.
+    const reduce = browsers.FEATURES[BROWSER].devTools;
+    if (reduce)
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await tap(page, 'F4', 3, 40);
+    const drawn = () => page.evaluate(() => window.rolvanta.framesDrawn());
+    const still = await drawn();
+    await advance(page, 120);
+    assert.equal(await drawn(), still, 'the still menu was drawn again');
+    await tap(page, 'ArrowDown', 3, 3);
+    assert.ok((await drawn()) > still, 'the highlight moved but nothing was drawn');
+    const moving = await page.evaluate(() => ({
+      reduced: matchMedia('(prefers-reduced-motion: reduce)').matches,
+      animations: document.getAnimations().length,
+    }));
+    assert.deepEqual(moving, { reduced: reduce, animations: 0 });
+    await browsers.closePage(page);
+  });
+
+  // Puppeteer emulates forced colours only through the DevTools protocol.
+  const noForcedColours =
+    !browsers.FEATURES[BROWSER].devTools && 'forced colours are emulated through DevTools only';
+  it('shows the focus on the picture in forced colours', { skip: noForcedColours }, async () => {
+    const page = await openPreview();
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', {
+      features: [{ name: 'forced-colors', value: 'active' }],
+    });
+    const cue = () =>
+      page.$eval('#preview', (canvas) => {
+        const style = getComputedStyle(canvas);
+        return {
+          forced: matchMedia('(forced-colors: active)').matches,
+          outline: style.outlineStyle + ' ' + style.outlineWidth,
+        };
+      });
+    const focused = await cue();
+    await page.focus('#restart');
+    const left = await cue();
+    assert.equal(focused.forced, true);
+    assert.equal(focused.outline, 'solid 3px');
+    assert.notEqual(left.outline, focused.outline);
+    await browsers.closePage(page);
+  });
+});
