@@ -121,6 +121,11 @@ std::string withLineAdded(std::string_view bytes, const std::string& line) {
     return out + line + std::string(ending);
 }
 
+bool namesFavourite(const SettingsLine& read, int index) {
+    return std::find(read.favorites, read.favorites + read.favoriteCount, index) !=
+           read.favorites + read.favoriteCount;
+}
+
 std::size_t afterBlanks(std::string_view text, std::size_t at) {
     while (at < text.size() && isSettingsBlank(text[at])) ++at;
     return at;
@@ -182,7 +187,10 @@ std::string favouriteLineRewritten(std::string_view bytes, LineSpan line, const 
     const std::size_t start = read.word.empty()
                                   ? afterBlanks(text, text.find(FAVOURITE_VALUE_SEPARATOR) + 1)
                                   : static_cast<std::size_t>(read.word.data() - text.data());
-    return valueReplaced(bytes, line, start, start + read.word.size(), std::string(name));
+    // A name cleared takes the rest of the line along, where the next word would be read
+    // as the name.
+    const std::size_t end = name.empty() ? line.end - line.start : start + read.word.size();
+    return valueReplaced(bytes, line, start, end, std::string(name));
 }
 
 }  // namespace
@@ -202,19 +210,20 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code) {
 }
 
 std::string withFavourite(std::string_view bytes, int index, std::string_view name) {
-    // No word after the '=' names nothing: the plug-in checks the name it held again,
-    // and one never named turns to FAVORITE_REJECTED.
-    if (name.empty()) return std::string(bytes);
+    const bool clearing = name.empty();
     const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
-    const LineSpan* line = lastLine(bytes, lines, [index](const SettingsLine& read) {
-        return std::find(read.favorites, read.favorites + read.favoriteCount, index) !=
-               read.favorites + read.favoriteCount;
+    // Clearing empties the last line that gives the favourite a word: one already without
+    // a word names nothing.
+    const LineSpan* line = lastLine(bytes, lines, [index, clearing](const SettingsLine& read) {
+        return namesFavourite(read, index) && !(clearing && read.word.empty());
     });
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
     std::vector<std::string> edits;
     if (line != nullptr) edits.push_back(favouriteLineRewritten(bytes, *line, whole, name));
-    edits.push_back(withLineAdded(bytes, whole));
+    // An added line without a name would turn a favourite never named to FAVORITE_REJECTED
+    // in a running game: the plug-in checks the name it holds again.
+    if (!clearing) edits.push_back(withLineAdded(bytes, whole));
     Reading expected = readingOf(bytes);
     expected.favourites[index] = name;
     return firstReadRight(bytes, expected, std::move(edits));

@@ -50,7 +50,9 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code);
 
 // The file with favourite `index` (0 for Model_1_FoV) named `name`: the name on the last
 // line that names the favourite replaced (or put after its '='), that line written anew
-// to its end when it has no '=', or a line added at the end.
+// to its end when it has no '=', or a line added at the end. An empty name clears the
+// favourite: the last line that gives it a name keeps no word after its '=', and no line
+// is added.
 std::string withFavourite(std::string_view bytes, int index, std::string_view name);
 
 }  // namespace editor

@@ -109,7 +109,18 @@ const EditCase CASES[] = {
     {"NoLongerNumberPushingALineOutOfTheRead",
      spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n"), key(KEY_SELECT, 1300),
      spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n")},
-    {"NoEmptyName", "bActivate: 115\n", favourite(0, ""), "bActivate: 115\n"},
+    // Clearing empties the last line that gives the favourite a name, and adds none: an
+    // empty line would turn a favourite never named to "-" in a running game.
+    {"ClearsAFavourite", "Model_3_FoV=ADDER\n", favourite(2, ""), "Model_3_FoV=\n"},
+    {"ClearsWhatFollowsTheNameToo", "Model_2_FoV =  AKUMA  spare\r\n", favourite(1, ""),
+     "Model_2_FoV =  \r\n"},
+    {"ClearsTheLastLineThatGivesAName", "Model_3_FoV=ADDER\nModel_3_FoV=\n", favourite(2, ""),
+     "Model_3_FoV=\nModel_3_FoV=\n"},
+    {"NoLineAddedToClear", "bActivate: 115\n", favourite(0, ""), "bActivate: 115\n"},
+    {"NoClearingWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n",
+     favourite(2, ""), "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n"},
+    {"NoClearingALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, ""),
+     "Model_1_FoV Model_6_FoV=ADDER\n"},
     {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
 };
 
@@ -128,9 +139,11 @@ void PrintTo(const Reading& reading, std::ostream* os) {
 
 class EditedFile : public test::PluginTest, public ::testing::WithParamInterface<EditCase> {
 protected:
-    Reading pluginReading(const std::string& file) {
+    // The plug-in's reading of `file` from a fresh start, or in the game running since the
+    // last reading.
+    Reading pluginReading(const std::string& file, bool freshStart = true) {
         writeIni(file);
-        sim::resetPluginGlobals();
+        if (freshStart) sim::resetPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
         Reading reading{std::to_array(bindings.keys), {}};
@@ -139,7 +152,8 @@ protected:
     }
 };
 
-// Every case names models the game knows, so the plug-in holds the new name as written.
+// Every case names models the game knows, so the plug-in holds the new name as written;
+// a favourite cleared holds none from a fresh start, which the game refuses.
 TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
     const EditCase& c = GetParam();
     const std::string after = edited(c.before, c.edit);
@@ -149,12 +163,22 @@ TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
     if (c.edit.slot >= 0) {
         expected.keys[c.edit.slot] = c.edit.code;
     } else {
-        expected.favourites[c.edit.favourite] = c.edit.name;
+        expected.favourites[c.edit.favourite] =
+            c.edit.name.empty() ? FAVORITE_REJECTED : c.edit.name;
     }
     EXPECT_EQ(pluginReading(after), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditedFile, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A favourite cleared, as the plug-in reads the cleared file.
+TEST_F(EditedFile, ClearedFavouriteKeepsItsNameInARunningGameAndShowsRejectedAfterARestart) {
+    const std::string named = "Model_3_FoV=ADDER\n";
+    const std::string cleared = editor::withFavourite(named, 2, "");
+    pluginReading(named);
+    EXPECT_EQ(pluginReading(cleared, false).favourites[2], "ADDER");
+    EXPECT_EQ(pluginReading(cleared).favourites[2], FAVORITE_REJECTED);
+}
 
 }  // namespace
