@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -227,6 +228,175 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     Reading expected = readingOf(bytes);
     expected.favourites[index] = name;
     return firstReadRight(bytes, expected, std::move(edits));
+}
+
+namespace {
+
+constexpr std::size_t KIB = 1024;
+// Runs of lines the room words name one by one; the rest are counted.
+constexpr std::size_t MOST_RUNS_NAMED = 4;
+
+using Edit = std::function<std::string(std::string_view)>;
+
+bool setsNothing(std::string_view bytes, LineSpan line) {
+    const SettingsLine read = readSettingsLine(textOf(bytes, line));
+    return read.slot < 0 && read.favoriteCount == 0;
+}
+
+// The file without the first `count` of `lines`, each with its line end.
+std::string without(std::string_view bytes, const std::vector<LineSpan>& lines, std::size_t count) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += bytes.substr(from, lines[i].start - from);
+        from = std::min(bytes.find('\n', lines[i].end), bytes.size() - 1) + 1;
+    }
+    return out + std::string(bytes.substr(from));
+}
+
+// "line 2", "lines 2 to 40, 45 and 50 to 60", for line numbers in rising order: a run of
+// three or more as its ends.
+std::string lineNumbersWords(const std::vector<int>& numbers) {
+    std::vector<std::string> items;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= numbers.size() && items.size() < MOST_RUNS_NAMED; ++i) {
+        if (i < numbers.size() && numbers[i] == numbers[i - 1] + 1) continue;
+        if (i - first > 2) {
+            items.push_back(std::to_string(numbers[first]) + " to " +
+                            std::to_string(numbers[i - 1]));
+        } else {
+            for (std::size_t n = first; n < i; ++n) items.push_back(std::to_string(numbers[n]));
+        }
+        first = i;
+    }
+    if (first < numbers.size()) items.push_back(std::to_string(numbers.size() - first) + " more");
+    std::string words = numbers.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return words;
+}
+
+// An edit that does not fit in what the plug-in reads: the fewest lines that set nothing
+// to remove, from the file's start, for `edit` of the rest to read as `expected`.
+std::string roomWords(std::string_view bytes, const Edit& edit, const Reading& expected) {
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
+    std::vector<LineSpan> idle;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!setsNothing(bytes, lines[i])) continue;
+        idle.push_back(lines[i]);
+        numbers.push_back(static_cast<int>(i) + 1);
+    }
+    const auto fits = [&](std::size_t count) {
+        return readingOf(edit(without(bytes, idle, count))) == expected;
+    };
+    const std::string limit = "Not written: the plug-in reads only the first " +
+                              std::to_string(SETTINGS_FILE_LIMIT / KIB) +
+                              " KiB of the file, and with this change its settings would not fit "
+                              "in them";
+    if (idle.empty() || !fits(idle.size()))
+        return limit +
+               ". Remove settings you do not need in a text editor, then open the file again.";
+    // The fewest that are enough, by halving: `enough` lines removed always fit.
+    std::size_t enough = idle.size(), tooFew = 0;
+    while (enough - tooFew > 1) {
+        const std::size_t middle = tooFew + (enough - tooFew) / 2;
+        (fits(middle) ? enough : tooFew) = middle;
+    }
+    numbers.resize(enough);
+    return limit + ". Remove " + lineNumbersWords(numbers) +
+           (enough == 1 ? " (it sets" : " (they set") +
+           " nothing) in a text editor, then open the file again and make the change.";
+}
+
+constexpr char ONE_WORD[] =
+    "Not written: a model name is one word of plain letters, digits and _, as the game reads "
+    "only the first word.";
+constexpr char READ_AS_MORE[] =
+    "Not written: the plug-in would read this name as a setting of its own too, as it holds "
+    "the name of a button or another favourite. Choose another name.";
+
+std::string favouriteWords(int index) { return "favourite " + std::to_string(index + 1); }
+
+// Why clearing a favourite leaves the file as it was: another line still names it, or the
+// line names other favourites too.
+std::string clearingWords(std::string_view bytes, int index) {
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
+    std::vector<int> named;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SettingsLine read = readSettingsLine(textOf(bytes, lines[i]));
+        if (namesFavourite(read, index) && !read.word.empty())
+            named.push_back(static_cast<int>(i) + 1);
+    }
+    if (named.size() > 1)
+        return "Not cleared: " + lineNumbersWords(named) + " name " + favouriteWords(index) +
+               ", and the plug-in would read an earlier one. Delete the lines you do not need in "
+               "a text editor, then open the file again.";
+    return "Not cleared: " + lineNumbersWords(named) +
+           " names other favourites too, which would lose their name. Give " +
+           favouriteWords(index) + " a line of its own in a text editor, then open the file again.";
+}
+
+// What the menu shows for a favourite just cleared, which held `word` before.
+std::string clearedWords(std::string_view bytes, int index, const std::string& word) {
+    const std::string menu =
+        "the favourites menu shows \"" + std::string(FAVORITE_REJECTED) + "\" for it";
+    if (!word.empty())
+        return "Cleared " + favouriteWords(index) + ": from the game's next start " + menu +
+               "; a game already running keeps " + word + " until then.";
+    const bool named =
+        lastLine(bytes, linesOf(bytes, SETTINGS_FILE_LIMIT), [index](const SettingsLine& read) {
+            return namesFavourite(read, index);
+        }) != nullptr;
+    return named ? "The file gives " + favouriteWords(index) + " no name: " + menu + "."
+                 : "No line names " + favouriteWords(index) +
+                       ": the favourites menu shows an empty line for it.";
+}
+
+// Why naming favourite `index` `name` leaves the file as it was, and what to do.
+std::string favouriteRefusal(std::string_view bytes, int index, std::string_view name,
+                             const Reading& expected) {
+    if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return ONE_WORD;
+    if (name.empty()) return clearingWords(bytes, index);
+    const Edit edit = [index, name](std::string_view file) {
+        return withFavourite(file, index, name);
+    };
+    Reading alone = readingOf("");
+    alone.favourites[index] = name;
+    if (readingOf(edit("")) != alone) return READ_AS_MORE;
+    return roomWords(bytes, edit, expected);
+}
+
+Edited outcome(std::string edited, const Reading& expected) {
+    const bool made = readingOf(edited) == expected;
+    return {std::move(edited), made, ""};
+}
+
+}  // namespace
+
+Edited keyEdited(std::string_view bytes, int slot, std::int32_t code) {
+    Reading expected = readingOf(bytes);
+    expected.keys[slot] = code;
+    Edited edited = outcome(withKey(bytes, slot, code), expected);
+    if (!edited.made) {
+        edited.words = roomWords(
+            bytes, [slot, code](std::string_view file) { return withKey(file, slot, code); },
+            expected);
+    }
+    return edited;
+}
+
+Edited favouriteEdited(std::string_view bytes, int index, std::string_view name) {
+    const Reading before = readingOf(bytes);
+    Reading expected = before;
+    expected.favourites[index] = name;
+    Edited edited = outcome(withFavourite(bytes, index, name), expected);
+    if (edited.made && name.empty()) {
+        edited.words = clearedWords(bytes, index, before.favourites[index]);
+    } else if (!edited.made) {
+        edited.words = favouriteRefusal(bytes, index, name, expected);
+    }
+    return edited;
 }
 
 }  // namespace editor

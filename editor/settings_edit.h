@@ -7,7 +7,7 @@
 // reading of the whole file gives the edited setting its new value and every other
 // setting its old one: else a line is added, and when the plug-in would not read that
 // either (the file's end lies past SETTINGS_FILE_LIMIT, a name is not one word), the
-// file stays as it was.
+// file stays as it was, and keyEdited and favouriteEdited say why.
 #pragma once
 
 #include <cstdint>
@@ -54,5 +54,17 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code);
 // favourite: the last line that gives it a name keeps no word after its '=', and no line
 // is added.
 std::string withFavourite(std::string_view bytes, int index, std::string_view name);
+
+// An edit as the page makes it: the file after it, whether the plug-in reads the edit
+// from it, and the players' words for it: for an edit not made, why and what to do (near
+// SETTINGS_FILE_LIMIT, which lines to remove); for a favourite cleared, what the
+// favourites menu shows for it.
+struct Edited {
+    std::string file;
+    bool made;
+    std::string words;
+};
+Edited keyEdited(std::string_view bytes, int slot, std::int32_t code);
+Edited favouriteEdited(std::string_view bytes, int index, std::string_view name);
 
 }  // namespace editor

@@ -172,7 +172,72 @@ TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Edits, EditedFile, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A favourite cleared, as the plug-in reads the cleared file.
+// What the page shows for an edit: whether it was made and, in the words, why not and
+// what to do, or what the menu shows for a favourite cleared.
+struct WordsCase {
+    const char* name;
+    std::string before;
+    Edit edit;
+    bool made;
+    const char* words;  // a part of the words
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.name; }
+
+// `head`, lines that each set bUp up to SETTINGS_FILE_LIMIT bytes in all, and `tail`.
+std::string filledWithSettings(const std::string& head, const std::string& tail) {
+    constexpr std::string_view FILLER = "bUp: 38\n";
+    std::string file = head;
+    while (file.size() + FILLER.size() + tail.size() <= SETTINGS_FILE_LIMIT) file += FILLER;
+    return file + std::string(SETTINGS_FILE_LIMIT - file.size() - tail.size(), ' ') + tail;
+}
+
+const WordsCase WORDS_CASES[] = {
+    {"MadeWithoutWords", "bSelect: 13\n", key(KEY_SELECT, 117), true, ""},
+    // The last line has no line end: a longer number pushes its last digit out of the read.
+    {"RoomNamesTheFewestLinesToRemove", spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bInto: 45"),
+     key(KEY_SELECT, 117), false,
+     "first 64 KiB of the file, and with this change its settings "
+     "would not fit in them. Remove line 2 (it sets nothing)"},
+    {"RoomNamesLinesApart", filledWithSettings("bSelect: 13\n\nbLeft: 37\n\n", "bInto: 45"),
+     key(KEY_SELECT, 1300), false, "Remove lines 2 and 4 (they set nothing)"},
+    {"NoRoomWithoutSettingsRemoved", filledWithSettings("bSelect: 13\n", "bInto: 45"),
+     key(KEY_SELECT, 117), false, "Remove settings you do not need"},
+    {"NameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), false, "one word"},
+    {"NameReadAsASetting", "", favourite(0, "Model_6_FoV"), false, "a setting of its own"},
+    {"ClearedNameKeptUntilTheGameStartsAgain", "Model_3_FoV=ADDER\n", favourite(2, ""), true,
+     "Cleared favourite 3: from the game's next start the favourites menu shows \"-\" for it; "
+     "a game already running keeps ADDER until then."},
+    {"ClearedWithoutAName", "Model_3_FoV=\n", favourite(2, ""), true,
+     "gives favourite 3 no name: the favourites menu shows \"-\""},
+    {"ClearedWithoutALine", "bActivate: 115\n", favourite(2, ""), true,
+     "No line names favourite 3: the favourites menu shows an empty line"},
+    {"NotClearedWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n",
+     favourite(2, ""), false, "lines 1 and 2 name favourite 3"},
+    {"NotClearedOnALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, ""), false,
+     "line 1 names other favourites too"},
+};
+
+class EditWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(EditWords, SayWhyAnEditIsNotMadeOrWhatTheMenuShows) {
+    const WordsCase& c = GetParam();
+    const editor::Edited edited =
+        c.edit.slot >= 0 ? editor::keyEdited(c.before, c.edit.slot, c.edit.code)
+                         : editor::favouriteEdited(c.before, c.edit.favourite, c.edit.name);
+    EXPECT_EQ(edited.made, c.made);
+    EXPECT_EQ(edited.file, edited.made ? edited.file : c.before);
+    if (*c.words == '\0') {
+        EXPECT_EQ(edited.words, "");
+    } else {
+        EXPECT_NE(edited.words.find(c.words), std::string::npos) << edited.words;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditWords, ::testing::ValuesIn(WORDS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The words for a favourite cleared, as the plug-in reads the cleared file.
 TEST_F(EditedFile, ClearedFavouriteKeepsItsNameInARunningGameAndShowsRejectedAfterARestart) {
     const std::string named = "Model_3_FoV=ADDER\n";
     const std::string cleared = editor::withFavourite(named, 2, "");

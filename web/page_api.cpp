@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/check_command.h"
@@ -176,6 +177,14 @@ std::string frameJson() {
     return out + "]}";
 }
 
+// An edit's answer: 1 when the plug-in reads the edit from the file, else 0 and the file
+// as it was; the result holds the players' words for it (editor::Edited), "" for none.
+int edited(editor::Edited edit) {
+    file = std::move(edit.file);
+    result = std::move(edit.words);
+    return edit.made ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -228,11 +237,14 @@ EMSCRIPTEN_KEEPALIVE void describeLines() {
     result += "]}";
 }
 
-EMSCRIPTEN_KEEPALIVE void setKey(int slot, int code) {
-    if (slot >= 0 && slot < KEY_BINDING_COUNT) file = editor::withKey(file, slot, code);
+EMSCRIPTEN_KEEPALIVE int setKey(int slot, int code) {
+    if (slot < 0 || slot >= KEY_BINDING_COUNT) return 0;
+    return edited(editor::keyEdited(file, slot, code));
 }
-EMSCRIPTEN_KEEPALIVE void setFavourite(int index, const char* name) {
-    if (index >= 0 && index < FAVORITE_COUNT) file = editor::withFavourite(file, index, name);
+// An empty name clears the favourite.
+EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
+    if (index < 0 || index >= FAVORITE_COUNT) return 0;
+    return edited(editor::favouriteEdited(file, index, name));
 }
 
 // The facts the page shows and goes by, each from its one table: the buttons (name, the
