@@ -4,7 +4,7 @@
 #include <iterator>
 #include <map>
 
-#include "menu/menus.h"
+#include "vehicles/catalogue.h"
 
 namespace tool {
 

@@ -12,9 +12,9 @@ set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
 set(MAY_INCLUDE_menu host settings vehicles menu)
 set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
-# checker/ includes menu/button_order.h and menu/menus.h for constant data alone (which
-# of the buttons that share a key each menu acts on, the menus' names); it links no menu code.
-set(MAY_INCLUDE_checker host settings vehicles menu checker)
+# A layer's folder, or one file of it. checker/ takes menu/button_order.h, constant data
+# alone (which of the buttons that share a key each menu acts on); it links no menu code.
+set(MAY_INCLUDE_checker host settings vehicles menu/button_order.h checker)
 set(MAY_INCLUDE_editor settings checker editor)
 set(MAY_INCLUDE_sim host settings vehicles menu plugin sim)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin checker sim tools)
@@ -28,11 +28,16 @@ set(wrong "")
 foreach(layer IN LISTS LAYERS)
   file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
   foreach(file IN LISTS files)
-    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${include}")
+      # "../menu/menus.h" is the include it names from the file's own folder.
+      if(included MATCHES "^\\.")
+        cmake_path(SET included NORMALIZE "${layer}/${included}")
+      endif()
       string(REGEX REPLACE "/.*$" "" from "${included}")
-      if(from IN_LIST LAYERS AND NOT from IN_LIST MAY_INCLUDE_${layer})
+      if(from IN_LIST LAYERS AND NOT from IN_LIST MAY_INCLUDE_${layer}
+         AND NOT included IN_LIST MAY_INCLUDE_${layer})
         string(REPLACE ";" ", " allowed "${MAY_INCLUDE_${layer}}")
         string(APPEND wrong "  ${file} includes ${included}: ${layer}/ may include from ${allowed} only\n")
       endif()

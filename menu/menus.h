@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "menu/button_order.h"
 #include "vehicles/catalogue.h"
 
 // Every menu only draws for this long after opening and after each up or down, so a
@@ -19,7 +20,6 @@ constexpr std::uint32_t MENU_OPENING_DELAY_LONG_MS = 500;
 // What the main and favourites menus draw as their titles, and the main menu's entries:
 // the vehicle categories (menu/categories.h), then the favourites menu's title's words.
 inline constexpr char MAIN_MENU_TITLE[] = MENU_TITLE_INDENT "MIRKOVA";
-#define FAVORITES_NAME "Favorites"
 inline constexpr char FAVORITES_MENU_TITLE[] = MENU_TITLE_INDENT FAVORITES_NAME;
 constexpr int MAIN_MENU_ENTRY_COUNT = VEHICLE_GROUP_COUNT + 1;
 extern const std::array<const char*, MAIN_MENU_ENTRY_COUNT> MAIN_MENU_LABELS;
