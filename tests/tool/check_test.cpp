@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,11 +74,60 @@ std::string utf16(const std::string& text) {
     return out;
 }
 
+// The checker's reports that the cases are compared with, a file each: scripts/reports
+// writes them anew from the checker as built (ROLVANTA_WRITE_REPORTS=1), and their diff
+// shows what a change to its words did.
+const std::string REPORTS_DIR = SOURCE_DIR + "/tests/tool/reports/";
+
+// Whether a line of the report is a listed line alike `other` but for its number.
+bool listedAlike(const std::string& line, const std::string& other) {
+    static const std::regex LISTED("^ *[0-9]+  (.*)$");
+    std::smatch a, b;
+    return std::regex_match(line, a, LISTED) && std::regex_match(other, b, LISTED) && a[1] == b[1];
+}
+
+// The report with each run of more than two lines of its "Lines" alike (the filler that
+// takes a file to the read's limits) as its first and last line and their count between,
+// so that a report file stays short enough to read.
+std::string foldedRuns(const std::string& report) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
+        lines.push_back(report.substr(at, end - at - (report[end - 1] == '\n')));
+        at = end;
+    }
+    std::string out;
+    bool listing = false;
+    for (std::size_t i = 0, end = 0; i < lines.size(); i = end) {
+        listing = lines[i] == "Lines" || (listing && !lines[i].empty());
+        for (end = i + 1; listing && end < lines.size() && listedAlike(lines[end], lines[i]);)
+            ++end;
+        out += lines[i] + "\n";
+        if (end - i > 2) out += "  (" + std::to_string(end - i - 2) + " lines alike)\n";
+        if (end - i > 1) out += lines[end - 1] + "\n";
+    }
+    return out;
+}
+
+// `report`, its test's folder as DIR and its runs folded, is the report file `name`.
+void expectReport(const std::string& name, const std::string& report, const TempDir& dir) {
+    std::string shown = report;
+    const std::string folder = dir.path().string();
+    for (std::size_t at; (at = shown.find(folder)) != std::string::npos;)
+        shown.replace(at, folder.size(), "DIR");
+    shown = foldedRuns(shown);
+    const std::string path = REPORTS_DIR + name;
+    if (std::getenv("ROLVANTA_WRITE_REPORTS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << shown;
+        return;
+    }
+    EXPECT_EQ(shown, contents(path)) << path << " differs: scripts/reports writes it anew";
+}
+
 struct CheckCase {
     const char* name;
     std::string ini;
     int exit;
-    std::vector<std::string> phrases;  // each must appear in the report
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -89,195 +141,50 @@ const std::string FAVOURITES_ALL =
     "FoV=BMX\n";
 
 const CheckCase CHECK_CASES[] = {
-    {"AllGood",
-     "[Rolvanta]\n" + std::string(KEYS) + FAVOURITES_ALL,
-     0,
-     {"1  [Rolvanta]", "ignored: no key name", "2  bActivate: 115", "bActivate: 115 (F4)",
-      "bInto      45 (Insert)      line 9", "favourite 15: BMX",
-      "OK: all eight buttons are bound"}},
+    {"AllGood", "[Rolvanta]\n" + std::string(KEYS) + FAVOURITES_ALL, 0},
     {"CarriageReturnsAndByteOrderMark",
      "\xEF\xBB\xBF" + std::string("bActivate: 115\r\nbSelect: 13\r\nbBack: 8\r\n"
                                   "bUp: 38\r\nbDown: 40\r\nbLeft: 37\r\nbRight: 39\r\nbInto: 45"),
-     0,
-     {"\\xEF\\xBB\\xBFbActivate: 115", "bInto: 45 (Insert)", "favourites 1 to 15 are not set"}},
-    {"EmptyFile",
-     "",
-     1,
-     {"(the file is empty)",
-      "error: bActivate is not bound (no line gives it a key that can be read)",
-      "in a running game it keeps the key it had until the game restarts",
-      "error: bInto is not bound"}},
-    {"EqualsInsteadOfColon",
-     std::string(KEYS) + "bBack=9\n",
-     1,
-     {"line 9: error: cannot read bBack: no ':' in the line",
-      "bBack keeps 8 (Backspace) from line 3", "bBack      8 (Backspace)    line 3"}},
-    {"NoNumber",
-     "bActivate:\n",
-     1,
-     {"cannot read bActivate: no number after ':' ('')", "bActivate stays unbound"}},
-    {"OutOfRange",
-     "bActivate: 2147483648\n",
-     1,
-     {"the number after ':' is outside the 32-bit range"}},
-    {"HexValue",
-     std::string(KEYS) + "bUp:0x26\n",
-     1,
-     {"line 9: warning: reading the number of bUp stops at 'x26': bUp is 0",
-      "bUp is set on lines 4 and 9: line 9 wins"}},
-    {"NeverDown",
-     "bActivate: -1\nbSelect: 255\nbBack: 0\nbUp: 1\n",
-     1,
-     {"line 1: error: bActivate is -1, which is never down",
-      "line 2: error: bSelect is 255, which is never down",
-      "line 3: error: bBack is 0, which is never down",
-      "line 4: error: bUp is 1 (MouseLeft), a mouse button"}},
-    {"SharedKey",
-     std::string(KEYS) + "bInto: 13\n",
-     1,
-     {"warning: bSelect and bInto share the key 13 (Enter): a press is bSelect (opens a group, "
-      "creates a vehicle) in every menu and bInto (creates a vehicle and seats you) never; give "
-      "each button a key of its own",
-      "bInto is set on lines 8 and 9: line 9 wins"}},
-    {"SharedKeyLeavesEveryMenuOpen",
-     std::string(KEYS) + "bBack: 13\n",
-     1,
-     {"error: bSelect and bBack share the key 13 (Enter): a press is bSelect (opens a group, "
-      "creates a vehicle) in every menu and bBack (closes a menu) never, so no menu can be "
-      "closed; give each button a key of its own"}},
-    {"SharedKeyThatOpensAndSelects",
-     std::string(KEYS) + "bActivate: 13\n",
-     1,  // bActivate is set twice
-     {"note: bActivate and bSelect share the key 13 (Enter): a press is bActivate (opens the "
-      "main menu) with no menu open and bSelect (opens a group, creates a vehicle) in every "
-      "menu\n"}},
-    {"NoBackKey",
-     "bActivate: 115\nbSelect: 13\n",
-     1,
-     {"error: bBack is not bound (no line gives it a key that can be read), so the button "
-      "(closes a menu) is never down: a menu once open cannot be closed"}},
-    {"SavedAsUtf16",
-     utf16(std::string(KEYS) + "Model_1_FoV=ADDER\r\n"),
-     1,
-     {"Lines\n  (saved as UTF-16, not listed: see the findings)\n", "bActivate  unbound",
-      "\nFindings\n  error: the file is saved as UTF-16 (what an editor's \"Unicode\" save "
-      "writes), which the plug-in cannot read: it finds no setting in it, so no button has a key "
-      "and the menu does not open. Save it as plain text: in Notepad, File > Save As, with the "
-      "encoding \"ANSI\" or \"UTF-8\"\n\n1 error, 0 warnings."}},
-    {"SavedAsUtf16BigEndianWithoutText", "\xFE\xFF", 1, {"error: the file is saved as UTF-16"}},
-    {"CarriageReturnsAlone",
-     "bActivate: 115\rbSelect: 13\rbBack: 8\r",
-     1,
-     {"bActivate: 115 (F4)",
-      "line 1: warning: the line holds carriage returns (CR) that no line feed follows, line "
-      "ends as some old editors write them: the plug-in ends a line only at a line feed (LF), so "
-      "it reads all of this as one line, for the first key name in it; save the file with "
-      "Windows (CRLF) line ends",
-      "error: bSelect is not bound"}},
+     0},
+    {"EmptyFile", "", 1},
+    {"EqualsInsteadOfColon", std::string(KEYS) + "bBack=9\n", 1},
+    {"NoNumber", "bActivate:\n", 1},
+    {"OutOfRange", "bActivate: 2147483648\n", 1},
+    {"HexValue", std::string(KEYS) + "bUp:0x26\n", 1},
+    {"NeverDown", "bActivate: -1\nbSelect: 255\nbBack: 0\nbUp: 1\n", 1},
+    {"SharedKey", std::string(KEYS) + "bInto: 13\n", 1},
+    {"SharedKeyLeavesEveryMenuOpen", std::string(KEYS) + "bBack: 13\n", 1},
+    {"SharedKeyThatOpensAndSelects", std::string(KEYS) + "bActivate: 13\n",
+     1},  // bActivate is set twice
+    {"NoBackKey", "bActivate: 115\nbSelect: 13\n", 1},
+    {"SavedAsUtf16", utf16(std::string(KEYS) + "Model_1_FoV=ADDER\r\n"), 1},
+    {"SavedAsUtf16BigEndianWithoutText", "\xFE\xFF", 1},
+    {"CarriageReturnsAlone", "bActivate: 115\rbSelect: 13\rbBack: 8\r", 1},
     {"ALineCutByTheFileLimit",
      std::string(KEYS) +
          fillerUpTo(std::string("bActivate: 11").size() + std::string(KEYS).size()) +
          "bActivate: 115\n",
-     1,
-     {"bActivate: 11                       bActivate: 11 [line cut]",
-      "warning: the plug-in's read of the file ends inside this line, at 64 KiB: it reads "
-      "'bActivate: 11', where the file goes on '5'",
-      "bActivate  11               line 1048"}},
-    {"TwoButtonsInALine",
-     "bSelect bActivate: 13\n",
-     1,
-     {"bActivate: 13 (Enter)", "the line also names bSelect, which it does not set",
-      "bSelect is not bound"}},
-    {"LetterCase",
-     std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n",
-     1,
-     {"line 9: warning: ignored, though it looks like the line of bActivate",
-      "line 10: warning: ignored, though it looks like a favourite"}},
-    {"KeyNameInsideAWord",
-     "bUpper: 38\n",
-     1,
-     {"bUp: 38 (Up)",
-      "'bUpper' counts as bUp: the plug-in finds key names anywhere in a line, even inside a "
-      "longer word, so this line sets bUp"}},
-    {"SixteenthFavourite",
-     std::string(KEYS) + "Model_16_FoV=ADDER\n",
-     1,
-     {"ignored: 'Model_16_FoV' is not a favourite key: there are fifteen favourites"}},
-    {"LeadingZero",
-     std::string(KEYS) + "Model_01_FoV=ADDER\n",
-     1,
-     {"ignored: 'Model_01_FoV' is not a favourite key", "with no leading zero"}},
-    {"FavouriteWithoutEquals",
-     std::string(KEYS) + "Model_1_FoV: ADDER\n",
-     1,
-     {"no '=' in the line, so the name is the line's first word, 'Model_1_FoV:'",
-      "favourite 1 shows as \"-\": 'Model_1_FoV:' is not a model name"}},
-    {"FavouriteWithoutName",
-     std::string(KEYS) + "Model_3_FoV=\n",
-     1,
-     {"favourite 3: no name, none before, shows -",
-      "note: no name after '=': favourite 3 keeps the name it had and is checked again; from a "
-      "fresh start it has "
-      "none and shows \"-\"",
-      "favourite 3 shows as \"-\": no line gives it a name"}},
-    {"FavouriteWithoutNameAfterOne",
-     std::string(KEYS) + "Model_3_FoV=ADDER\nModel_3_FoV=\n",
-     0,
-     {"favourite 3: no name, keeps 'ADDER'", " 3  ADDER            line 9"}},
-    {"NulInAName",
-     std::string(KEYS) + std::string("Model_1_FoV=ADDER\0XX\n", 21),
-     1,
-     {"favourite 1: ADDER",
-      "the name holds a NUL byte, where the game's copy of it ends: the game gets 'ADDER'",
-      " 1  ADDER            line 9"}},
-    {"FavouritesOfTwoGroups",
-     std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n",
-     1,
-     {"favourite 1: BMX; favourite 6: BMX", "the line sets favourites 1 and 6 to the same name"}},
-    {"FavouritesOfOneGroup",
-     std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n",
-     1,
-     {"favourite 1: BMX", "the line also names Model_2_FoV, which it does not set"}},
-    {"FavouriteTwice",
-     std::string(KEYS) + "Model_2_FoV=BMX\nModel_2_FoV=DODO\n",
-     1,
-     {"favourite 2 is named on lines 9 and 10: line 10 wins", " 2  DODO             line 10"}},
-    {"OneModelCheckOnly",
-     std::string(KEYS) + "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\n",
-     1,
-     {"favourite 7: 'HALFVALID' passes only one of the two model checks",
-      "favourite 8: 'HALFVEHICLE' passes only one of the two model checks"}},
-    {"OutsideTheCatalogue",
-     std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n",
-     0,
-     {"favourite 4: 'MYADDONCAR', shows -",
-      "note: favourite 4: 'MYADDONCAR' is not in the built-in catalogue"}},
-    {"ButtonAndFavouriteInALine",
-     std::string(KEYS) + "Model_1_FoV=bUp: 40\n",
-     1,
-     {"bUp: 40 (Down); favourite 1: 'bUp:', shows -",
-      "this line is read both for bUp and for favourite 1, each taking its own value from it"}},
-    {"UnreadableButtonAndFavouriteInALine",
-     std::string(KEYS) + "bUp:x Model_1_FoV=ADDER\n",
-     1,
-     {"bUp: unreadable, not changed; favourite 1: ADDER",
-      "this line is read both for bUp and for favourite 1"}},
-    {"TextOutsideAscii",
-     std::string(KEYS) + "; Größe \xE2\x9C\x93 \xFF\n",
-     0,
-     {"    9  ; Größe \xE2\x9C\x93 \\xFF                      ignored: no key name"}},
-    {"LineOverTheLimit",
-     std::string(KEYS) + std::string(SETTINGS_LINE_LIMIT + 1, 'x') + "\n",
-     1,
-     {"line 9: warning: the line is longer than 16384 bytes: the plug-in reads its first 16384 and "
-      "skips the rest"}},
-    {"FileOverTheLimit",
-     std::string(KEYS) + commentLines(SETTINGS_FILE_LIMIT) + "bInto: 46\n",
-     1,
-     {"warning: the file is longer than 64 KiB: the plug-in reads its first 65536 bytes, up to "
-      "line 1047, and never "
-      "the rest",
-      "bInto      45 (Insert)"}},
+     1},
+    {"TwoButtonsInALine", "bSelect bActivate: 13\n", 1},
+    {"LetterCase", std::string(KEYS) + "bactivate: 116\nmodel_1_fov=ADDER\n", 1},
+    {"KeyNameInsideAWord", "bUpper: 38\n", 1},
+    {"SixteenthFavourite", std::string(KEYS) + "Model_16_FoV=ADDER\n", 1},
+    {"LeadingZero", std::string(KEYS) + "Model_01_FoV=ADDER\n", 1},
+    {"FavouriteWithoutEquals", std::string(KEYS) + "Model_1_FoV: ADDER\n", 1},
+    {"FavouriteWithoutName", std::string(KEYS) + "Model_3_FoV=\n", 1},
+    {"FavouriteWithoutNameAfterOne", std::string(KEYS) + "Model_3_FoV=ADDER\nModel_3_FoV=\n", 0},
+    {"NulInAName", std::string(KEYS) + std::string("Model_1_FoV=ADDER\0XX\n", 21), 1},
+    {"FavouritesOfTwoGroups", std::string(KEYS) + "Model_6_FoV Model_1_FoV=BMX\n", 1},
+    {"FavouritesOfOneGroup", std::string(KEYS) + "Model_2_FoV=BMX Model_1_FoV\n", 1},
+    {"FavouriteTwice", std::string(KEYS) + "Model_2_FoV=BMX\nModel_2_FoV=DODO\n", 1},
+    {"OneModelCheckOnly", std::string(KEYS) + "Model_7_FoV=HALFVALID\nModel_8_FoV=HALFVEHICLE\n",
+     1},
+    {"OutsideTheCatalogue", std::string(KEYS) + "Model_4_FoV=MYADDONCAR\n", 0},
+    {"ButtonAndFavouriteInALine", std::string(KEYS) + "Model_1_FoV=bUp: 40\n", 1},
+    {"UnreadableButtonAndFavouriteInALine", std::string(KEYS) + "bUp:x Model_1_FoV=ADDER\n", 1},
+    {"TextOutsideAscii", std::string(KEYS) + "; Größe \xE2\x9C\x93 \xFF\n", 0},
+    {"LineOverTheLimit", std::string(KEYS) + std::string(SETTINGS_LINE_LIMIT + 1, 'x') + "\n", 1},
+    {"FileOverTheLimit", std::string(KEYS) + commentLines(SETTINGS_FILE_LIMIT) + "bInto: 46\n", 1},
 };
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
@@ -289,8 +196,7 @@ TEST_P(CheckTest, ReportsWhatTheFileDoes) {
     std::ostringstream text;
     tool::printReport(report, text);
     EXPECT_EQ(report.exitCode(), c.exit) << text.str();
-    for (const std::string& phrase : c.phrases)
-        EXPECT_NE(text.str().find(phrase), std::string::npos) << phrase << "\n" << text.str();
+    expectReport(std::string(c.name) + ".txt", text.str(), dir);
 }
 
 // What the checker says the file gives is what the plug-in's reader makes of it on the
@@ -334,22 +240,12 @@ TEST(CheckCommand, ExitCodesAndJson) {
 
     const Result missingJson = rolvantaSim({"check", dir / "nowhere.ini", "--json"});
     EXPECT_EQ(missingJson.exit, 2);
-    EXPECT_EQ(missingJson.out, "{\n  \"file\": \"" + (dir / "nowhere.ini") +
-                                   "\",\n  \"exitCode\": 2,\n  \"error\": \"cannot read " +
-                                   (dir / "nowhere.ini") + ": No such file or directory\"\n}\n");
+    expectReport("json-Unreadable.json", missingJson.out, dir);
 
     const Result json = rolvantaSim(
         {"check", gameFolder(dir, "bActivate: 115\nbInto: \"x\"\n; Größe \xFF\x01\n"), "--json"});
     EXPECT_EQ(json.exit, 1);
-    for (const char* part :
-         {"{\"name\": \"bActivate\", \"code\": 115, \"key\": \"F4\", \"line\": 1}",
-          "{\"name\": \"bSelect\", \"code\": null, \"key\": null, \"line\": null}",
-          "{\"line\": 2, \"text\": \"bInto: \\\"x\\\"\", \"effects\": [\"bInto: unreadable, not "
-          "changed\"]}",
-          "{\"line\": 3, \"text\": \"; Größe \\\\xFF\\u0001\", \"effects\": []}",
-          "\"severity\": \"error\", \"line\": 2", "\"severity\": \"error\", \"line\": null"}) {
-        EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
-    }
+    expectReport("json-Lines.json", json.out, dir);
 }
 
 // Each finding names the buttons, favourites and lines it is about, beside its words.
@@ -357,29 +253,19 @@ TEST(CheckCommand, FindingsInJsonSayWhatTheyAreAbout) {
     const struct {
         const char* name;
         std::string ini;
-        const char* about;  // the end of the finding's object
     } cases[] = {
-        {"SharedKey", std::string(KEYS) + "bInto: 13\n",
-         "\"buttons\": [\"bSelect\", \"bInto\"], \"favourites\": [], \"lines\": [2, 9]}"},
-        {"ValueSetTwice", std::string(KEYS) + "bUp: 33\n",
-         "\"buttons\": [\"bUp\"], \"favourites\": [], \"lines\": [4, 9]}"},
-        {"UnreadableValue", std::string(KEYS) + "bBack=9\n",
-         "\"buttons\": [\"bBack\"], \"favourites\": [], \"lines\": [3, 9]}"},
-        {"NotAModelName", std::string(KEYS) + "Model_3_FoV=NOT A CAR\n",
-         "\"buttons\": [], \"favourites\": [3], \"lines\": [9]}"},
-        {"TwoFavouritesOnALine", std::string(KEYS) + "Model_2_FoV Model_15_FoV=ADDER\n",
-         "\"buttons\": [], \"favourites\": [2, 15], \"lines\": [9]}"},
-        {"LoneCarriageReturn", std::string(KEYS) + "; a\rb\n",
-         "\"buttons\": [], \"favourites\": [], \"lines\": [9]}"},
-        {"FileAsAWhole", "bActivate: 115\n",
-         "\"line\": null, \"message\": \"bSelect is not bound (no line gives it a key that can be "
-         "read), so the button (opens a group, creates a vehicle) is never down\", \"buttons\": "
-         "[\"bSelect\"], \"favourites\": [], \"lines\": []}"},
+        {"SharedKey", std::string(KEYS) + "bInto: 13\n"},
+        {"ValueSetTwice", std::string(KEYS) + "bUp: 33\n"},
+        {"UnreadableValue", std::string(KEYS) + "bBack=9\n"},
+        {"NotAModelName", std::string(KEYS) + "Model_3_FoV=NOT A CAR\n"},
+        {"TwoFavouritesOnALine", std::string(KEYS) + "Model_2_FoV Model_15_FoV=ADDER\n"},
+        {"LoneCarriageReturn", std::string(KEYS) + "; a\rb\n"},
+        {"FileAsAWhole", "bActivate: 115\n"},
     };
     for (const auto& c : cases) {
         const TempDir dir;
         const Result json = rolvantaSim({"check", gameFolder(dir, c.ini), "--json"});
-        EXPECT_NE(json.out.find(c.about), std::string::npos) << c.name << "\n" << json.out;
+        expectReport(std::string("json-") + c.name + ".json", json.out, dir);
     }
 }
 
@@ -437,10 +323,10 @@ TEST(CheckPlace, TheFileItsNameAndItsFolder) {
     const TempDir dir;
     gameFolder(dir, KEYS);
     struct Case {
+        const char* name;
         std::string path;
         int exit;
-        std::vector<std::string> phrases;  // in the report, the first at its start
-        std::vector<std::string> absent;   // nowhere in it
+        std::string file;  // the full path the report names
     };
     const std::string game = dir / "game";
     const std::string bare = dir / "bare";
@@ -449,49 +335,21 @@ TEST(CheckPlace, TheFileItsNameAndItsFolder) {
         dir.file(std::string("game/") + name, KEYS);
     dir.file("bare/Rolvanta.ini", KEYS);
     const Case cases[] = {
-        {dir / "game/../game/./Rolvanta.ini",
-         0,
-         {game + "/Rolvanta.ini, read as the plug-in reads it\n"},
-         {"warning"}},
-        {game + "/Rolvanta.ini.txt",
-         1,
-         {game + "/Rolvanta.ini.txt, read as",
-          "warning: this file is named 'Rolvanta.ini.txt', though Windows may show it as "
-          "Rolvanta.ini (it hides the ending .txt): the plug-in reads only Rolvanta.ini, so it "
-          "never reads this file. Rename it Rolvanta.ini, with file name extensions shown "
-          "(Explorer: View > File name extensions)\n"},
-         {}},
-        {game + "/Rolvanta - Copy.ini",
-         1,
-         {game + "/Rolvanta - Copy.ini, read as",
-          "warning: the plug-in reads only Rolvanta.ini in the game's folder, never 'Rolvanta - "
-          "Copy.ini': to use these settings, name the file Rolvanta.ini\n"},
-         {}},
+        {"PathThroughItsFolder", dir / "game/../game/./Rolvanta.ini", 0, game + "/Rolvanta.ini"},
+        {"HiddenTxtEnding", game + "/Rolvanta.ini.txt", 1, game + "/Rolvanta.ini.txt"},
+        {"NameOfACopy", game + "/Rolvanta - Copy.ini", 1, game + "/Rolvanta - Copy.ini"},
         // Windows finds the file in any letter case.
-        {game + "/rolvanta.INI", 0, {game + "/rolvanta.INI, read as"}, {"warning"}},
-        {bare + "/Rolvanta.ini",
-         1,
-         {bare + "/Rolvanta.ini, read as",
-          "warning: no Rolvanta.asi (the plug-in file) beside this file, in " + bare +
-              ": if this is the game's folder, the menu will not open; if it is not, this is not "
-              "the Rolvanta.ini that the plug-in reads: check the one in the game's folder, next "
-              "to the game's executable\n",
-          "warning: no ScriptHookV.dll (the script host library) beside this file, in " + bare},
-         {}},
+        {"LetterCase", game + "/rolvanta.INI", 0, game + "/rolvanta.INI"},
+        {"FolderWithoutThePlugin", bare + "/Rolvanta.ini", 1, bare + "/Rolvanta.ini"},
     };
     for (const Case& c : cases) {
         const Result text = rolvantaSim({"check", c.path});
         EXPECT_EQ(text.exit, c.exit) << text.out;
-        ASSERT_FALSE(c.phrases.empty());
-        EXPECT_EQ(text.out.rfind(c.phrases[0], 0), 0u) << text.out;
-        for (const std::string& phrase : c.phrases)
-            EXPECT_NE(text.out.find(phrase), std::string::npos) << phrase << "\n" << text.out;
-        for (const std::string& phrase : c.absent)
-            EXPECT_EQ(text.out.find(phrase), std::string::npos) << phrase << "\n" << text.out;
+        EXPECT_EQ(text.out.rfind(c.file + ", read as", 0), 0u) << text.out;
+        expectReport(std::string("place-") + c.name + ".txt", text.out, dir);
         // The JSON names the file as fully.
         const Result json = rolvantaSim({"check", c.path, "--json"});
-        const std::string full = c.phrases[0].substr(0, c.phrases[0].find(", read as"));
-        EXPECT_NE(json.out.find("\"file\": \"" + full + "\""), std::string::npos) << json.out;
+        EXPECT_NE(json.out.find("\"file\": \"" + c.file + "\""), std::string::npos) << json.out;
     }
 }
 
