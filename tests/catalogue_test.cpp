@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "tests/scenario_data.h"
 #include "vehicles/catalogue.h"
@@ -32,26 +32,29 @@ const PageCase PAGES[VEHICLE_CATEGORY_COUNT] = {
     {title("Helis"), 14},
 };
 
-// FNV-1a 64 of all 343 names in page order, joined by line feeds, worked out once from
-// the list of names the catalogue was written from: a changed, added, dropped or moved
-// name anywhere changes it. With each page's count it fixes every page's names.
-constexpr std::uint64_t NAMES_FINGERPRINT = 0xcba707c56c91c925ull;
-
-std::uint64_t fnv1a64(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    return hash;
+// tests/catalogue_names.txt: all 343 names in page order, one a line, from the list of
+// names the catalogue was written from. With each page's count it fixes every page's names.
+std::vector<std::string> listedNames() {
+    std::ifstream in(CATALOGUE_NAMES);
+    std::vector<std::string> names;
+    for (std::string name; std::getline(in, name);) names.push_back(name);
+    return names;
 }
 
 TEST(Catalogue, EveryNameIsSpeltAsListedInPageOrder) {
-    std::string joined;
-    for (const VehicleCategory& page : vehicleCatalogue) {
-        for (int i = 0; i < page.count; ++i) {
-            if (!joined.empty()) joined += '\n';
-            joined += page.names[i];
+    const std::vector<std::string> listed = listedNames();
+    ASSERT_FALSE(listed.empty()) << "cannot read " << CATALOGUE_NAMES;
+    std::size_t at = 0;
+    for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {
+        const VehicleCategory& page = vehicleCatalogue[k];
+        for (int i = 0; i < page.count; ++i, ++at) {
+            const std::string listedName = at < listed.size() ? listed[at] : "(past the list)";
+            ASSERT_EQ(page.names[i], listedName)
+                << "the first name that differs: page " << k << ", entry " << i << ", line "
+                << at + 1 << " of " << CATALOGUE_NAMES;
         }
     }
-    EXPECT_EQ(fnv1a64(joined), NAMES_FINGERPRINT);
+    EXPECT_EQ(at, listed.size()) << "the list goes on past the catalogue's last name";
 }
 
 TEST(Catalogue, PagesHaveTheirCaptionsAndCounts) {
