@@ -165,6 +165,10 @@ function drawPanel(context, areaWidth, panelWidth, panelScale, height) {
 function previewFrame() {
   const preview = state.preview;
   preview.frame = bridge.previewFrame();
+  // The menu's words for the live line, without the spaces that place them on screen.
+  const menu = preview.frame.menu;
+  menu.title = menu.title.trim();
+  menu.entries = menu.entries.map((entry) => entry.trim());
   const picture = JSON.stringify([preview.frame.items, preview.frame.panel]);
   if (picture !== preview.picture) {
     preview.picture = picture;
