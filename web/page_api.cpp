@@ -252,7 +252,8 @@ EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
 // the keyboard table with its name and whether the game's keyboard handler can ever see
 // it down, the plug-in's read limits, the catalogue's size, the favourites menu's title,
 // the host library's file, the words for each file problem, the button that opens the
-// menu and what the menu shows for a favourite it rejects.
+// menu, what the menu shows for a favourite it rejects and the files the checker looks
+// for beside the settings file.
 EMSCRIPTEN_KEEPALIVE void describeFacts() {
     result = "{\"buttons\":[";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
@@ -282,6 +283,9 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
               ",\"favouriteRejected\":" + tool::jsonString(FAVORITE_REJECTED) + ",\"problems\":[";
     for (int problem = 0; problem < static_cast<int>(editor::FileProblem::Count); ++problem)
         result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
+    result += "],\"gameFolderFiles\":[";
+    for (int i = 0; i < tool::GAME_FOLDER_FILE_COUNT; ++i)
+        result += (i == 0 ? "" : ",") + tool::jsonString(tool::GAME_FOLDER_FILES[i]);
     result += "]}";
 }
 

@@ -54,6 +54,7 @@ function showFacts() {
     favouriteCount: state.facts.favouriteKeys.length,
     favouritesTitle: state.facts.favouritesTitle,
     hostLibrary: state.facts.hostLibrary,
+    gameFolderFiles: state.facts.gameFolderFiles.join(' and '),
   };
   for (const element of document.querySelectorAll('[data-fact]'))
     element.textContent = facts[element.dataset.fact];

@@ -194,6 +194,26 @@ describe('the settings page in ' + BROWSER, () => {
     });
   }
 
+  it("leaves out the checks of the file's own name and folder, as its report's hint says", async () => {
+    const folder = fs.mkdtempSync(path.join(work, 'elsewhere-'));
+    const file = path.join(folder, 'Rolvanta.ini.txt');
+    fs.writeFileSync(file, FILES.sample);
+    const page = await openPage();
+    await openFile(page, file);
+    const shown = await page.evaluate(shownState);
+    const hint = await page.$eval('#report-section .hint', (p) => p.textContent);
+    // Where the file stands the checker finds its name and its folder wrong; the page
+    // reports it as it would stand in the game's folder, and names what it leaves out.
+    const where = JSON.parse(simCheck(file, true).text).findings;
+    const inPlace = JSON.parse(simCheck(settingsFile(FILES.sample), true).text).findings;
+    assert.ok(where.length > inPlace.length);
+    assert.deepEqual(shown.json.findings, inPlace);
+    for (const finding of where.filter((f) => !inPlace.some((g) => g.message === f.message)))
+      assert.ok(finding.line === null, finding.message);
+    for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) assert.ok(hint.includes(name), hint);
+    await browsers.closePage(page);
+  });
+
   it('takes no typing into a file open to look at only, and clears every message on the next open', async () => {
     const page = await openPage();
     await page.type('#keys tbody tr:nth-child(4) input', '300');
