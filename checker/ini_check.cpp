@@ -630,6 +630,23 @@ const char UTF16_FINDING[] =
     "open. Save it as plain text: in Notepad, File > Save As, with the encoding \"ANSI\" or "
     "\"UTF-8\"";
 
+const char NOT_TEXT_FINDING[] =
+    "the file is not text: most of its bytes are ones that no settings line holds, as in a "
+    "picture or a program, so it holds no settings, and a key name the plug-in finds in it is "
+    "there by chance. Rolvanta.ini is plain text, which Notepad opens: check that this is the "
+    "file you meant";
+
+// What the report's lines say for a file whose lines are not listed, by FileKind, and the
+// one finding it gives instead of a finding for every line.
+constexpr const char* NOT_LISTED_WORDS[static_cast<int>(FileKind::Count)] = {"", "saved as UTF-16",
+                                                                             "not text"};
+constexpr const char* NOT_LISTED_FINDINGS[static_cast<int>(FileKind::Count)] = {"", UTF16_FINDING,
+                                                                                NOT_TEXT_FINDING};
+
+// A third or more of the bytes not text, and one in sixteen or more a control byte.
+constexpr std::size_t NOT_TEXT_SHARE = 3;
+constexpr std::size_t CONTROL_SHARE = 16;
+
 bool sameLetters(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
 
 // Where the file is: what the plug-in reads is Rolvanta.ini in the game's folder, beside
@@ -714,8 +731,9 @@ int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : I
 
 void printLines(const CheckReport& report, std::ostream& out) {
     out << "Lines\n";
-    if (report.utf16) {
-        out << ROW_INDENT << "(saved as UTF-16, not listed: see the findings)\n";
+    if (report.kind != FileKind::Text) {
+        out << ROW_INDENT << "(" << NOT_LISTED_WORDS[static_cast<int>(report.kind)]
+            << ", not listed: see the findings)\n";
     } else if (report.lines.empty()) {
         out << ROW_INDENT << "(the file is empty)\n";
     }
@@ -784,6 +802,24 @@ bool isUtf16(std::string_view bytes) {
     return false;
 }
 
+bool isNotText(std::string_view bytes) {
+    std::size_t foreign = 0, controls = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = printableLength(bytes.substr(at));
+        const bool blank = isSettingsBlank(bytes[at]);
+        foreign += length == 0 && !blank;
+        controls += static_cast<unsigned char>(bytes[at]) < ' ' && !blank;
+        at += std::max<std::size_t>(length, 1);
+    }
+    return foreign * NOT_TEXT_SHARE >= bytes.size() && controls * CONTROL_SHARE >= bytes.size() &&
+           !bytes.empty();
+}
+
+FileKind fileKind(std::string_view bytes) {
+    if (isUtf16(bytes)) return FileKind::Utf16;
+    return isNotText(bytes) ? FileKind::NotText : FileKind::Text;
+}
+
 int catalogueModelCount() {
     int count = 0;
     for (const VehicleCategory& page : vehicleCatalogue) count += page.count;
@@ -837,12 +873,13 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
     }
     checkButtons(reading, report);
     checkFavorites(reading, lookup, report);
-    // UTF-16 gives the reader nothing it knows: one finding says so instead of one for every
-    // button left unbound, over lines of NUL bytes.
-    if (isUtf16(text.bytes)) {
-        report.utf16 = true;
+    // UTF-16 or bytes that are not text give the reader nothing it knows: one finding says
+    // so instead of one for every button left unbound, over lines of NUL bytes.
+    report.kind = fileKind(text.bytes);
+    if (report.kind != FileKind::Text) {
         report.lines.clear();
-        report.findings = {{Severity::Error, 0, UTF16_FINDING}};
+        report.findings = {
+            {Severity::Error, 0, NOT_LISTED_FINDINGS[static_cast<int>(report.kind)]}};
     }
     checkPlace(text, report);
     std::stable_sort(report.findings.begin(), report.findings.end(),

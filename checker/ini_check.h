@@ -46,9 +46,17 @@ struct FavoriteReport {
     int line;           // the last line that gave it a name, 0 when none did
 };
 
+// What a file is: settings text, or not text at all, whose lines the report does not list.
+enum class FileKind {
+    Text,
+    Utf16,    // saved as UTF-16 (isUtf16)
+    NotText,  // a picture, a program, a packed file (isNotText)
+    Count
+};
+
 struct CheckReport {
-    std::string file;    // the full path of the file checked, when it was read from one
-    bool utf16 = false;  // saved as UTF-16: the lines are not listed
+    std::string file;  // the full path of the file checked, when it was read from one
+    FileKind kind = FileKind::Text;
     std::vector<LineReport> lines;
     ButtonReport buttons[KEY_BINDING_COUNT];
     FavoriteReport favorites[FAVORITE_COUNT];
@@ -71,6 +79,12 @@ int catalogueModelCount();
 
 // True for a file saved as UTF-16, which the plug-in cannot read as settings.
 bool isUtf16(std::string_view bytes);
+// True for a file of bytes that no text holds, as a picture, a program or a packed file
+// is: a third of them or more are control bytes (other than blanks), DEL or not UTF-8, and
+// one in sixteen or more is a control byte. Text in an 8-bit code page other than UTF-8
+// has no control bytes; a settings file with a few stray ones is far from a third.
+bool isNotText(std::string_view bytes);
+FileKind fileKind(std::string_view bytes);
 
 // What the game's folder holds beside Rolvanta.ini: the plug-in file and the script host
 // library. The checker warns of a settings file whose folder lacks either.

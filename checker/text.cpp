@@ -12,14 +12,6 @@ constexpr unsigned char DELETE = 0x7f;
 constexpr std::string_view ELLIPSIS = "...";
 constexpr std::size_t ESCAPE_COLUMNS = 4;  // \xNN
 
-// The length of the character at the start of `text` when it prints as it is, 0 when it
-// is to be escaped.
-std::size_t printableLength(std::string_view text) {
-    const unsigned char byte = static_cast<unsigned char>(text[0]);
-    if (byte < FIRST_PRINTABLE || byte == DELETE || text.starts_with(BYTE_ORDER_MARK)) return 0;
-    return utf8Length(text);
-}
-
 std::string escaped(char c) {
     char code[ESCAPE_COLUMNS + 1];
     std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
@@ -27,6 +19,12 @@ std::string escaped(char c) {
 }
 
 }  // namespace
+
+std::size_t printableLength(std::string_view text) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    if (byte < FIRST_PRINTABLE || byte == DELETE || text.starts_with(BYTE_ORDER_MARK)) return 0;
+    return utf8Length(text);
+}
 
 std::size_t utf8Length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

@@ -17,6 +17,11 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // byte does not start one.
 std::size_t utf8Length(std::string_view text);
 
+// The length of the character at the start of `text` when it prints as it is, 0 when it
+// is to be escaped: a control byte, DEL, a byte order mark or a byte that starts no UTF-8
+// character.
+std::size_t printableLength(std::string_view text);
+
 // UTF-8 characters as they are; control bytes, DEL, bytes that are not UTF-8 and a byte
 // order mark as \xNN.
 std::string printable(std::string_view text);

@@ -145,15 +145,14 @@ std::vector<LineRole> lineRoles(std::string_view bytes) {
     return roles;
 }
 
-FileProblem fileProblem(std::string_view bytes) {
-    return tool::isUtf16(bytes) ? FileProblem::Utf16 : FileProblem::None;
-}
-
-const char* const FILE_PROBLEM_WORDS[static_cast<int>(FileProblem::Count)] = {
+const char* const FILE_PROBLEM_WORDS[static_cast<int>(tool::FileKind::Count)] = {
     "",
-    "This page opens this file to look at only: its edits are 8-bit text, which written into "
-    "a UTF-16 file would break it. Save the file as plain text first, as the checker says, or "
-    "start from the sample.",
+    // In parentheses: the compiler takes pieces of one text for a missing comma otherwise.
+    ("This page opens this file to look at only: its edits are 8-bit text, which written into "
+     "a UTF-16 file would break it. Save the file as plain text first, as the checker says, or "
+     "start from the sample."),
+    ("This page opens this file to look at only: it is not text, and an edit would write a line "
+     "into its bytes. Open the game folder's Rolvanta.ini, or start from the sample."),
 };
 
 std::string_view lineEnding(std::string_view bytes) {

@@ -15,20 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/ini_check.h"
+
 namespace editor {
 
-// Why the page opens a file to look at only: where an edit, which writes 8-bit text,
-// would break it. Anything else the plug-in reads, however odd (NUL bytes, a file over
-// its read): the edits keep every other byte, and the checker says what the plug-in does.
-enum class FileProblem {
-    None,
-    Utf16,  // saved as UTF-16 (tool::isUtf16)
-    Count
-};
-FileProblem fileProblem(std::string_view bytes);
-// Why a file with `problem` is open to look at only, and what to do, in the players' words;
-// "" for FileProblem::None.
-extern const char* const FILE_PROBLEM_WORDS[static_cast<int>(FileProblem::Count)];
+// Why the page opens a file of each tool::FileKind to look at only, and what to do, in the
+// players' words; "" for text, which it edits. An edit writes 8-bit text, which would break
+// the others. Anything else the plug-in reads, however odd (NUL bytes, a file over its read):
+// the edits keep every other byte, and the checker says what the plug-in does.
+extern const char* const FILE_PROBLEM_WORDS[static_cast<int>(tool::FileKind::Count)];
 
 // The file's line ending: CRLF when its first line ends so, LF when it ends in a bare
 // line feed, and CRLF, as Windows programs write, in a file of one line or none.

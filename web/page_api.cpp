@@ -200,8 +200,8 @@ EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size) {
     file.assign(bytes, static_cast<std::size_t>(size));
 }
 EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
-// 0: the page edits the file; else an editor::FileProblem, why it is open to look at only.
-EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(editor::fileProblem(file)); }
+// 0: the page edits the file; else a tool::FileKind, why it is open to look at only.
+EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(tool::fileKind(file)); }
 
 // The report of `rolvanta-sim check Rolvanta.ini` on the file, as text or (json) as
 // JSON; returns its exit status.
@@ -281,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
               ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) +
               ",\"activateSlot\":" + std::to_string(KEY_ACTIVATE) +
               ",\"favouriteRejected\":" + tool::jsonString(FAVORITE_REJECTED) + ",\"problems\":[";
-    for (int problem = 0; problem < static_cast<int>(editor::FileProblem::Count); ++problem)
+    for (int problem = 0; problem < static_cast<int>(tool::FileKind::Count); ++problem)
         result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
     result += "],\"gameFolderFiles\":[";
     for (int i = 0; i < tool::GAME_FOLDER_FILE_COUNT; ++i)

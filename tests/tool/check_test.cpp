@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -124,6 +125,12 @@ void expectReport(const std::string& name, const std::string& report, const Temp
     EXPECT_EQ(shown, contents(path)) << path << " differs: scripts/reports writes it anew";
 }
 
+// A picture of one pixel, as a PNG file holds it.
+const std::string PICTURE(
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\x0b"
+    "IDATx\x9c\x63\x60\0\x02\0\0\x05\0\x01\x7a\x5e\xab\x3f\0\0\0\0IEND\xae\x42\x60\x82",
+    68);
+
 struct CheckCase {
     const char* name;
     std::string ini;
@@ -159,6 +166,7 @@ const CheckCase CHECK_CASES[] = {
     {"NoBackKey", "bActivate: 115\nbSelect: 13\n", 1},
     {"SavedAsUtf16", utf16(std::string(KEYS) + "Model_1_FoV=ADDER\r\n"), 1},
     {"SavedAsUtf16BigEndianWithoutText", "\xFE\xFF", 1},
+    {"NotText", PICTURE, 1},
     {"CarriageReturnsAlone", "bActivate: 115\rbSelect: 13\rbBack: 8\r", 1},
     {"ALineCutByTheFileLimit",
      std::string(KEYS) +
@@ -220,6 +228,31 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, CheckTest, ::testing::ValuesIn(CHECK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text in any 8-bit code page, with a few stray control bytes even, is text; what is mostly
+// control bytes and bytes that are not UTF-8 is not.
+TEST(FileKind, TextOrNot) {
+    std::mt19937 random(1);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const struct {
+        const char* name;
+        std::string bytes;
+        tool::FileKind kind;
+    } cases[] = {
+        {"empty", "", tool::FileKind::Text},
+        {"settings", contents(SAMPLE_INI), tool::FileKind::Text},
+        {"NUL bytes in settings", std::string("bActivate: 115\0\0\nbSelect: 13\n", 29),
+         tool::FileKind::Text},
+        {"an 8-bit code page",
+         "; \xCA\xEB\xE0\xE2\xE8\xF8\xE8 \xEC\xE5\xED\xFE\r\nbActivate: 115\r\n",
+         tool::FileKind::Text},
+        {"UTF-16", utf16(KEYS), tool::FileKind::Utf16},
+        {"a picture", PICTURE, tool::FileKind::NotText},
+        {"packed bytes", noise, tool::FileKind::NotText},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tool::fileKind(c.bytes), c.kind) << c.name;
+}
 
 TEST(CheckCommand, ExitCodesAndJson) {
     const TempDir dir;

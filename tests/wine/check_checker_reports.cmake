@@ -32,6 +32,8 @@ endforeach()
 file(COPY_FILE "${SAMPLE_INI}" "${bare}/Rolvanta.ini")
 file(WRITE "${game}/broken.ini"
      "bActivate: 115\nbSelect: 13\nbBack=8\n; Größe\t\\x\nModel_1_FoV=ADDER\nModel_2_FoV: DODO\n")
+# A file that is not text: the checker itself, as a player may drop any file on it.
+file(COPY_FILE "${CHECKER}" "${game}/program.exe")
 string(REPLACE "/" "\\" dropped_on_windows "Z:${dropped}")
 
 # linux_paths(VARIABLE): the folders above named as Linux names them in what the checker
@@ -100,6 +102,7 @@ endfunction()
 check("Rolvanta.ini of the current folder" 0 "" "")
 check("the same as JSON" 0 "--json" "--json")
 check("a broken file" 1 "broken.ini" "broken.ini")
+check("a file that is not text" 1 "program.exe" "program.exe")
 check("a missing file" 2 "nowhere.ini" "nowhere.ini")
 check("a missing file, as JSON" 2 "nowhere.ini|--json" "nowhere.ini|--json")
 check("a folder that is not the game's" 1 "" "" "${bare}")
