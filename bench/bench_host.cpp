@@ -1,8 +1,7 @@
 #include "bench/bench_host.h"
 
-#include <bit>
-
 #include "host/hostlib.h"
+#include "host/natives.h"
 #include "sim/native_call.h"
 #include "sim/natives_table.h"
 
@@ -42,9 +41,7 @@ static void answer() {
             *sim::slotAddress<std::int32_t>(call.slots[1]) = BENCH_SCREEN_HEIGHT;
             break;
         case END_LINE_COUNT: result = FIXED_LINE_COUNT; break;
-        case GET_TEXT_LINE_HEIGHT:
-            result = std::bit_cast<std::uint32_t>(FIXED_TEXT_LINE_HEIGHT);
-            break;
+        case GET_TEXT_LINE_HEIGHT: result = nativeSlot(FIXED_TEXT_LINE_HEIGHT); break;
         case HASH_MODEL_NAME: result = FIXED_MODEL_HASH; break;
         case IS_MODEL_VALID:
         case IS_VEHICLE_MODEL: result = 1; break;

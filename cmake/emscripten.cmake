@@ -4,7 +4,6 @@
 #   Debian's Python for emcc (a python3 first on PATH may start slowly), set for
 #   every compile and link, so that a build started by hand or by another build works;
 # - C++ exceptions, which the checker throws and catches (Emscripten turns them off);
-# - web/compat/libcxx13.h before every file, for what Emscripten's libc++ 13 lacks;
 # - no source or build folder in the code, so that the same commit gives the same page.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(ROLVANTA_EMCC_ENVIRONMENT ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
@@ -13,5 +12,5 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${ROLVANTA_EMCC_ENVIRONMENT})
 set(CMAKE_CXX_LINKER_LAUNCHER ${ROLVANTA_EMCC_ENVIRONMENT})
 get_filename_component(ROLVANTA_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -include ${ROLVANTA_SOURCE_DIR}/web/compat/libcxx13.h -ffile-prefix-map=${ROLVANTA_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+    "-fexceptions -ffile-prefix-map=${ROLVANTA_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

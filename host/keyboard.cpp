@@ -1,7 +1,5 @@
 #include "host/keyboard.h"
 
-#include <atomic>
-
 #include "host/platform.h"
 
 static constexpr std::array<KeyState, KEY_STATE_COUNT> keyTableAtLoad() {
@@ -14,18 +12,19 @@ std::array<KeyState, KEY_STATE_COUNT> keyStates = keyTableAtLoad();
 
 // The host may run the keyboard handler and the script on different threads. Relaxed
 // atomics make that defined, and on x64 they are the same plain 32-bit stores and loads.
-// No order between the fields is needed: each is read on its own.
-static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free &&
-              std::atomic_ref<std::int32_t>::is_always_lock_free);
+// No order between the fields is needed: each is read on its own. The compiler's atomic
+// builtins rather than std::atomic_ref, which the settings page's C++ library lacks.
+static_assert(__atomic_always_lock_free(sizeof(std::uint32_t), 0) &&
+              __atomic_always_lock_free(sizeof(std::int32_t), 0));
 
 template <typename Field>
 static void storeField(Field& field, Field value) {
-    std::atomic_ref<Field>(field).store(value, std::memory_order_relaxed);
+    __atomic_store_n(&field, value, __ATOMIC_RELAXED);
 }
 
 template <typename Field>
 static Field loadField(Field& field) {
-    return std::atomic_ref<Field>(field).load(std::memory_order_relaxed);
+    return __atomic_load_n(&field, __ATOMIC_RELAXED);
 }
 
 void onKeyboardMessage(unsigned long key, unsigned short, unsigned char, int, int withAlt,

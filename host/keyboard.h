@@ -30,9 +30,9 @@ constexpr bool isMouseButton(std::int64_t code) {
     return false;
 }
 
-// Written by onKeyboardMessage and read by isKeyDown, field by field as relaxed atomics
-// (std::atomic_ref), so the two may run on different threads. Plain access is only for
-// code that runs while no keyboard message can arrive: the loader's reset and tests.
+// Written by onKeyboardMessage and read by isKeyDown, field by field as relaxed atomics,
+// so the two may run on different threads. Plain access is only for code that runs
+// while no keyboard message can arrive: the loader's reset and tests.
 extern std::array<KeyState, KEY_STATE_COUNT> keyStates;
 
 void onKeyboardMessage(unsigned long key, unsigned short repeats, unsigned char scanCode,

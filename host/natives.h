@@ -33,6 +33,13 @@ inline std::uint64_t nativeSlot(float value) {
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
+// The float in a slot's low four bytes, as an argument or a result holds it.
+inline float slotFloat(std::uint64_t slot) {
+    const auto bits = static_cast<std::uint32_t>(slot);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 inline std::uint64_t nativeSlot(const void* pointer) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }

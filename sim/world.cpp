@@ -1,9 +1,9 @@
 #include "sim/world.h"
 
-#include <bit>
 #include <cmath>
 #include <numbers>
 
+#include "host/natives.h"
 #include "sim/fail.h"
 #include "sim/natives_table.h"
 #include "vehicles/catalogue.h"
@@ -70,9 +70,7 @@ struct World::Call {
     std::int32_t integer(std::size_t i) const {
         return static_cast<std::int32_t>(slots[i] & 0xffffffffu);
     }
-    float real(std::size_t i) const {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(slots[i]));
-    }
+    float real(std::size_t i) const { return slotFloat(slots[i]); }
     const char* text(std::size_t i) const { return slotAddress<const char>(slots[i]); }
     std::int32_t* integerAt(std::size_t i) const { return slotAddress<std::int32_t>(slots[i]); }
 };
@@ -131,12 +129,12 @@ void World::setInt(std::int32_t value) {
     result_[0] = (result_[0] & 0xffffffff00000000ull) | static_cast<std::uint32_t>(value);
 }
 
-void World::setFloat(float value) { setInt(std::bit_cast<std::int32_t>(value)); }
+void World::setFloat(float value) { setInt(static_cast<std::int32_t>(nativeSlot(value))); }
 
 void World::setVector(float x, float y, float z) {
     const float xyz[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
-        result_[i] = (result_[i] & 0xffffffff00000000ull) | std::bit_cast<std::uint32_t>(xyz[i]);
+        result_[i] = (result_[i] & 0xffffffff00000000ull) | nativeSlot(xyz[i]);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "tests/fixture.h"
 
 #include <algorithm>
-#include <bit>
 #include <fstream>
 #include <stdexcept>
 
@@ -127,12 +126,6 @@ std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& ca
         received.push_back(std::move(call));
     }
     return received;
-}
-
-std::uint64_t floatSlot(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-float slotFloat(std::uint64_t slot) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(slot));
 }
 
 std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count) {

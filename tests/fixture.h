@@ -37,10 +37,6 @@ constexpr std::uint64_t UNKNOWN_ADDRESS = ~0ull;
 // The calls recorded, with the slots that `expected` marks UNKNOWN_ADDRESS masked alike.
 std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& calls,
                                     const std::vector<SlotCall>& expected);
-// A float's slot: its bits in the low half; and the float in a slot.
-std::uint64_t floatSlot(float value);
-float slotFloat(std::uint64_t slot);
-
 // The first `count` of `calls` (all of them when there are fewer).
 std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count);
 

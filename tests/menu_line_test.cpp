@@ -45,10 +45,10 @@ protected:
 // the same six settings and at the same place, then the rectangle sized by that count.
 TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
     draw(activeLine("ADDER", 1));
-    const std::uint64_t textX = floatSlot(text().x), textY = floatSlot(text().y);
+    const std::uint64_t textX = nativeSlot(text().x), textY = nativeSlot(text().y);
     const std::vector<SlotCall> settings = {
         {"selectTextFont", {0}, {}},
-        {"selectTextScale", {0, floatSlot(0.4f)}, {}},
+        {"selectTextScale", {0, nativeSlot(0.4f)}, {}},
         {"selectTextColour", {195, 100, 90, 255}, {}},
         {"clearTextOption1", {0}, {}},
         {"clearTextOption2", {0, 0, 0, 0, 0}, {}},
@@ -65,10 +65,10 @@ TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
                     {{"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}},
                      caption,
                      {"endLineCount", {textX, textY}, {}},
-                     {"getTextLineHeight", {floatSlot(0.4f), 0}, {}},
+                     {"getTextLineHeight", {nativeSlot(0.4f), 0}, {}},
                      {"drawRectangle",
-                      {floatSlot(rect().centreX), floatSlot(rect().centreY),
-                       floatSlot(rect().width), floatSlot(rect().height), 255, 255, 255, 255},
+                      {nativeSlot(rect().centreX), nativeSlot(rect().centreY),
+                       nativeSlot(rect().width), nativeSlot(rect().height), 255, 255, 255, 255},
                       {}},
                      {"scriptWait", {0}, {}}});
     EXPECT_EQ(receivedCalls(host.calls(), expected), expected);

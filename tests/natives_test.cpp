@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ TEST(NativeResults, OnlyTheBytesOfTheResultAreRead) {
 
     const float xyz[3] = {1.5f, -2.25f, 1000.0f};
     for (int i = 0; i < 3; ++i) {
-        slots[i] = 0x7777777700000000ull | std::bit_cast<std::uint32_t>(xyz[i]);
+        slots[i] = 0x7777777700000000ull | nativeSlot(xyz[i]);
     }
     EXPECT_EQ(decodeNativeResult<float>(slots), 1.5f);
     const NativeVector3 point = decodeNativeResult<NativeVector3>(slots);
@@ -90,7 +89,7 @@ std::vector<SlotCall> playerCalls(const WrapperResults& results) {
         {"getCharacterHeading", {0x42}, {}},
         {"getPointAtOffset", {0x42, 0, 0x40a00000, 0}, {}},
         {"clearSpawnArea",
-         {floatSlot(point.x), floatSlot(point.y), floatSlot(point.z), 0x40a00000, 1, 1, 1, 1},
+         {nativeSlot(point.x), nativeSlot(point.y), nativeSlot(point.z), 0x40a00000, 1, 1, 1, 1},
          {}},
     };
 }
@@ -144,10 +143,10 @@ std::vector<SlotCall> vehicleCalls(const WrapperResults& results) {
         {"hashModelName", {addressOf(ADDER_NAME)}, {"ADDER"}},
         {"requestModelLoad", {adder}, {}},
         {"createVehicleAt",
-         {adder, floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), 0, 1, 1},
+         {adder, nativeSlot(1.0f), nativeSlot(2.0f), nativeSlot(3.0f), 0, 1, 1},
          {}},
         {"postCreateVehicle", {handle}, {}},
-        {"setVehicleHeading", {handle, floatSlot(390.0f)}, {}},
+        {"setVehicleHeading", {handle, nativeSlot(390.0f)}, {}},
         {"seatCharacterInVehicle", {0x42, handle, MINUS_ONE}, {}},
         {"releaseVehicle", {addressOf(&results.vehicle)}, {}},
     };
@@ -190,10 +189,10 @@ std::vector<SlotCall> textCalls(const WrapperResults& results) {
         {"clearTextOption3", {0, 0, 0, 0, 0}, {}},
         {"beginTextDraw", {UNKNOWN_ADDRESS}, {"STRING"}},
         {"addTextString", {addressOf(HELLO)}, {"HELLO"}},
-        {"endTextDraw", {floatSlot(0.25f), floatSlot(0.5f)}, {}},
+        {"endTextDraw", {nativeSlot(0.25f), nativeSlot(0.5f)}, {}},
         {"beginLineCount", {UNKNOWN_ADDRESS}, {"STRING"}},
         {"addTextString", {addressOf(HELLO)}, {"HELLO"}},
-        {"endLineCount", {floatSlot(0.25f), floatSlot(0.5f)}, {}},
+        {"endLineCount", {nativeSlot(0.25f), nativeSlot(0.5f)}, {}},
         {"getTextLineHeight", {0x3f000000, 0}, {}},
     };
 }
@@ -206,7 +205,7 @@ void callRectangleAndSoundWrappers(WrapperResults&) {
 std::vector<SlotCall> rectangleAndSoundCalls(const WrapperResults&) {
     return {
         {"drawRectangle",
-         {0x3f000000, 0x3f000000, floatSlot(0.1f), floatSlot(0.1f), 0, 0, 0, 255},
+         {0x3f000000, 0x3f000000, nativeSlot(0.1f), nativeSlot(0.1f), 0, 0, 0, 255},
          {}},
         {"playFrontendSound",
          {MINUS_ONE, UNKNOWN_ADDRESS, UNKNOWN_ADDRESS, 0},

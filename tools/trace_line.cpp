@@ -1,25 +1,14 @@
 #include "tools/trace_line.h"
 
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
 #include "checker/text.h"
+#include "host/natives.h"
 #include "sim/natives_table.h"
+#include "tools/float_text.h"
 
 namespace tool {
-
-namespace {
-
-std::string shortestFloat(std::uint64_t slot) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(slot));
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-}  // namespace
 
 std::string describeCall(const sim::NativeCallRecord& call) {
     if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
@@ -34,7 +23,7 @@ std::string describeCall(const sim::NativeCallRecord& call) {
         if (kind == 'i') {
             out += std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)));
         } else if (kind == 'f') {
-            out += shortestFloat(slot);
+            out += shortestFloatText(slotFloat(slot));
         } else if (kind == 's' && slot != 0 && text < call.texts.size()) {
             out += quotedText(call.texts[text++]);
         } else if (kind == 'p') {

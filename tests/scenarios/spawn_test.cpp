@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/natives.h"
 #include "tests/fixture.h"
 
 namespace {
