@@ -52,9 +52,12 @@ export const fileProblem = () => state.module._fileProblem();
 export const reportJson = () => answer('_check', resultJson, 1);
 export const reportText = () => answer('_check', resultText, 0);
 export const lineRoles = () => answer('_describeLines', resultJson).lines;
-export const setKey = (slot, code) => state.module._setKey(slot, code);
+// An edit's answer: whether the plug-in reads the edit from the file, and the players'
+// words for it (why not, or what a cleared favourite shows).
+const edited = (made) => ({ made: made === 1, words: resultText() });
+export const setKey = (slot, code) => edited(state.module._setKey(slot, code));
 export const setFavourite = (index, bytes) =>
-  withBuffer(bytes, (at) => state.module._setFavourite(index, at));
+  edited(withBuffer(bytes, (at) => state.module._setFavourite(index, at)));
 
 export const previewStart = () => state.module._previewStart();
 export const previewUseFile = () => state.module._previewUseFile();

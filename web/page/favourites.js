@@ -1,7 +1,7 @@
 // The favourites: a box each, with the catalogue's names suggested as the player types.
 import * as bridge from './bridge.js';
 import { $, fromTemplate } from './dom.js';
-import { fillFindings } from './report.js';
+import { announce, fillFindings } from './report.js';
 import { edit } from './settings.js';
 import { state } from './state.js';
 
@@ -15,19 +15,58 @@ function favouriteWord(index) {
   );
 }
 
+// The message beside the favourite, also said to a screen reader; its box shows what the
+// file holds again.
+function tellFavourite(index, text) {
+  const row = favouriteRow(index);
+  row.querySelector('.message.bad').textContent = text;
+  row.querySelector('input').value = favouriteWord(index) ?? '';
+  announce(text);
+}
+
 function chooseFavourite(index, text) {
   const name = text.trim();
-  const message = favouriteRow(index).querySelector('.message.bad');
   const bytes = bridge.latin1Bytes(name);
-  if (/\s/.test(name) || bytes === null) {
-    message.textContent =
-      'A model name is one word of plain letters, digits and _: the game reads only the first word.';
-    return;
-  }
-  message.textContent = '';
+  if (bytes === null)
+    return tellFavourite(index, 'Not written: a model name is plain letters, digits and _.');
   const current = favouriteWord(index);
   if (current === name || (current === null && name === '')) return;
-  edit(() => bridge.setFavourite(index, bytes));
+  const outcome = edit(() => bridge.setFavourite(index, bytes));
+  if (!outcome.made || name === '') return tellFavourite(index, outcome.words);
+  const shown = state.report.favourites[index].shown;
+  tellFavourite(index, '');
+  announce(
+    'Favourite ' +
+      (index + 1) +
+      ' is now ' +
+      name +
+      '; the menu shows ' +
+      menuShows(shown) +
+      '. ' +
+      outcome.findings,
+  );
+}
+
+// The favourites menu's line for a favourite, in words.
+const menuShows = (shown) => (shown === '' ? 'an empty line' : shown);
+
+// Enter with the suggestions open and none highlighted: a name typed whole is taken, one
+// the list does not hold is used as typed, and part of a listed name takes nothing.
+function enterWithoutHighlight(input, index) {
+  const typed = input.value.trim().toUpperCase();
+  const whole = state.suggestions.options.find((o) => o.textContent.toUpperCase() === typed);
+  if (whole) input.value = whole.textContent;
+  if (whole || typed === '' || state.suggestions.options.length === 0)
+    return chooseFavourite(index, input.value);
+  tellFavourite(
+    index,
+    'Nothing taken: "' +
+      input.value.trim() +
+      '" is part of ' +
+      state.suggestions.options.length +
+      ' names in the list. Choose one with the arrow keys ' +
+      'and Enter, or type a whole name.',
+  );
 }
 
 // The rows, made once.
@@ -52,8 +91,8 @@ export function renderFavourites(findings, readOnly) {
     const input = row.querySelector('input');
     input.readOnly = readOnly;
     if (document.activeElement !== input) input.value = favouriteWord(index) ?? '';
-    const shown = favourite.shown === '' ? '(empty line)' : favourite.shown;
-    row.querySelector('.shown').textContent = shown;
+    row.querySelector('.shown').textContent =
+      favourite.shown === '' ? '(empty line)' : favourite.shown;
     const unvouched = favourite.shown === state.facts.favouriteRejected && favouriteWord(index);
     row.querySelector('.badge').hidden = !unvouched;
     fillFindings(row.querySelector('.findings'), findings[index], true);
@@ -62,7 +101,7 @@ export function renderFavourites(findings, readOnly) {
 
 // The suggestions: one list box under the favourite being typed in, with the catalogue's
 // names that hold what is typed, by page. Arrow keys move through it, Enter takes the
-// name highlighted (or what is typed), Escape closes it.
+// name highlighted (or what is typed, enterWithoutHighlight), Escape closes it.
 function suggestionKey(event, input, index) {
   if (input.readOnly) return;
   const suggestions = state.suggestions;
@@ -77,8 +116,9 @@ function suggestionKey(event, input, index) {
     event.preventDefault();
     const option = open ? suggestions.options[suggestions.active] : null;
     if (option) input.value = option.textContent;
+    if (open && !option) enterWithoutHighlight(input, index);
+    else chooseFavourite(index, input.value);
     hideSuggestions();
-    chooseFavourite(index, input.value);
   } else if (event.key === 'Escape' && open) {
     event.preventDefault();
     hideSuggestions();

@@ -2,7 +2,7 @@
 import * as bridge from './bridge.js';
 import { $, fromTemplate } from './dom.js';
 import { windowsKeyCode } from './keymap.js';
-import { fillFindings } from './report.js';
+import { announce, fillFindings } from './report.js';
 import { edit } from './settings.js';
 import { state } from './state.js';
 
@@ -34,13 +34,29 @@ function whyNotCode(code) {
   return '';
 }
 
+// The message beside the row, also said to a screen reader.
+function tellKey(slot, text) {
+  keyMessage(slot, text);
+  announce(text);
+}
+
 function setKey(slot, code) {
   const why = whyNotCode(code);
-  keyMessage(slot, why);
-  if (why) return false;
-  if (state.report.buttons[slot].code !== code || state.report.buttons[slot].line === null)
-    edit(() => bridge.setKey(slot, code));
-  return true;
+  if (why) return tellKey(slot, why);
+  const name = state.facts.buttons[slot].name;
+  const button = state.report.buttons[slot];
+  if (button.code === code && button.line !== null) {
+    keyMessage(slot, '');
+    return announce(name + ' stays ' + keyText(code) + '.');
+  }
+  const outcome = edit(() => bridge.setKey(slot, code));
+  const input = keyRow(slot).querySelector('input');
+  if (!outcome.made) {
+    input.value = state.report.buttons[slot].code ?? '';
+    return tellKey(slot, outcome.words);
+  }
+  keyMessage(slot, '');
+  announce((name + ' is now ' + keyText(code) + '. ' + outcome.findings).trim());
 }
 
 function chooseCode(slot, text) {
@@ -72,26 +88,39 @@ function labelPress(slot, listening) {
   button.setAttribute('aria-label', label);
 }
 
-function cancelListening() {
+// Ends listening with nothing bound, and says so with `why`.
+function cancelListening(why = '') {
   const slot = state.listening;
+  if (slot < 0) return;
   stopListening();
-  const esc = state.codeOfName.Esc;
-  keyMessage(slot, 'Not changed. To use Esc itself, type its code, ' + esc + ', and choose Set.');
+  tellKey(slot, 'Not changed.' + why);
+}
+
+// Listening ends when the player moves on: focus leaving the button, a click elsewhere,
+// the window losing focus.
+function movedOn(event) {
+  const listening = state.listening;
+  if (listening < 0 || event.target === keyRow(listening).querySelector('.press')) return;
+  cancelListening();
 }
 
 // While a button waits for its key, the next key pressed anywhere is its key; Esc
-// cancels.
+// cancels, and Tab moves on (to bind Tab, type its code).
 function listenedKey(event) {
   if (state.listening < 0) return;
+  if (event.key === 'Tab') return cancelListening();
   event.preventDefault();
   event.stopPropagation();
-  if (event.key === 'Escape') return cancelListening();
+  if (event.key === 'Escape') {
+    const esc = state.codeOfName.Esc;
+    return cancelListening(' To use Esc itself, type its code, ' + esc + ', and choose Set.');
+  }
   const slot = state.listening;
   stopListening();
   const code = windowsKeyCode(event, state.codeOfName);
   if (code === null) {
     const which = event.code ? ' (' + event.code + ')' : '';
-    keyMessage(
+    tellKey(
       slot,
       'The page cannot tell which code your keyboard gives this key' +
         which +
@@ -104,6 +133,8 @@ function listenedKey(event) {
 
 export function wireKeys() {
   document.addEventListener('keydown', listenedKey, true);
+  document.addEventListener('pointerdown', movedOn, true);
+  window.addEventListener('blur', () => cancelListening());
 }
 
 // The rows, made once.
@@ -118,6 +149,7 @@ export function buildKeyRows() {
     press.addEventListener('click', () =>
       state.listening === slot ? cancelListening() : startListening(slot),
     );
+    press.addEventListener('blur', () => state.listening === slot && cancelListening());
     const input = row.querySelector('input');
     input.min = state.facts.firstKeyCode;
     input.max = state.facts.limit - 1;

@@ -16,6 +16,35 @@ export function clearMessages() {
   for (const message of document.querySelectorAll('.message.bad')) message.textContent = '';
 }
 
+// Says an action's outcome to a screen reader, once and politely. Words the same as the
+// last are told apart by a trailing no-break space, or nothing would be heard.
+export function announce(text) {
+  const region = $('announcer');
+  region.textContent = text === region.textContent ? text + '\u00a0' : text;
+}
+
+// What the checker's findings gained or lost, for announce: their count and the first.
+export function findingsChange(before, after) {
+  const key = (f) => f.severity + ' ' + f.line + ' ' + f.message;
+  const had = new Set(before.map(key)),
+    has = new Set(after.map(key));
+  const added = after.filter((f) => !had.has(key(f)));
+  const gone = before.filter((f) => !has.has(key(f)));
+  const words = (list, what) =>
+    list.length === 0
+      ? ''
+      : ' ' +
+        list.length +
+        (list.length === 1 ? ' finding ' : ' findings ') +
+        what +
+        ': ' +
+        SEVERITY_WORDS[list[0].severity] +
+        ': ' +
+        list[0].message +
+        '.';
+  return (words(added, 'added') + words(gone, 'gone')).trim();
+}
+
 // Runs an action started by the player; a failure becomes a notice instead of being lost.
 export async function noticeOnFailure(action, what) {
   try {

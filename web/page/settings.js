@@ -3,7 +3,7 @@
 import * as bridge from './bridge.js';
 import { stopListening } from './keys.js';
 import { render } from './render.js';
-import { clearMessages } from './report.js';
+import { clearMessages, findingsChange } from './report.js';
 import { state } from './state.js';
 
 export const currentBytes = bridge.fileBytes;
@@ -44,10 +44,13 @@ function refresh() {
   render();
 }
 
+// Makes an edit; its answer (bridge.js) with the words for what it did to the findings.
 export function edit(change) {
-  if (state.problem !== 0) return;
-  change();
+  if (state.problem !== 0) return { made: false, words: state.facts.problems[state.problem] };
+  const before = state.report.findings;
+  const outcome = change();
   refresh();
+  return { ...outcome, findings: findingsChange(before, state.report.findings) };
 }
 
 export function markSaved(bytes) {

@@ -6,6 +6,7 @@
 // Chromium is driven over its DevTools protocol, Firefox over WebDriver BiDi.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
@@ -188,4 +189,28 @@ async function awaitDownload(page, folder, action, { timeout = 30000 } = {}) {
   }
 }
 
-module.exports = { BROWSERS, FEATURES, launch, openPage, closePage, awaitDownload };
+// The browser of a test file: BROWSER's first, launched before its tests with a work
+// folder of its own (named from `prefix`) and closed, the folder removed, after them.
+// Returns { name, work, browser }, browser set once launched.
+function browserForTests(prefix) {
+  const { before, after } = require('node:test');
+  const held = { name: BROWSERS[0], work: fs.mkdtempSync(path.join(os.tmpdir(), prefix)) };
+  before(async () => {
+    held.browser = await launch(held.name, held.work);
+  });
+  after(async () => {
+    if (held.browser) await held.browser.close();
+    fs.rmSync(held.work, { recursive: true, force: true });
+  });
+  return held;
+}
+
+module.exports = {
+  BROWSERS,
+  FEATURES,
+  launch,
+  openPage,
+  closePage,
+  awaitDownload,
+  browserForTests,
+};

@@ -264,7 +264,7 @@ describe('the settings page in ' + BROWSER, () => {
     ['PageDown', 34],
     ['Enter', 13],
     ['Backspace', 8],
-    ['Tab', 9],
+    // Tab is not here: while listening it moves on, and Tab is bound by its code.
     ['ShiftLeft', 16],
     ['ShiftRight', 16],
     ['ControlRight', 17],
