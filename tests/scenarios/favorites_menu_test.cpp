@@ -125,6 +125,23 @@ TEST_F(FavoritesMenu, SelectBeatsIntoAndASpawnWithBackKeepsTheMenuOpen) {
     EXPECT_EQ(screen().title, title("Favorites"));
 }
 
+// Into held on a favourite goes on creating it on one spot, and seats the player.
+TEST_F(FavoritesMenu, IntoHeldGoesOnCreatingTheFavoriteAndSeats) {
+    start();
+    openMainMenuEntry(FAVORITES_ENTRY);
+    const auto& vehicles = host.world().vehicles;
+    constexpr std::size_t IN_A_ROW = 3;
+    host.press(INTO_KEY);
+    ASSERT_TRUE(host.runUntil([&] { return vehicles.size() == IN_A_ROW; }));
+    host.release(INTO_KEY);
+    for (const auto& vehicle : vehicles) {
+        EXPECT_EQ(vehicle.model, "ADDER");
+        EXPECT_EQ(vehicle.x, vehicles[0].x);
+        EXPECT_EQ(vehicle.y, vehicles[0].y);
+    }
+    EXPECT_EQ(host.world().player.vehicle, vehicles.back().handle);
+}
+
 TEST_F(FavoritesMenu, SelectHeldOnADashBeepsEveryFrameAndCreatesNothing) {
     start();
     openMainMenuEntry(FAVORITES_ENTRY);
