@@ -106,7 +106,7 @@ const char* keyName(std::int32_t code);
 std::string describeKey(std::int32_t code);
 
 // True for a code the plug-in never sees down in the game: outside the key table, or a
-// mouse button (isMouseButton, host/keyboard.h).
+// mouse button (isMouseButton, host/hostlib.h).
 bool isNeverDown(std::int32_t code);
 
 // A key by name (any letter case, a few common aliases such as "Return" or "PgUp") or

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "host/hostlib.h"
+
 constexpr std::uint32_t KEY_STATE_COUNT = 255;
 constexpr std::uint32_t KEY_STATE_WINDOW_MS = 5000;
 
@@ -19,16 +21,6 @@ struct KeyState {
 // record a key that was never touched would read as down whenever the tick count is
 // below 5000: in the first seconds after boot and again after every 49.7-day wrap.
 constexpr KeyState KEY_STATE_AT_LOAD = {0, 0, 0, 1};
-
-// The mouse buttons' codes. The host forwards keyboard messages only, so the keyboard
-// handler never gets one and the plug-in never sees one down.
-constexpr std::int32_t MOUSE_BUTTON_CODES[] = {1, 2, 4, 5, 6};
-constexpr bool isMouseButton(std::int64_t code) {
-    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
-        if (code == mouse) return true;
-    }
-    return false;
-}
 
 // Written by onKeyboardMessage and read by isKeyDown, field by field as relaxed atomics,
 // so the two may run on different threads. Plain access is only for code that runs

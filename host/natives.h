@@ -23,27 +23,6 @@ struct NativeVector3 {
 };
 static_assert(sizeof(NativeVector3) == 24, "a position is three 64-bit slots");
 
-// Argument slots are built from zero: 32-bit values are never sign-extended, so -1
-// reaches the host as 0x00000000ffffffff.
-inline std::uint64_t nativeSlot(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-inline std::uint64_t nativeSlot(std::uint32_t value) { return value; }
-inline std::uint64_t nativeSlot(bool value) { return value ? 1u : 0u; }
-inline std::uint64_t nativeSlot(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-// The float in a slot's low four bytes, as an argument or a result holds it.
-inline float slotFloat(std::uint64_t slot) {
-    const auto bits = static_cast<std::uint32_t>(slot);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-inline std::uint64_t nativeSlot(const void* pointer) {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 template <typename Result>
 Result decodeNativeResult(const unsigned long long* slots) {
     if constexpr (std::is_void_v<Result>) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/keyboard.h"
+#include "host/hostlib.h"
 #include "sim/fail.h"
 #include "sim/fiber.h"
 #include "sim/natives_table.h"

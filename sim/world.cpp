@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/natives.h"
+#include "host/hostlib.h"
 #include "sim/fail.h"
 #include "sim/natives_table.h"
 #include "vehicles/catalogue.h"

@@ -8,7 +8,7 @@
 #include "checker/keys.h"
 #include "checker/shared_keys.h"
 #include "checker/text.h"
-#include "host/keyboard.h"
+#include "host/hostlib.h"
 #include "menu/categories.h"
 #include "sim/host.h"
 #include "vehicles/catalogue.h"
