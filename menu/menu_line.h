@@ -6,7 +6,7 @@
 
 constexpr float MENU_LINE_LEFT = 10.0f;
 
-// The menus' look. sim/menu_screen reads menus back by these, so they live only here.
+// The menus' look. tools/menu_screen reads menus back by these, so they live only here.
 struct MenuColour {
     std::int32_t red, green, blue, alpha;
 };

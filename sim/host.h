@@ -128,12 +128,17 @@ private:
 // The one host of this process, as the real host library is one per game.
 Host& host();
 
-// Loads the plug-in into the simulated host, as the game's loader does: the DLL entry
-// point with process attach; false when the entry point refuses the load.
-bool loadPlugin();
-// Puts the plug-in's globals (key table, favourites) back as a load leaves them. On
-// Linux the plug-in is linked into the program rather than mapped afresh, so a test or
-// tool command that starts another session calls this first.
-void resetPluginGlobals();
+// A plug-in linked into the program, as its tests and tools hand it to the loader: its DLL
+// entry point, and what puts its globals back as a fresh mapping of its file leaves them.
+// Linked in rather than mapped afresh, the plug-in keeps its globals from one session to
+// the next unless they are put back.
+struct LinkedPlugin {
+    BOOL(WINAPI* entryPoint)(HINSTANCE module, DWORD reason, LPVOID reserved);
+    void (*freshGlobals)();
+};
+
+// Loads the plug-in into the simulated host, as the game's loader does: fresh globals,
+// then the entry point with process attach; false when the entry point refuses the load.
+bool loadPlugin(const LinkedPlugin& plugin);
 
 }  // namespace sim

@@ -6,7 +6,6 @@
 #include "host/hostlib.h"
 #include "sim/fail.h"
 #include "sim/natives_table.h"
-#include "vehicles/catalogue.h"
 
 namespace sim {
 
@@ -20,12 +19,6 @@ std::vector<DrawnText> Frame::texts() const {
         if (item.isText) out.push_back(item.text);
     }
     return out;
-}
-
-World::World() {
-    for (const VehicleCategory& page : vehicleCatalogue) {
-        for (int i = 0; i < page.count; ++i) addModel(page.names[i], ModelKind::Vehicle);
-    }
 }
 
 float World::lineHeightForScale(float scale) { return scale * LINE_HEIGHT_PER_SCALE; }

@@ -97,10 +97,9 @@ struct NativeCallRecord {
     std::vector<std::string> texts;  // the text behind each string argument, in order
 };
 
+// A new world knows no models: a plug-in's tests and tools add those its sessions use.
 class World {
 public:
-    World();
-
     // What the host reports; settable by tests and tools.
     int screenWidth = 1920;
     int screenHeight = 1080;

@@ -7,6 +7,7 @@
 #include "editor/settings_edit.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
+#include "tests/plugin_loader.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ protected:
     // last reading.
     Reading pluginReading(const std::string& file, bool freshStart = true) {
         writeIni(file);
-        if (freshStart) sim::resetPluginGlobals();
+        if (freshStart) test::freshPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
         Reading reading{std::to_array(bindings.keys), {}};

@@ -6,6 +6,7 @@
 
 #include "host/settings_file.h"
 #include "tests/plugin_loader.h"
+#include "tools/catalogue_models.h"
 
 namespace test {
 
@@ -17,7 +18,7 @@ PluginTest::PluginTest(const sim::HostOptions& options) : options_(options) {
 // its own; TearDown leaves it and removes it, whether the test passed or not.
 void PluginTest::SetUp() {
     folder_ = std::make_unique<WorkingFolder>("rolvanta-test-");
-    host.reset(options_);
+    resetHost(options_);
     freshPluginGlobals();
 }
 
@@ -25,6 +26,11 @@ void PluginTest::TearDown() {
     if (loaded_) unload();
     host.reset();
     folder_.reset();
+}
+
+void PluginTest::resetHost(const sim::HostOptions& options) {
+    host.reset(options);
+    tool::addCatalogue(host.world());
 }
 
 void PluginTest::writeIni(const std::string& text) {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "sim/menu_screen.h"
 #include "testkit/temp_folder.h"
 #include "tests/scenario_data.h"
+#include "tools/menu_screen.h"
 
 namespace test {
 
@@ -40,8 +40,8 @@ std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& ca
 // The first `count` of `calls` (all of them when there are fewer).
 std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count);
 
-using Screen = sim::MenuScreen;
-inline Screen screenOf(const sim::Frame& frame) { return sim::readMenu(frame); }
+using Screen = tool::MenuScreen;
+inline Screen screenOf(const sim::Frame& frame) { return tool::readMenu(frame); }
 
 // The script runs on a fiber this small in every scenario, so that a menu that called
 // itself for every key press would run out of stack.
@@ -55,6 +55,9 @@ protected:
     void TearDown() override;
 
     sim::Host& host = sim::host();
+
+    // A fresh host with `options` and the catalogue's models in its world.
+    void resetHost(const sim::HostOptions& options);
 
     void writeIni(const std::string& text);
     // Loads the plug-in as the game's loader does, and unloads it.

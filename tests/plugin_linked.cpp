@@ -7,6 +7,7 @@
 #include "plugin/entry.h"
 #include "sim/host.h"
 #include "tests/plugin_loader.h"
+#include "tools/linked_plugin.h"
 
 namespace test {
 
@@ -18,11 +19,10 @@ static void callEntryPoint(HINSTANCE module, DWORD reason, const char* what) {
         throw std::runtime_error(std::string("the entry point refused ") + what);
 }
 
-void freshPluginGlobals() { sim::resetPluginGlobals(); }
+void freshPluginGlobals() { tool::freshPluginGlobals(); }
 
 HINSTANCE loadPlugin() {
-    sim::resetPluginGlobals();
-    if (!sim::loadPlugin()) throw std::runtime_error("the entry point refused the load");
+    if (!sim::loadPlugin(tool::LINKED_PLUGIN)) throw std::runtime_error("the entry point refused the load");
     return sim::host().module();
 }
 

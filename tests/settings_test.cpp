@@ -9,6 +9,7 @@
 #include "host/settings_file.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
+#include "tests/plugin_loader.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
 
     auto read = [&](const std::string& text) {
         writeIni(text);
-        sim::resetPluginGlobals();
+        test::freshPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
         SettingsRead result{std::to_array(bindings.keys), {}};

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "checker/keys.h"
-#include "sim/menu_screen.h"
+#include "tools/menu_screen.h"
 
 namespace tool {
 
@@ -143,7 +143,7 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
         if (!item.isText) continue;
         const sim::DrawnText& t = item.text;
         const int pixelHeight = toPixel(sim::World::lineHeightForScale(t.scale), down);
-        drawText(t.text, sim::isTitleText(t) ? MENU_TITLE : MENU_REGULAR, pixelHeight,
+        drawText(t.text, isTitleText(t) ? MENU_TITLE : MENU_REGULAR, pixelHeight,
                  colourOf(t.colour), t.x * across, t.y * down);
     }
     SDL_RenderSetClipRect(target_, nullptr);

@@ -17,9 +17,9 @@
 #include "checker/text.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
-#include "sim/menu_screen.h"
 #include "sim/natives_table.h"
 #include "tools/commands.h"
+#include "tools/menu_screen.h"
 #include "tools/script.h"
 #include "tools/session.h"
 #include "tools/trace_line.h"
@@ -463,7 +463,7 @@ private:
             host.clearCalls();
             const sim::Frame& frame = host.lastFrame();
             if (frame.items.empty()) continue;
-            const std::string title = trimmed(sim::readMenu(frame).title);
+            const std::string title = trimmed(readMenu(frame).title);
             if (menus_.empty() || menus_.back().second != title)
                 menus_.emplace_back(host.elapsedMs(), title);
         }

@@ -20,6 +20,8 @@
 #include "checker/arguments.h"
 #include "checker/named_file.h"
 #include "host/settings_file.h"
+#include "tools/catalogue_models.h"
+#include "tools/linked_plugin.h"
 
 namespace tool {
 
@@ -199,7 +201,7 @@ GameFolder::~GameFolder() {
 SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder, const sim::World& world) {
     sim::HostOptions options;
     options.gameFolder = gameFolder;
-    sim::resetPluginGlobals();
+    freshPluginGlobals();
     sim::Host& host = sim::host();
     host.reset(options);
     host.world() = world;
@@ -209,15 +211,21 @@ SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder, const 
         std::copy(std::begin(favoriteModels), std::end(favoriteModels), snapshot.favorites);
     });
     host.reset();
-    sim::resetPluginGlobals();
+    freshPluginGlobals();
     return snapshot;
 }
 
+SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder) {
+    sim::World world;
+    addCatalogue(world);
+    return readSettingsLikeThePlugin(gameFolder, world);
+}
+
 sim::Host& startPlugin(const sim::HostOptions& options) {
-    sim::resetPluginGlobals();
     sim::Host& host = sim::host();
     host.reset(options);
-    sim::loadPlugin();
+    addCatalogue(host.world());
+    sim::loadPlugin(LINKED_PLUGIN);
     return host;
 }
 

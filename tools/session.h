@@ -42,11 +42,13 @@ struct SettingsSnapshot {
 };
 // Reads them with the plug-in's reader on the simulated host, which it leaves fresh, as
 // it leaves the plug-in's globals as a load does.
-SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder,
-                                           const sim::World& world = {});
+SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder, const sim::World& world);
+// The same in a world of the catalogue's models.
+SettingsSnapshot readSettingsLikeThePlugin(const std::string& gameFolder);
 
-// Resets the simulated host with `options` and loads the plug-in into it, with its
-// globals as a fresh load leaves them; returns the host.
+// Resets the simulated host with `options`, puts the catalogue's models in its world and
+// loads the plug-in into it, with its globals as a fresh load leaves them; returns the
+// host.
 sim::Host& startPlugin(const sim::HostOptions& options = {});
 
 // The game screen's size in pixels.

@@ -30,8 +30,10 @@
 #include "settings/settings.h"
 #include "settings/settings_line.h"
 #include "sim/host.h"
-#include "sim/menu_screen.h"
 #include "sim/world.h"
+#include "tools/catalogue_models.h"
+#include "tools/linked_plugin.h"
+#include "tools/menu_screen.h"
 #include "tools/panel.h"
 #include "tools/session.h"
 #include "tools/settings_watch.h"
@@ -96,12 +98,12 @@ void startPreview(tool::ScreenSize screen) {
     sim::HostOptions options;
     options.recordFrames = false;
     options.gameFolder = GAME_FOLDER;
-    sim::resetPluginGlobals();
     sim::Host& host = sim::host();
     host.reset(options);
     host.world().screenWidth = screen.width;
     host.world().screenHeight = screen.height;
-    sim::loadPlugin();
+    tool::addCatalogue(host.world());
+    sim::loadPlugin(tool::LINKED_PLUGIN);
     preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
     preview.held.clear();
     preview.frameCalls.clear();
@@ -120,7 +122,7 @@ void stepPreview() {
 }
 
 // The menu a frame shows, as the preview's text equivalent reads it.
-std::string menuJson(const sim::MenuScreen& menu) {
+std::string menuJson(const tool::MenuScreen& menu) {
     std::string out = "{\"title\":" + tool::jsonString(menu.title, tool::JsonText::Latin1) +
                       ",\"active\":" + std::to_string(menu.active) + ",\"entries\":[";
     for (std::size_t i = 0; i < menu.entries.size(); ++i)
@@ -164,7 +166,7 @@ std::string frameJson() {
                ",\"colour\":" + json(tool::inkColour(text.ink)) +
                ",\"text\":" + tool::jsonString(text.text, tool::JsonText::Latin1) + "}";
     }
-    out += "],\"menu\":" + menuJson(sim::readMenu(host.lastFrame()));
+    out += "],\"menu\":" + menuJson(tool::readMenu(host.lastFrame()));
     const std::vector<sim::Vehicle>& vehicles = host.world().vehicles;
     out += ",\"vehicleCount\":" + std::to_string(vehicles.size()) + ",\"lastVehicle\":" +
            tool::jsonString(vehicles.empty() ? "" : vehicles.back().model, tool::JsonText::Latin1);

@@ -198,7 +198,7 @@ TEST_P(SharedKeys, TheCheckerSaysWhichButtonEachMenuActsOn) {
         if (shared(KEY_BACK) && std::find(order.begin(), order.end(), KEY_BACK) != order.end())
             leftOpen = leftOpen || acted != KEY_BACK || reopened;
         unload();
-        host.reset({.scriptStackSize = SCRIPT_STACK_SIZE});
+        resetHost({.scriptStackSize = SCRIPT_STACK_SIZE});
     }
     EXPECT_EQ(leftOpen, c.leavesAMenuOpen);
 }
@@ -324,7 +324,7 @@ TEST_P(FileSituations, TheCheckerSaysWhatThePluginReads) {
         tap(key);
         EXPECT_TRUE(screen().open()) << key;
         unload();
-        host.reset({.scriptStackSize = SCRIPT_STACK_SIZE});
+        resetHost({.scriptStackSize = SCRIPT_STACK_SIZE});
         load();
         host.runFrames(2);
     }

@@ -102,7 +102,7 @@ protected:
 TEST_P(TickWrap, ASessionAcrossTheWrapIsTheSameAsAnyOther) {
     const SessionTrace acrossTheWrap = runSession(GetParam());
     unload();
-    host.reset(optionsStartingAt(FAR_FROM_THE_WRAP));
+    resetHost(optionsStartingAt(FAR_FROM_THE_WRAP));
     const SessionTrace farFromIt = runSession(FAR_FROM_THE_WRAP);
     EXPECT_EQ(acrossTheWrap, farFromIt);
     EXPECT_EQ(farFromIt.title, title("MIRKOVA"));

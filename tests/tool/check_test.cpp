@@ -19,6 +19,7 @@
 #include "checker/json.h"
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
+#include "tools/catalogue_models.h"
 #include "tools/commands.h"
 #include "tools/session.h"
 
@@ -26,9 +27,10 @@ namespace {
 
 using namespace tooltest;
 
-// The world of these cases also knows two models that pass one check each.
+// The world of these cases knows the catalogue's models and two that pass one check each.
 sim::World halfModelWorld() {
     sim::World world;
+    tool::addCatalogue(world);
     world.addModel("HALFVALID", sim::ModelKind::ValidOnly);
     world.addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
     return world;

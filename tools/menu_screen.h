@@ -1,4 +1,4 @@
-// Reads a menu back from what a frame drew: the title (the text in font 1), the entry
+// Reads one of Rolvanta's menus back from what a frame drew: the title (the text in font 1), the entry
 // texts top to bottom, and which of them is highlighted (the one at the larger scale).
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "sim/world.h"
 
-namespace sim {
+namespace tool {
 
 struct MenuScreen {
     std::string title;
@@ -16,10 +16,10 @@ struct MenuScreen {
     bool open() const { return !title.empty(); }
 };
 
-MenuScreen readMenu(const Frame& frame);
+MenuScreen readMenu(const sim::Frame& frame);
 
 // How a drawn text reads: a menu's title, or its highlighted entry.
-bool isTitleText(const DrawnText& text);
-bool isActiveText(const DrawnText& text);
+bool isTitleText(const sim::DrawnText& text);
+bool isActiveText(const sim::DrawnText& text);
 
-}  // namespace sim
+}  // namespace tool

@@ -1,0 +1,13 @@
+#include "tools/catalogue_models.h"
+
+#include "vehicles/catalogue.h"
+
+namespace tool {
+
+void addCatalogue(sim::World& world) {
+    for (const VehicleCategory& page : vehicleCatalogue) {
+        for (int i = 0; i < page.count; ++i) world.addModel(page.names[i], sim::ModelKind::Vehicle);
+    }
+}
+
+}  // namespace tool
