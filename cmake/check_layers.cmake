@@ -2,8 +2,8 @@
 #   cmake -DSOURCE_DIR=... -P check_layers.cmake
 # Each layer and the layers its files may include from. The plug-in: host/ at the bottom;
 # settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
-# never included by it: checker/ reads settings as the plug-in does, sim/ runs the whole
-# plug-in, tools/ (rolvanta-sim) stands on both, editor/ (the settings editor) on the
+# never included by it: checker/ reads settings as the plug-in does, sim/ stands in for the
+# host library and knows only its declarations, tools/ (rolvanta-sim) stands on all three, editor/ (the settings editor) on the
 # checker, and web/ (the settings page) on all.
 cmake_minimum_required(VERSION 3.25)
 set(LAYERS host settings vehicles menu plugin checker editor sim tools web)
@@ -16,7 +16,9 @@ set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
 # alone (which of the buttons that share a key each menu acts on); it links no menu code.
 set(MAY_INCLUDE_checker host settings vehicles menu/button_order.h checker)
 set(MAY_INCLUDE_editor settings checker editor)
-set(MAY_INCLUDE_sim host settings vehicles menu plugin sim)
+# sim/ takes the host library's declarations and the platform's types, nothing of a
+# plug-in: any plug-in can run on it.
+set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin checker sim tools)
 set(MAY_INCLUDE_web host settings vehicles menu plugin checker editor sim tools web)
 
