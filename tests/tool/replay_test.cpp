@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "checker/keys.h"
-#include "host/keyboard.h"
-#include "sim/host.h"
 #include "tests/tool/tool_test.h"
 #include "tools/commands.h"
 #include "tools/script.h"
@@ -200,15 +198,6 @@ TEST_P(BadScriptTest, IsReportedWithItsLineAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest, ::testing::ValuesIn(BAD_SCRIPTS),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The simulated host delivers only what the game's keyboard handler can get: a mouse
-// button's code is a fault of its caller, never a key message.
-TEST(SimulatedKeyboard, NeverDeliversAMouseButton) {
-    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
-        EXPECT_DEATH(sim::host().press(static_cast<std::uint32_t>(mouse)), "is a mouse button")
-            << mouse;
-    }
-}
 
 TEST(ReplayScript, KeysByNameAnyCaseOrCode) {
     const struct {

@@ -1,0 +1,165 @@
+// The simulated host on its own, with no plug-in linked in: a script and a keyboard
+// handler of the test's own register through the host library's functions, as any
+// plug-in's would.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/hostlib.h"
+#include "sim/host.h"
+#include "sim/natives_table.h"
+
+namespace {
+
+// Any non-null value: the host only hands it back.
+HINSTANCE const MODULE = reinterpret_cast<HINSTANCE>(0x1000);
+
+// What the test's script saw: the frame of each pass, and its own count of passes, kept
+// on the fiber's stack across every wait.
+std::vector<std::uint64_t> passFrames;
+std::vector<int> passCounts;
+unsigned long scriptWaitMs = 0;
+
+void countingScript() {
+    for (int count = 1;; ++count) {
+        passFrames.push_back(sim::host().frameIndex());
+        passCounts.push_back(count);
+        scriptWait(scriptWaitMs);
+    }
+}
+
+struct KeyMessage {
+    unsigned long key;
+    int wasDownBefore;
+    int isUpNow;
+    std::uint64_t elapsedMs;
+    bool operator==(const KeyMessage&) const = default;
+};
+void PrintTo(const KeyMessage& m, std::ostream* os) {
+    *os << m.key << (m.isUpNow ? " up" : m.wasDownBefore ? " repeat" : " down") << " at "
+        << m.elapsedMs << " ms";
+}
+std::vector<KeyMessage> keyMessages;
+
+void recordKey(unsigned long key, unsigned short, unsigned char, int, int, int wasDownBefore,
+               int isUpNow) {
+    keyMessages.push_back({key, wasDownBefore, isUpNow, sim::host().elapsedMs()});
+}
+
+class SimulatedHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.reset();
+        passFrames.clear();
+        passCounts.clear();
+        keyMessages.clear();
+    }
+    void TearDown() override { host.reset(); }
+
+    sim::Host& host = sim::host();
+};
+
+struct WaitCase {
+    unsigned long waitMs;
+    std::vector<std::uint64_t> frames;  // of the script's passes in the first 15
+};
+
+class ScriptWaits : public SimulatedHost, public ::testing::WithParamInterface<WaitCase> {};
+
+// The script runs in the first frame, and again in the first frame at least its wait
+// later; frames are 16 ms.
+TEST_P(ScriptWaits, ResumeOnTheFrameTheWaitHasPassed) {
+    scriptWaitMs = GetParam().waitMs;
+    scriptRegister(MODULE, countingScript);
+    host.runFrames(15);
+    EXPECT_EQ(passFrames, GetParam().frames);
+    std::vector<int> counts;
+    for (std::size_t i = 1; i <= passFrames.size(); ++i) counts.push_back(static_cast<int>(i));
+    EXPECT_EQ(passCounts, counts) << "the script's own stack lives on between its passes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ScriptWaits,
+                         ::testing::Values(WaitCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                                        14, 15}},
+                                           WaitCase{16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                         13, 14, 15}},
+                                           WaitCase{17, {1, 3, 5, 7, 9, 11, 13, 15}},
+                                           WaitCase{100, {1, 8, 15}}));
+
+// A held key goes down, repeats after the delay and then at the interval, as a Windows
+// key does, and comes up when released.
+TEST_F(SimulatedHost, AHeldKeyRepeatsUntilReleased) {
+    host.reset({.repeatDelayMs = 48, .repeatIntervalMs = 32});
+    keyboardHandlerRegister(recordKey);
+    host.press('A');
+    host.runFor(112);
+    host.release('A');
+    const std::vector<KeyMessage> expected = {
+        {'A', 0, 0, 0}, {'A', 1, 0, 48}, {'A', 1, 0, 80}, {'A', 1, 0, 112}, {'A', 1, 1, 112}};
+    EXPECT_EQ(keyMessages, expected);
+}
+
+// The host delivers only what the game's keyboard handler can get: a mouse button's code
+// is a fault of its caller, never a key message.
+TEST_F(SimulatedHost, NeverDeliversAMouseButton) {
+    for (const std::int32_t mouse : MOUSE_BUTTON_CODES) {
+        EXPECT_DEATH(host.press(static_cast<std::uint32_t>(mouse)), "is a mouse button") << mouse;
+    }
+}
+
+// Makes one native call from a script fiber, as a plug-in does: its hash, its slots.
+void callNative(std::uint64_t hash, const std::vector<std::uint64_t>& slots) {
+    sim::host().runOnScriptFiber([&] {
+        nativeInit(hash);
+        for (const std::uint64_t slot : slots) nativePush64(slot);
+        nativeCall();
+    });
+}
+
+TEST_F(SimulatedHost, AnswersANativeAndRecordsItsArguments) {
+    const char name[] = "Adder";
+    callNative(sim::nativeHash("hashModelName"), {nativeSlot(static_cast<const void*>(name))});
+    ASSERT_EQ(host.calls().size(), 2u);  // the call, and the wait that ends the fiber's frame
+    EXPECT_EQ(host.calls()[0].name, "hashModelName");
+    EXPECT_EQ(host.calls()[0].texts, std::vector<std::string>{"Adder"});
+}
+
+struct RefusedCall {
+    const char* name;
+    std::uint64_t hash;
+    std::vector<std::uint64_t> slots;
+    const char* message;
+};
+
+class RefusedNative : public SimulatedHost, public ::testing::WithParamInterface<RefusedCall> {};
+
+// A call the game would not take fails loudly, naming what is wrong with it.
+TEST_P(RefusedNative, FailsNamingTheFault) {
+    EXPECT_DEATH(callNative(GetParam().hash, GetParam().slots), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RefusedNative,
+    ::testing::Values(
+        RefusedCall{"Unknown", 0x1234, {}, "0x0000000000001234 is not a game function"},
+        RefusedCall{"TooFewSlots",
+                    sim::nativeHash("getCharacterHeading"),
+                    {},
+                    "getCharacterHeading takes 1 argument slots, the call pushed 0"},
+        RefusedCall{"TooManySlots",
+                    sim::nativeHash("getCharacterHeading"),
+                    {1, 2},
+                    "getCharacterHeading takes 1 argument slots, the call pushed 2"},
+        RefusedCall{"HighBitsInAnInteger",
+                    sim::nativeHash("getCharacterHeading"),
+                    {0x100000001},
+                    "argument 0 .0x0000000100000001. has bits in its high half"},
+        RefusedCall{"NullString",
+                    sim::nativeHash("hashModelName"),
+                    {0},
+                    "hashModelName: argument 0 is a null pointer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
