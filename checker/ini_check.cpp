@@ -838,8 +838,7 @@ ModelChecks catalogueModel(const std::string& name) {
 
 SettingsText readSettingsText(const std::string& path) {
     if (path.empty()) throw std::runtime_error("cannot read the settings file: its name is empty");
-    // Past the plug-in's read, as much as a line can hold, to show how a cut line goes on.
-    FileStart start = readFileStart(path, SETTINGS_FILE_LIMIT + SETTINGS_LINE_LIMIT, path);
+    FileStart start = readFileStart(path, CHECKED_BYTES, path);
     SettingsText text;
     text.cut = start.bytes.size() > SETTINGS_FILE_LIMIT;
     if (text.cut) {

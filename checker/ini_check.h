@@ -91,6 +91,10 @@ FileKind fileKind(std::string_view bytes);
 constexpr int GAME_FOLDER_FILE_COUNT = 2;
 extern const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT];
 
+// How much of a file the checker reads: what the plug-in reads, and as much again as a line
+// holds, to show how a line that the plug-in's read ends in goes on.
+constexpr std::size_t CHECKED_BYTES = SETTINGS_FILE_LIMIT + SETTINGS_LINE_LIMIT;
+
 // A settings file's bytes, as many as one read of the plug-in takes, and where the file is.
 struct SettingsText {
     std::string bytes;

@@ -18,23 +18,26 @@ constexpr char KEY_VALUE_SEPARATOR[] = ": ";
 constexpr char FAVOURITE_VALUE_SEPARATOR = '=';
 
 // One line of the file: where its text starts, where the part the plug-in keeps of it
-// ends, and where its text ends, its line end not included.
+// ends, and where its text ends, its line end not included; not `whole` when its end lies
+// past the bytes at hand, in the rest of the file.
 struct LineSpan {
     std::size_t start, kept, end;
+    bool whole;
 };
 
 // The line at `start`, of which the plug-in keeps `kept` bytes: its text ends before
 // its line feed, or the file's end, and a carriage return just before either.
-LineSpan lineAt(std::string_view bytes, std::size_t start, std::size_t kept) {
-    std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+LineSpan lineAt(std::string_view bytes, std::size_t start, std::size_t kept, bool goesOn) {
+    const std::size_t feed = bytes.find('\n', start);
+    std::size_t end = std::min(feed, bytes.size());
     if (end > start && bytes[end - 1] == '\r') --end;
-    return {start, start + kept, end};
+    return {start, start + kept, end, feed != std::string_view::npos || !goesOn};
 }
 
 // The lines in the first `limit` bytes, as the plug-in reads them (SettingsLineSplitter):
 // each ends at a line feed, without a carriage return before it, and it keeps at most
 // SETTINGS_LINE_LIMIT bytes of each.
-std::vector<LineSpan> linesOf(std::string_view bytes, std::size_t limit) {
+std::vector<LineSpan> linesOf(std::string_view bytes, std::size_t limit, bool goesOn = false) {
     // Its buffer holds a whole line: too large for the stack.
     const auto splitter = std::make_unique<SettingsLineSplitter>();
     const std::string_view read = bytes.substr(0, limit);
@@ -42,10 +45,11 @@ std::vector<LineSpan> linesOf(std::string_view bytes, std::size_t limit) {
     std::string_view rest = read, line;
     std::size_t start = 0;
     while (nextSettingsLine(*splitter, rest, line)) {
-        lines.push_back(lineAt(bytes, start, line.size()));
+        lines.push_back(lineAt(bytes, start, line.size(), goesOn));
         start = read.size() - rest.size();
     }
-    if (lastSettingsLine(*splitter, line)) lines.push_back(lineAt(bytes, start, line.size()));
+    if (lastSettingsLine(*splitter, line))
+        lines.push_back(lineAt(bytes, start, line.size(), goesOn));
     return lines;
 }
 
@@ -98,20 +102,36 @@ std::string replaced(std::string_view bytes, std::size_t start, std::size_t end,
     return std::string(bytes.substr(0, start)) + std::string(with) + std::string(bytes.substr(end));
 }
 
+// What the edits are given: the file's bytes, or its start.
+struct FileBytes {
+    std::string_view bytes;
+    bool goesOn;
+    // The plug-in skips what follows SETTINGS_FILE_LIMIT: nothing may move into its read.
+    bool pastTheRead() const { return goesOn || bytes.size() > SETTINGS_FILE_LIMIT; }
+};
+
+// A shorter text padded with blanks, which end a number and a word, to `size`.
+std::string paddedTo(std::string text, std::size_t size) {
+    if (text.size() < size) text.resize(size, ' ');
+    return text;
+}
+
 // The whole line, up to its line end, past what the plug-in keeps of it: no byte of the
-// old line stays behind to be read as part of the new one.
-std::string lineReplaced(std::string_view bytes, LineSpan line, std::string_view with) {
-    return replaced(bytes, line.start, line.end, with);
+// old line stays behind to be read as part of the new one. A line whose end is not at
+// hand stays as it is.
+std::string lineReplaced(FileBytes file, LineSpan line, std::string with) {
+    if (!line.whole) return std::string(file.bytes);
+    if (file.pastTheRead()) with = paddedTo(std::move(with), line.end - line.start);
+    return replaced(file.bytes, line.start, line.end, with);
 }
 
 // `value` in place of the line's text from `from` to `to`. Where the plug-in skips bytes
-// after those (a line or a file past its limit), a shorter value is padded with blanks,
-// which end a number and a word, so that no skipped byte moves into the read.
-std::string valueReplaced(std::string_view bytes, LineSpan line, std::size_t from, std::size_t to,
+// after those (a line or a file past its limit), a shorter value is padded, so that no
+// skipped byte moves into the read.
+std::string valueReplaced(FileBytes file, LineSpan line, std::size_t from, std::size_t to,
                           std::string value) {
-    const bool skipsAfter = line.end > line.kept || bytes.size() > SETTINGS_FILE_LIMIT;
-    if (skipsAfter && value.size() < to - from) value.resize(to - from, ' ');
-    return replaced(bytes, line.start + from, line.start + to, value);
+    if (line.end > line.kept || file.pastTheRead()) value = paddedTo(std::move(value), to - from);
+    return replaced(file.bytes, line.start + from, line.start + to, value);
 }
 
 // The file with `line` added at its end, after a line end if its last line has none.
@@ -165,53 +185,62 @@ namespace {
 
 // The last line read for the button rewritten: its number replaced, or the whole line
 // when its value cannot be read.
-std::string keyLineRewritten(std::string_view bytes, LineSpan line, const std::string& whole,
+std::string keyLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
                              const std::string& number) {
-    const std::string_view text = textOf(bytes, line);
+    const std::string_view text = textOf(file.bytes, line);
     const SettingsLine read = readSettingsLine(text);
-    if (read.value != ValueRead::Number || !read.hasColon) return lineReplaced(bytes, line, whole);
+    if (read.value != ValueRead::Number || !read.hasColon) return lineReplaced(file, line, whole);
     // The number stands after the ':' and its blanks, up to what follows its digits.
     const std::size_t start = afterBlanks(text, text.find(':') + 1);
     const std::size_t end = static_cast<std::size_t>(read.afterNumber.data() - text.data());
-    return valueReplaced(bytes, line, start, end, number);
+    return valueReplaced(file, line, start, end, number);
 }
 
 // The last line that names the favourite rewritten: its name replaced (or put after its
 // '='), or the whole line when it has no '='.
-std::string favouriteLineRewritten(std::string_view bytes, LineSpan line, const std::string& whole,
+std::string favouriteLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
                                    std::string_view name) {
-    const std::string_view text = textOf(bytes, line);
+    const std::string_view text = textOf(file.bytes, line);
     const SettingsLine read = readSettingsLine(text);
-    if (!read.hasEquals) return lineReplaced(bytes, line, whole);
+    if (!read.hasEquals) return lineReplaced(file, line, whole);
     // The name is the first word after the '='; with none, it goes where that word would.
     const std::size_t start = read.word.empty()
                                   ? afterBlanks(text, text.find(FAVOURITE_VALUE_SEPARATOR) + 1)
                                   : static_cast<std::size_t>(read.word.data() - text.data());
     // A name cleared takes the rest of the line along, where the next word would be read
-    // as the name.
+    // as the name: not at hand when the line ends past it.
+    if (name.empty() && !line.whole) return std::string(file.bytes);
     const std::size_t end = name.empty() ? line.end - line.start : start + read.word.size();
-    return valueReplaced(bytes, line, start, end, std::string(name));
+    return valueReplaced(file, line, start, end, std::string(name));
+}
+
+// The file with the edit's line added at its end, as the last choice: none when the end
+// lies past the bytes at hand.
+void addLineAdded(FileBytes file, const std::string& line, std::vector<std::string>& edits) {
+    if (!file.goesOn) edits.push_back(withLineAdded(file.bytes, line));
 }
 
 }  // namespace
 
-std::string withKey(std::string_view bytes, int slot, std::int32_t code) {
+std::string withKey(std::string_view bytes, int slot, std::int32_t code, bool goesOn) {
+    const FileBytes file{bytes, goesOn};
     const std::string number = std::to_string(code);
-    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT, goesOn);
     const LineSpan* line =
         lastLine(bytes, lines, [slot](const SettingsLine& read) { return read.slot == slot; });
     const std::string whole = std::string(KEY_BINDING_NAMES[slot]) + KEY_VALUE_SEPARATOR + number;
     std::vector<std::string> edits;
-    if (line != nullptr) edits.push_back(keyLineRewritten(bytes, *line, whole, number));
-    edits.push_back(withLineAdded(bytes, whole));
+    if (line != nullptr) edits.push_back(keyLineRewritten(file, *line, whole, number));
+    addLineAdded(file, whole, edits);
     Reading expected = readingOf(bytes);
     expected.keys[slot] = code;
     return firstReadRight(bytes, expected, std::move(edits));
 }
 
-std::string withFavourite(std::string_view bytes, int index, std::string_view name) {
+std::string withFavourite(std::string_view bytes, int index, std::string_view name, bool goesOn) {
+    const FileBytes file{bytes, goesOn};
     const bool clearing = name.empty();
-    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
+    const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT, goesOn);
     // Clearing empties the last line that gives the favourite a word: one already without
     // a word names nothing.
     const LineSpan* line = lastLine(bytes, lines, [index, clearing](const SettingsLine& read) {
@@ -220,10 +249,10 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
     std::vector<std::string> edits;
-    if (line != nullptr) edits.push_back(favouriteLineRewritten(bytes, *line, whole, name));
+    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, whole, name));
     // An added line without a name would turn a favourite never named to FAVORITE_REJECTED
     // in a running game: the plug-in checks the name it holds again.
-    if (!clearing) edits.push_back(withLineAdded(bytes, whole));
+    if (!clearing) addLineAdded(file, whole, edits);
     Reading expected = readingOf(bytes);
     expected.favourites[index] = name;
     return firstReadRight(bytes, expected, std::move(edits));
@@ -311,6 +340,10 @@ std::string roomWords(std::string_view bytes, const Edit& edit, const Reading& e
 constexpr char ONE_WORD[] =
     "Not written: a model name is one word of plain letters, digits and _, as the game reads "
     "only the first word.";
+constexpr char LINE_PAST_THE_PAGE[] =
+    "Not written: the line that sets this runs on past the start of this long file, which is "
+    "all that this page reads of it. Make the change in a text editor, then open the file "
+    "again.";
 constexpr char READ_AS_MORE[] =
     "Not written: the plug-in would read this name as a setting of its own too, as it holds "
     "the name of a button or another favourite. Choose another name.";
@@ -353,17 +386,19 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
 }
 
 // Why naming favourite `index` `name` leaves the file as it was, and what to do.
-std::string favouriteRefusal(std::string_view bytes, int index, std::string_view name,
+std::string favouriteRefusal(std::string_view bytes, bool goesOn, int index, std::string_view name,
                              const Reading& expected) {
     if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return ONE_WORD;
     if (name.empty()) return clearingWords(bytes, index);
-    const Edit edit = [index, name](std::string_view file) {
-        return withFavourite(file, index, name);
-    };
     Reading alone = readingOf("");
     alone.favourites[index] = name;
-    if (readingOf(edit("")) != alone) return READ_AS_MORE;
-    return roomWords(bytes, edit, expected);
+    if (readingOf(withFavourite("", index, name)) != alone) return READ_AS_MORE;
+    return roomWords(
+        bytes,
+        [index, name, goesOn](std::string_view file) {
+            return withFavourite(file, index, name, goesOn);
+        },
+        expected);
 }
 
 Edited outcome(std::string edited, const Reading& expected) {
@@ -373,27 +408,35 @@ Edited outcome(std::string edited, const Reading& expected) {
 
 }  // namespace
 
-Edited keyEdited(std::string_view bytes, int slot, std::int32_t code) {
+Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesOn) {
     Reading expected = readingOf(bytes);
     expected.keys[slot] = code;
-    Edited edited = outcome(withKey(bytes, slot, code), expected);
-    if (!edited.made) {
+    Edited edited = outcome(withKey(bytes, slot, code, goesOn), expected);
+    // Made on the start as a whole file, the edit rewrites a line that ends past it.
+    if (!edited.made && goesOn && readingOf(withKey(bytes, slot, code)) == expected) {
+        edited.words = LINE_PAST_THE_PAGE;
+    } else if (!edited.made) {
         edited.words = roomWords(
-            bytes, [slot, code](std::string_view file) { return withKey(file, slot, code); },
+            bytes,
+            [slot, code, goesOn](std::string_view file) {
+                return withKey(file, slot, code, goesOn);
+            },
             expected);
     }
     return edited;
 }
 
-Edited favouriteEdited(std::string_view bytes, int index, std::string_view name) {
+Edited favouriteEdited(std::string_view bytes, int index, std::string_view name, bool goesOn) {
     const Reading before = readingOf(bytes);
     Reading expected = before;
     expected.favourites[index] = name;
-    Edited edited = outcome(withFavourite(bytes, index, name), expected);
+    Edited edited = outcome(withFavourite(bytes, index, name, goesOn), expected);
     if (edited.made && name.empty()) {
         edited.words = clearedWords(bytes, index, before.favourites[index]);
+    } else if (!edited.made && goesOn && readingOf(withFavourite(bytes, index, name)) == expected) {
+        edited.words = LINE_PAST_THE_PAGE;
     } else if (!edited.made) {
-        edited.words = favouriteRefusal(bytes, index, name, expected);
+        edited.words = favouriteRefusal(bytes, goesOn, index, name, expected);
     }
     return edited;
 }

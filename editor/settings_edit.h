@@ -38,17 +38,24 @@ struct LineRole {
 // Each line's role, in the plug-in's numbering of lines (the first is element 0).
 std::vector<LineRole> lineRoles(std::string_view bytes);
 
+// The edits take the whole file, or with `goesOn` its start, at least tool::CHECKED_BYTES
+// (all that the plug-in and the checker read), while the rest stays outside, to follow the
+// edited start byte for byte: that start, edited, and the rest are the whole file edited.
+// Then no line is added at the file's end, a line whose end lies past the start is not
+// written anew, and nothing moves across SETTINGS_FILE_LIMIT (a shorter value is padded).
+
 // The file with the button in `slot` (KeySlot) set to `code`: the number of the last
 // line read for that button replaced, that line written anew to its end when its value
 // cannot be read, or a line added at the end.
-std::string withKey(std::string_view bytes, int slot, std::int32_t code);
+std::string withKey(std::string_view bytes, int slot, std::int32_t code, bool goesOn = false);
 
 // The file with favourite `index` (0 for Model_1_FoV) named `name`: the name on the last
 // line that names the favourite replaced (or put after its '='), that line written anew
 // to its end when it has no '=', or a line added at the end. An empty name clears the
 // favourite: the last line that gives it a name keeps no word after its '=', and no line
 // is added.
-std::string withFavourite(std::string_view bytes, int index, std::string_view name);
+std::string withFavourite(std::string_view bytes, int index, std::string_view name,
+                          bool goesOn = false);
 
 // An edit as the page makes it: the file after it, whether the plug-in reads the edit
 // from it, and the players' words for it: for an edit not made, why and what to do (near
@@ -59,7 +66,8 @@ struct Edited {
     bool made;
     std::string words;
 };
-Edited keyEdited(std::string_view bytes, int slot, std::int32_t code);
-Edited favouriteEdited(std::string_view bytes, int index, std::string_view name);
+Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesOn = false);
+Edited favouriteEdited(std::string_view bytes, int index, std::string_view name,
+                       bool goesOn = false);
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "checker/ini_check.h"
 #include "editor/settings_edit.h"
 #include "settings/settings.h"
 #include "tests/fixture.h"
@@ -246,5 +247,72 @@ TEST_F(EditedFile, ClearedFavouriteKeepsItsNameInARunningGameAndShowsRejectedAft
     EXPECT_EQ(pluginReading(cleared, false).favourites[2], "ADDER");
     EXPECT_EQ(pluginReading(cleared).favourites[2], FAVORITE_REJECTED);
 }
+
+// Files past what the checker reads, edited as the page holds them: their first
+// tool::CHECKED_BYTES, with the rest kept outside and put back after them. That gives the
+// whole file edited, or leaves the file as it was where the whole file's edit rewrites a
+// line whose end lies past the start, and says why.
+struct StartCase {
+    const char* name;
+    std::string file;
+    Edit edit;
+    const char* words;  // a part of the words for the edit not made; "" when made as a whole
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+// `head` at the start, `line` across SETTINGS_FILE_LIMIT from `before` bytes ahead of it,
+// then comment lines past tool::CHECKED_BYTES.
+std::string pastTheRead(const std::string& head, const std::string& line, std::size_t before) {
+    const std::string start = spaced(head, SETTINGS_FILE_LIMIT - before, "") + line;
+    return spaced(start, tool::CHECKED_BYTES + 100, "; the end\n");
+}
+
+const std::string LONG_TAIL(SETTINGS_LINE_LIMIT + 10, 'x');
+
+constexpr char RUNS_ON[] = "runs on past the start of this long file";
+
+const StartCase START_CASES[] = {
+    {"LongerNumber", pastTheRead("bSelect: 13\n", "", 0), key(KEY_SELECT, 117), ""},
+    {"ShorterNumberPadded", pastTheRead("bSelect: 1300\n", "", 0), key(KEY_SELECT, 5), ""},
+    {"UnreadableLinePadded", pastTheRead("bBack: none at all\n", "", 0), key(KEY_BACK, 8), ""},
+    {"NumberInALineCutByTheRead", pastTheRead("", "bInto: 45\n", 8), key(KEY_INTO, 7), ""},
+    {"ALineCutByTheReadWrittenAnew", pastTheRead("", "Model_1_FoV ADDER\n", 16),
+     favourite(0, "BMX"), ""},
+    {"ALineCutByTheReadEndingPastTheStart",
+     pastTheRead("", "Model_1_FoV ADDER" + LONG_TAIL + "\n", 16), favourite(0, "BMX"), RUNS_ON},
+    {"KeyLineEndingPastTheStart", pastTheRead("", "bBack: none" + LONG_TAIL + "\n", 11),
+     key(KEY_BACK, 8), RUNS_ON},
+    {"ClearedInALineEndingPastTheStart",
+     pastTheRead("", "Model_1_FoV=ADDER " + LONG_TAIL + "\n", 18), favourite(0, ""), RUNS_ON},
+    {"ClearedInALineEndingInTheStart", pastTheRead("Model_1_FoV=ADDER spare\n", "", 0),
+     favourite(0, ""), ""},
+    {"NoLineAddedPastTheRead", pastTheRead("bActivate: 115\n", "", 0), key(KEY_UP, 38),
+     "Remove settings you do not need"},
+};
+
+class EditedStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(EditedStart, WithTheRestIsTheWholeFileEdited) {
+    const StartCase& c = GetParam();
+    ASSERT_GT(c.file.size(), tool::CHECKED_BYTES);
+    const std::string start = c.file.substr(0, tool::CHECKED_BYTES);
+    const std::string rest = c.file.substr(tool::CHECKED_BYTES);
+    const editor::Edited editedStart =
+        c.edit.slot >= 0 ? editor::keyEdited(start, c.edit.slot, c.edit.code, true)
+                         : editor::favouriteEdited(start, c.edit.favourite, c.edit.name, true);
+    const bool asWhole = *c.words == '\0';
+    const std::string whole = edited(c.file, c.edit);
+    EXPECT_EQ(editedStart.file + rest, asWhole ? whole : c.file);
+    EXPECT_EQ(editedStart.made, asWhole);
+    if (asWhole) {
+        EXPECT_NE(whole, c.file);
+    } else {
+        EXPECT_NE(editedStart.words.find(c.words), std::string::npos) << editedStart.words;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditedStart, ::testing::ValuesIn(START_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

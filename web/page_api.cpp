@@ -59,7 +59,10 @@ constexpr int PREVIEW_WIDTH = tool::ScreenSize().width + tool::PANEL_WIDTH;
 constexpr int PREVIEW_HEIGHT = tool::ScreenSize().height;
 
 std::string result;
-std::string file;  // the settings file as edited
+// The settings file as edited, or when it goes on past tool::CHECKED_BYTES its start, all
+// that the plug-in and the checker read: the page keeps the rest and saves it after this.
+std::string file;
+bool fileGoesOn = false;
 
 std::string folderFile(const char* folder) {
     return std::string(folder) + "/" + SETTINGS_FILE_NAME;
@@ -197,9 +200,11 @@ EMSCRIPTEN_KEEPALIVE int resultSize() { return static_cast<int>(result.size()); 
 EMSCRIPTEN_KEEPALIVE char* allocate(int size) { return new char[size > 0 ? size : 1]; }
 EMSCRIPTEN_KEEPALIVE void release(char* buffer) { delete[] buffer; }
 
-// The file as edited: set by the page, changed by the edits below, read back to save.
-EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size) {
+// The file as edited: set by the page, changed by the edits below, read back to save. With
+// `goesOn`, `bytes` are its first tool::CHECKED_BYTES, and the page keeps the rest.
+EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size, int goesOn) {
     file.assign(bytes, static_cast<std::size_t>(size));
+    fileGoesOn = goesOn != 0;
 }
 EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
 // 0: the page edits the file; else a tool::FileKind, why it is open to look at only.
@@ -241,21 +246,21 @@ EMSCRIPTEN_KEEPALIVE void describeLines() {
 
 EMSCRIPTEN_KEEPALIVE int setKey(int slot, int code) {
     if (slot < 0 || slot >= KEY_BINDING_COUNT) return 0;
-    return edited(editor::keyEdited(file, slot, code));
+    return edited(editor::keyEdited(file, slot, code, fileGoesOn));
 }
 // An empty name clears the favourite.
 EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
     if (index < 0 || index >= FAVORITE_COUNT) return 0;
-    return edited(editor::favouriteEdited(file, index, name));
+    return edited(editor::favouriteEdited(file, index, name, fileGoesOn));
 }
 
 // The facts the page shows and goes by, each from its one table: the buttons (name, the
 // checker's short words and the players' sentence), the favourites' keys, every code of
 // the keyboard table with its name and whether the game's keyboard handler can ever see
-// it down, the plug-in's read limits, the catalogue's size, the favourites menu's title,
-// the host library's file, the words for each file problem, the button that opens the
-// menu, what the menu shows for a favourite it rejects and the files the checker looks
-// for beside the settings file.
+// it down, the plug-in's read limits and how much of a file the page holds, the catalogue's
+// size, the favourites menu's title, the host library's file, the words for each file
+// problem, the button that opens the menu, what the menu shows for a favourite it rejects
+// and the files the checker looks for beside the settings file.
 EMSCRIPTEN_KEEPALIVE void describeFacts() {
     result = "{\"buttons\":[";
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
@@ -277,6 +282,7 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
     }
     result += "],\"fileLimit\":" + std::to_string(SETTINGS_FILE_LIMIT) +
               ",\"lineLimit\":" + std::to_string(SETTINGS_LINE_LIMIT) +
+              ",\"heldBytes\":" + std::to_string(tool::CHECKED_BYTES) +
               ",\"modelCount\":" + std::to_string(tool::catalogueModelCount()) +
               ",\"favouritesTitle\":" +
               tool::jsonString(titleWords(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
