@@ -63,9 +63,18 @@ std::string result;
 // that the plug-in and the checker read: the page keeps the rest and saves it after this.
 std::string file;
 bool fileGoesOn = false;
+// The file's name, which the checker's rules on names look at.
+std::string fileName = CHECKED_NAME;
 
-std::string folderFile(const char* folder) {
-    return std::string(folder) + "/" + SETTINGS_FILE_NAME;
+std::string folderFile(const char* folder, const std::string& name = SETTINGS_FILE_NAME) {
+    return std::string(folder) + "/" + name;
+}
+
+// The page cannot see the player's game folder: it checks the file as it will stand there
+// once saved, beside the plug-in file and the script host library.
+void placeGameFolderFiles() {
+    for (const char* name : tool::GAME_FOLDER_FILES)
+        std::fclose(std::fopen(folderFile(CHECK_FOLDER, name).c_str(), "ab"));
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -207,14 +216,20 @@ EMSCRIPTEN_KEEPALIVE void setFile(const char* bytes, int size, int goesOn) {
     fileGoesOn = goesOn != 0;
 }
 EMSCRIPTEN_KEEPALIVE void getFile() { result = file; }
+// The file's name, as the player's system gives it; Rolvanta.ini when it gives none.
+EMSCRIPTEN_KEEPALIVE void setFileName(const char* name) {
+    std::remove(fileName.c_str());
+    fileName = *name != '\0' ? name : CHECKED_NAME;
+    placeGameFolderFiles();
+}
 // 0: the page edits the file; else a tool::FileKind, why it is open to look at only.
 EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(tool::fileKind(file)); }
 
-// The report of `rolvanta-sim check Rolvanta.ini` on the file, as text or (json) as
+// The report of `rolvanta-sim check` on the file under its name, as text or (json) as
 // JSON; returns its exit status.
 EMSCRIPTEN_KEEPALIVE int check(int asJson) {
-    writeFile(folderFile(CHECK_FOLDER), file);
-    std::vector<std::string> arguments = {CHECKED_NAME};
+    writeFile(folderFile(CHECK_FOLDER, fileName), file);
+    std::vector<std::string> arguments = {fileName};
     if (asJson != 0) arguments.emplace_back("--json");
     std::ostringstream out, err;
     int status;
@@ -354,11 +369,7 @@ int main() {
     // The folders exist before the first check or preview.
     mkdir(CHECK_FOLDER, FOLDER_MODE);
     mkdir(GAME_FOLDER, FOLDER_MODE);
-    // The page cannot see the player's game folder: it checks the file as it will stand
-    // there once saved, beside the plug-in file and the script host library.
-    for (const char* name : tool::GAME_FOLDER_FILES) {
-        std::fclose(std::fopen((std::string(CHECK_FOLDER) + "/" + name).c_str(), "wb"));
-    }
+    placeGameFolderFiles();
     // The checker names the file as it is given, relative to here.
     chdir(CHECK_FOLDER);
     return 0;

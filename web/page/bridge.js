@@ -47,7 +47,11 @@ export const previewLayout = () => answer('_previewLayout', resultJson);
 export const previewFrameMs = () => state.module._previewFrameMs();
 
 export const fileBytes = () => answer('_getFile', resultBytes);
-export const setFile = (bytes) => withBuffer(bytes, (at, size) => state.module._setFile(at, size));
+export const setFile = (bytes) =>
+  withBuffer(bytes, (at, size) => state.module._setFile(at, size, 0));
+// The file's name on the player's disk, for the checker's rules on names; '' for none.
+export const setFileName = (name) =>
+  withBuffer(new TextEncoder().encode(name), (at) => state.module._setFileName(at));
 export const fileProblem = () => state.module._fileProblem();
 export const reportJson = () => answer('_check', resultJson, 1);
 export const reportText = () => answer('_check', resultText, 0);

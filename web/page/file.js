@@ -20,7 +20,7 @@ async function openFile(file, handle) {
     );
     return;
   }
-  openBytes(bytes, file.name, handle);
+  openBytes(bytes, file.name, handle, file.name);
 }
 
 export function openSample() {

@@ -18,12 +18,14 @@ export function unsaved() {
   return state.saved !== null && !sameBytes(currentBytes(), state.saved);
 }
 
-// Opens `bytes` as the file being edited; `name` says what it is.
-export function openBytes(bytes, name, handle) {
+// Opens `bytes` as the file being edited; `name` says what it is, `fileName` is its name
+// on disk ('' for none).
+export function openBytes(bytes, name, handle, fileName = '') {
   const question =
     'Your changes to ' + state.name + ' are not saved. Open another file and lose them?';
   if (unsaved() && !confirm(question)) return false;
   bridge.setFile(bytes);
+  bridge.setFileName(fileName);
   state.name = name;
   state.handle = handle || null;
   state.saved = bytes.slice();

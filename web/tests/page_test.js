@@ -56,15 +56,15 @@ async function changes(page, action) {
   await page.waitForFunction((r) => window.rolvanta.revision() > r, {}, before);
 }
 
-// Writes `bytes` as Rolvanta.ini in a folder of its own, as the game's folder holds it,
-// beside the plug-in file and the script host library; returns the file's path.
+// Writes `bytes` as `name` in a folder of its own, as the game's folder holds it, beside
+// the plug-in file and the script host library; returns the file's path.
 let fileCount = 0;
-function settingsFile(bytes) {
+function settingsFile(bytes, name = 'Rolvanta.ini') {
   const folder = path.join(work, 'file-' + ++fileCount);
   fs.mkdirSync(folder);
   for (const name of ['Rolvanta.asi', 'ScriptHookV.dll'])
     fs.writeFileSync(path.join(folder, name), '');
-  const file = path.join(folder, 'Rolvanta.ini');
+  const file = path.join(folder, name);
   fs.writeFileSync(file, bytes);
   return file;
 }
@@ -194,7 +194,7 @@ describe('the settings page in ' + BROWSER, () => {
     });
   }
 
-  it("leaves out the checks of the file's own name and folder, as its report's hint says", async () => {
+  it("checks the file's own name, and leaves out its folder's check, as its report's hint says", async () => {
     const folder = fs.mkdtempSync(path.join(work, 'elsewhere-'));
     const file = path.join(folder, 'Rolvanta.ini.txt');
     fs.writeFileSync(file, FILES.sample);
@@ -203,12 +203,16 @@ describe('the settings page in ' + BROWSER, () => {
     const shown = await page.evaluate(shownState);
     const hint = await page.$eval('#report-section .hint', (p) => p.textContent);
     // Where the file stands the checker finds its name and its folder wrong; the page
-    // reports it as it would stand in the game's folder, and names what it leaves out.
+    // reports its name as the checker does, the file as it would stand in the game's
+    // folder, and names what it leaves out.
     const where = JSON.parse(simCheck(file, true).text).findings;
+    const inGameFolder = JSON.parse(
+      simCheck(settingsFile(FILES.sample, path.basename(file)), true).text,
+    ).findings;
     const inPlace = JSON.parse(simCheck(settingsFile(FILES.sample), true).text).findings;
-    assert.ok(where.length > inPlace.length);
-    assert.deepEqual(shown.json.findings, inPlace);
-    for (const finding of where.filter((f) => !inPlace.some((g) => g.message === f.message)))
+    assert.ok(where.length > inGameFolder.length && inGameFolder.length > inPlace.length);
+    assert.deepEqual(shown.json.findings, inGameFolder);
+    for (const finding of where.filter((f) => !inGameFolder.some((g) => g.message === f.message)))
       assert.ok(finding.line === null, finding.message);
     for (const name of ['Rolvanta.asi', 'ScriptHookV.dll']) assert.ok(hint.includes(name), hint);
     await browsers.closePage(page);
