@@ -158,41 +158,53 @@ describe('the settings page in ' + BROWSER, () => {
     await browsers.closePage(page);
   });
 
-  for (const [name, bytes] of Object.entries(FILES)) {
-    it('says of a file what rolvanta-sim check says: ' + name, async () => {
-      const file = settingsFile(bytes);
-      const page = await openPage();
-      await openFile(page, file);
-      const text = simCheck(file, false),
-        json = JSON.parse(simCheck(file, true).text);
-      const shown = await page.evaluate(shownState);
-      // The first line and the JSON's file give the full path, the page's own folder there.
-      const body = (report) => report.slice(report.indexOf('\n'));
-      assert.match(shown.text, /^\/your game folder\/Rolvanta\.ini, /);
-      assert.equal(body(shown.text), body(text.text));
-      assert.equal(shown.report, shown.text);
-      assert.deepEqual({ ...shown.json, file: undefined }, { ...json, file: undefined });
-      // Read-only only where an edit would break the file: UTF-16, which the checker says
-      // the plug-in cannot read. The checker's words for it stand on the page.
-      const utf16 = json.findings.find((f) => /UTF-16/.test(f.message));
-      assert.equal(shown.readOnly, Boolean(utf16));
-      assert.equal(shown.problem !== '', Boolean(utf16));
-      if (utf16) assert.ok(shown.general.some((f) => f.includes(utf16.message)));
-      // Each finding stands beside the buttons and favourites the checker says it is
-      // about, and nowhere else.
-      for (const finding of json.findings) {
-        const rowsOf = (rows) =>
-          rows.flatMap((findings, index) =>
-            findings.some((f) => f.includes(finding.message)) ? [index] : [],
-          );
-        const slots = finding.buttons.map((name) => json.buttons.findIndex((b) => b.name === name));
-        assert.deepEqual(rowsOf(shown.keyFindings), slots.sort(), finding.message);
-        const favourites = finding.favourites.map((number) => number - 1);
-        assert.deepEqual(rowsOf(shown.favouriteFindings), favourites, finding.message);
-      }
-      await browsers.closePage(page);
+  // One page opens the files one after another, as a player does: what a file shows
+  // must owe nothing to the one before.
+  describe('opening one file after another', () => {
+    let page;
+    before(async () => {
+      page = await openPage();
     });
-  }
+    after(async () => {
+      if (page) await browsers.closePage(page);
+    });
+
+    for (const [name, bytes] of Object.entries(FILES)) {
+      it('says of a file what rolvanta-sim check says: ' + name, async () => {
+        const file = settingsFile(bytes);
+        await openFile(page, file);
+        const text = simCheck(file, false),
+          json = JSON.parse(simCheck(file, true).text);
+        const shown = await page.evaluate(shownState);
+        // The first line and the JSON's file give the full path, the page's own folder there.
+        const body = (report) => report.slice(report.indexOf('\n'));
+        assert.match(shown.text, /^\/your game folder\/Rolvanta\.ini, /);
+        assert.equal(body(shown.text), body(text.text));
+        assert.equal(shown.report, shown.text);
+        assert.deepEqual({ ...shown.json, file: undefined }, { ...json, file: undefined });
+        // Read-only only where an edit would break the file: UTF-16, which the checker says
+        // the plug-in cannot read. The checker's words for it stand on the page.
+        const utf16 = json.findings.find((f) => /UTF-16/.test(f.message));
+        assert.equal(shown.readOnly, Boolean(utf16));
+        assert.equal(shown.problem !== '', Boolean(utf16));
+        if (utf16) assert.ok(shown.general.some((f) => f.includes(utf16.message)));
+        // Each finding stands beside the buttons and favourites the checker says it is
+        // about, and nowhere else.
+        for (const finding of json.findings) {
+          const rowsOf = (rows) =>
+            rows.flatMap((findings, index) =>
+              findings.some((f) => f.includes(finding.message)) ? [index] : [],
+            );
+          const slots = finding.buttons.map((name) =>
+            json.buttons.findIndex((b) => b.name === name),
+          );
+          assert.deepEqual(rowsOf(shown.keyFindings), slots.sort(), finding.message);
+          const favourites = finding.favourites.map((number) => number - 1);
+          assert.deepEqual(rowsOf(shown.favouriteFindings), favourites, finding.message);
+        }
+      });
+    }
+  });
 
   it("checks the file's own name, and leaves out its folder's check, as its report's hint says", async () => {
     const folder = fs.mkdtempSync(path.join(work, 'elsewhere-'));
@@ -430,6 +442,7 @@ describe('the settings page in ' + BROWSER, () => {
   ]);
 
   it('saves an unchanged file as the same bytes', async () => {
+    const page = await openPage();
     for (const bytes of [
       ODD_FILE,
       FILES['own keys'],
@@ -437,11 +450,10 @@ describe('the settings page in ' + BROWSER, () => {
       FILES['a NUL byte'],
       FILES.empty,
     ]) {
-      const page = await openPage();
       await openFile(page, settingsFile(bytes));
       assert.ok((await downloadedBytes(page)).equals(bytes));
-      await browsers.closePage(page);
     }
+    await browsers.closePage(page);
   });
 
   it('changes exactly the line of a changed key or favourite, and adds a missing one at the end', async () => {
