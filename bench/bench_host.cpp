@@ -83,4 +83,4 @@ unsigned long long* nativeCall() {
 
 DWORD GetTickCount() { return FIXED_TICK; }
 // The working directory, which rolvanta-bench's main sets.
-const char* simulatedGameFolder() { return ""; }
+const char* simulatedFilePath(const char* name) { return name; }

@@ -87,4 +87,8 @@ unsigned long long* nativeCall() {
 }
 
 DWORD GetTickCount() { return 0; }
-const char* simulatedGameFolder() { return gameFolder.c_str(); }
+const char* simulatedFilePath(const char* name) {
+    static std::string path;
+    path = gameFolder + "/" + name;
+    return path.c_str();
+}

@@ -1,7 +1,8 @@
 // What the system takes from the operating system: the DLL entry point's types,
-// GetTickCount and the game's folder. On Windows they come from <windows.h> and the
-// game's working directory; everywhere else the simulated host supplies GetTickCount and
-// the game's folder, and these few types stand in for the Windows ones.
+// GetTickCount and the files of the game's working directory. On Windows they come from
+// <windows.h> and that directory; everywhere else the simulated host supplies
+// GetTickCount and where each file of the game stands, and these few types stand in for
+// the Windows ones.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ using LPVOID = void*;
 #define DLL_THREAD_DETACH 3
 #define TRUE 1
 DWORD GetTickCount();
-// The folder the simulated game runs in, where the plug-in finds its settings file: its
-// stand-in for the game's working directory. Empty for the process's working directory.
-const char* simulatedGameFolder();
+// Where the simulated game keeps the file its working directory holds as `name`: the
+// path the simulated host was given for it, or else `name` in the process's working
+// directory.
+const char* simulatedFilePath(const char* name);
 #endif

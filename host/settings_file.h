@@ -1,6 +1,5 @@
-// Where the settings file comes from: Rolvanta.ini in the game's folder, which on
-// Windows is the process's working directory and on the simulated host the folder it
-// names (simulatedGameFolder, host/platform.h).
+// Where the settings file comes from: Rolvanta.ini in the game's working directory, which
+// the simulated host may map to another path (simulatedFilePath, host/platform.h).
 #pragma once
 
 #include <cstdio>

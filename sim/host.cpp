@@ -1,6 +1,7 @@
 #include "sim/host.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "host/hostlib.h"
 #include "sim/fail.h"
@@ -24,6 +25,11 @@ Host::Host(const HostOptions& options)
 void Host::reset(const HostOptions& options) {
     if (fiber_ != nullptr) destroyFiber(fiber_);
     *this = Host(options);
+}
+
+const char* Host::filePath(const char* name) const {
+    const auto mapped = options_.gameFiles.find(std::string_view(name));
+    return mapped == options_.gameFiles.end() ? name : mapped->second.c_str();
 }
 
 void Host::step() {

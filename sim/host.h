@@ -30,9 +30,10 @@ struct HostOptions {
     std::uint32_t repeatIntervalMs = 33;  // and the ones after it
     bool recordCalls = true;
     bool recordFrames = true;
-    // The game's folder, where the plug-in opens its settings file; empty for the
-    // process's working directory.
-    std::string gameFolder = {};
+    // Files of the game's working directory, by name, each with the path it is opened from
+    // instead; any other name is opened from the process's working directory. The Linux
+    // build's host/ asks for these; a plug-in file under Wine opens its own.
+    std::map<std::string, std::string, std::less<>> gameFiles = {};
 };
 
 class Host {
@@ -65,7 +66,8 @@ public:
     void sendRaw(unsigned long key, unsigned short repeats, unsigned char scanCode, int isExtended,
                  int withAlt, int wasDownBefore, int isUpNow);
 
-    const std::string& gameFolder() const { return options_.gameFolder; }
+    // Where the game's file `name` is opened from (HostOptions::gameFiles).
+    const char* filePath(const char* name) const;
     World& world() { return world_; }
     const std::vector<NativeCallRecord>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }

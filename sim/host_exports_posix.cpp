@@ -1,4 +1,4 @@
-// The host library's eight functions, the tick count and the game's folder, as the
+// The host library's eight functions, the tick count and the game's files, as the
 // plug-in's Linux build links them: plain C++ functions that hand every call to the simulated host.
 #include "host/hostlib.h"
 #include "sim/host.h"
@@ -14,4 +14,4 @@ void nativeInit(unsigned long long hash) { sim::host().nativeInit(hash); }
 void nativePush64(unsigned long long value) { sim::host().nativePush(value); }
 unsigned long long* nativeCall() { return sim::host().nativeCall(); }
 DWORD GetTickCount() { return sim::host().tick(); }
-const char* simulatedGameFolder() { return sim::host().gameFolder().c_str(); }
+const char* simulatedFilePath(const char* name) { return sim::host().filePath(name); }

@@ -109,6 +109,14 @@ TEST_F(SimulatedHost, NeverDeliversAMouseButton) {
     }
 }
 
+// The game's files open from the paths the host was given for them, any other from the
+// working directory.
+TEST_F(SimulatedHost, OpensAGameFileFromTheGivenPath) {
+    host.reset({.gameFiles = {{"Game.ini", "/settings/mine.ini"}}});
+    EXPECT_STREQ(simulatedFilePath("Game.ini"), "/settings/mine.ini");
+    EXPECT_STREQ(simulatedFilePath("Other.ini"), "Other.ini");
+}
+
 // Makes one native call from a script fiber, as a plug-in does: its hash, its slots.
 void callNative(std::uint64_t hash, const std::vector<std::uint64_t>& slots) {
     sim::host().runOnScriptFiber([&] {

@@ -79,10 +79,7 @@ const char EXIT_STATUSES[] =
     "  2    bad usage; check: the settings file cannot be read\n"
     "  3    play: no display to open a window on\n"
     "  130  ended by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP and SIGQUIT);\n"
-    "       play closes on Ctrl-C and SIGTERM as on its window's close, with 0\n"
-    "  play and replay remove their temporary folder (rolvanta-sim-* in TMPDIR or /tmp)\n"
-    "  however they end, except by SIGKILL, which cannot be caught: the next run removes\n"
-    "  the folders of runs that no longer exist.\n";
+    "       play closes on Ctrl-C and SIGTERM as on its window's close, with 0\n";
 
 void printUsage(std::ostream& out) {
     const char* lead = "usage: ";

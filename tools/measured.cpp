@@ -16,8 +16,8 @@ constexpr std::uint32_t PATIENCE_MS = 20000;
 
 class Session {
 public:
-    Session(const std::string& gameFolder, const KeyBindings& keys)
-        : host_(startPluginIn(gameFolder, ScreenSize{}, false)), keys_(keys) {}
+    Session(const std::string& iniPath, const KeyBindings& keys)
+        : host_(startPluginIn(iniPath, ScreenSize{}, false)), keys_(keys) {}
 
     std::uint32_t key(int slot) const { return static_cast<std::uint32_t>(keys_.keys[slot]); }
     void press(int slot) { host_.press(key(slot)); }
@@ -62,8 +62,8 @@ private:
 
 // Select opens the entry and down, held with it, acts as soon as the new menu listens;
 // select is let go at once, before the menu settles.
-std::uint32_t settleOf(const std::string& folder, const KeyBindings& keys, int entry) {
-    Session session(folder, keys);
+std::uint32_t settleOf(const std::string& iniPath, const KeyBindings& keys, int entry) {
+    Session session(iniPath, keys);
     session.reachEntry(entry);
     session.press(KEY_DOWN);
     const std::uint32_t opened = session.act(KEY_SELECT, "opened a main-menu entry");
@@ -71,16 +71,16 @@ std::uint32_t settleOf(const std::string& folder, const KeyBindings& keys, int e
     return listened - opened;
 }
 
-std::uint32_t moveInterval(const std::string& folder, const KeyBindings& keys) {
-    Session session(folder, keys);
+std::uint32_t moveInterval(const std::string& iniPath, const KeyBindings& keys) {
+    Session session(iniPath, keys);
     session.reachEntry(0);
     session.press(KEY_DOWN);
     const std::uint32_t first = session.untilBeep(session.beeps() + 1, "moved a held highlight");
     return session.untilBeep(session.beeps() + 1, "moved a held highlight again") - first;
 }
 
-std::uint32_t spawnInterval(const std::string& folder, const KeyBindings& keys) {
-    Session session(folder, keys);
+std::uint32_t spawnInterval(const std::string& iniPath, const KeyBindings& keys) {
+    Session session(iniPath, keys);
     session.reachEntry(0);
     session.press(KEY_SELECT);
     const std::uint64_t first = session.untilVehicles(1);
@@ -90,13 +90,13 @@ std::uint32_t spawnInterval(const std::string& folder, const KeyBindings& keys) 
 }  // namespace
 
 MeasuredBehaviour measureBehaviour(const std::string& samplePath) {
-    const GameFolder folder(samplePath);
-    const KeyBindings keys = readSettingsLikeThePlugin(folder.path()).bindings;
+    requireSettingsFile(samplePath);
+    const KeyBindings keys = readSettingsLikeThePlugin(samplePath).bindings;
     MeasuredBehaviour measured;
     for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry)
-        measured.settleMs[entry] = settleOf(folder.path(), keys, entry);
-    measured.moveIntervalMs = moveInterval(folder.path(), keys);
-    measured.spawnIntervalMs = spawnInterval(folder.path(), keys);
+        measured.settleMs[entry] = settleOf(samplePath, keys, entry);
+    measured.moveIntervalMs = moveInterval(samplePath, keys);
+    measured.spawnIntervalMs = spawnInterval(samplePath, keys);
     return measured;
 }
 

@@ -323,13 +323,11 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
             << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
         return EXIT_NO_DISPLAY;
     }
-    // After the video start-up, which installs SDL's handlers of the ending signals:
-    // the folder leaves them, and a Ctrl-C closes play as the window's close does.
-    const GameFolder game(play.ini);
+    requireSettingsFile(play.ini);
     PlayWindow window(play);
-    printControls(readSettingsLikeThePlugin(game.path()).bindings, play.ini, out);
+    printControls(readSettingsLikeThePlugin(play.ini).bindings, play.ini, out);
     // Play keeps no trace, so the calls go unrecorded.
-    playFrames(startPluginIn(game.path(), play.screen, false), window, play, out);
+    playFrames(startPluginIn(play.ini, play.screen, false), window, play, out);
     return 0;
 }
 

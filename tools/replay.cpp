@@ -377,13 +377,11 @@ private:
 
 class Replay {
 public:
-    Replay(const std::string& iniPath, const std::string& gameFolder, const fs::path& outDir,
-           ScreenSize screen, int traceMib)
+    Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen, int traceMib)
         : iniPath_(iniPath),
           outDir_(outDir),
           screen_(screen),
           trace_(outDir / TRACE_FILE, traceMib),
-          gameFolder_(gameFolder),
           picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + PANEL_WIDTH, screen.height, 32,
                                                   SDL_PIXELFORMAT_RGB888)) {
         if (!picture_)
@@ -396,7 +394,7 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script, Progress& progress) {
-        host_ = &startPluginIn(gameFolder_, screen_, trace_.on());
+        host_ = &startPluginIn(iniPath_, screen_, trace_.on());
         progress_ = &progress;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
@@ -480,7 +478,6 @@ private:
     fs::path outDir_;
     ScreenSize screen_;
     Trace trace_;
-    std::string gameFolder_;
     sim::Host* host_ = nullptr;  // once the script runs
     Progress* progress_ = nullptr;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture_;
@@ -501,12 +498,12 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const fs::path outPath = fs::absolute(replay.outDir);
     Script script = loadScript(replay.script);
     const std::uint64_t totalMs = checkTimeLimit(script, replay.timeLimitSeconds);
-    const GameFolder game(ini);
-    bindKeys(script, readSettingsLikeThePlugin(game.path()).bindings);
+    requireSettingsFile(ini);
+    bindKeys(script, readSettingsLikeThePlugin(ini).bindings);
     const Output output(outPath, filesOf(script, replay.traceMib != 0));
     std::string summary;
     try {
-        Replay run(ini, game.path(), outPath, replay.screen, replay.traceMib);
+        Replay run(ini, outPath, replay.screen, replay.traceMib);
         Progress progress(terminal ? &err : nullptr, totalMs);
         run.run(script, progress);
         summary = run.summary(replay.script);

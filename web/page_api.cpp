@@ -109,7 +109,7 @@ Preview preview;
 void startPreview(tool::ScreenSize screen) {
     sim::HostOptions options;
     options.recordFrames = false;
-    options.gameFolder = GAME_FOLDER;
+    options.gameFiles = {{SETTINGS_FILE_NAME, folderFile(GAME_FOLDER)}};
     sim::Host& host = sim::host();
     host.reset(options);
     host.world().screenWidth = screen.width;

@@ -216,9 +216,7 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
     const TempDir dir;
     const std::string path = gameFolder(dir, c.ini);
     const tool::CheckReport report = checkFile(path);
-    const tool::GameFolder game(path);
-    const tool::SettingsSnapshot plugin =
-        tool::readSettingsLikeThePlugin(game.path(), halfModelWorld());
+    const tool::SettingsSnapshot plugin = tool::readSettingsLikeThePlugin(path, halfModelWorld());
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }

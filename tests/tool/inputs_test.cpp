@@ -59,7 +59,6 @@ struct InputCase {
     std::vector<std::string> words;  // {dir}/ is the folder of makeInputs
     int exit;
     std::string firstLine;  // of stderr, or of stdout when the exit is 0
-    const char* tmpdir = nullptr;
     long fileSizeLimit = -1;  // none
 };
 
@@ -112,9 +111,6 @@ const InputCase REPLAY_CASES[] = {
      {"replay", "{dir}/good.replay", "--ini", "{dir}/ini-folder", "--out", "{dir}/out"},
      1,
      "rolvanta-sim replay: cannot read settings file {dir}/ini-folder: it is a directory"},
-    {"TmpdirIsAFile", replayOf("{dir}/good.replay"), 1,
-     "rolvanta-sim replay: cannot use the temporary directory TMPDIR={dir}/a-file: Not a directory",
-     "{dir}/a-file"},
     {"ScriptIsAFifo", replayOf("{dir}/f.fifo"), 1,
      "rolvanta-sim replay: cannot read replay script {dir}/f.fifo: it is not a file or a device"},
     {"IniIsAFifo",
@@ -135,16 +131,14 @@ const InputCase REPLAY_CASES[] = {
     {"SnapshotNameTooLong", replayOf("{dir}/long-name.replay"), 1,
      "rolvanta-sim replay: cannot write {dir}/out/" + LONG_NAME + ".png: File name too long"},
     {"PictureCutShort", replayOf("{dir}/good.replay", {"--no-trace"}), 1,
-     "rolvanta-sim replay: cannot write {dir}/out/menu.png: File too large", nullptr, SMALL_FILES},
+     "rolvanta-sim replay: cannot write {dir}/out/menu.png: File too large", SMALL_FILES},
     {"TraceCutShort", replayOf("{dir}/long.replay"), 1,
-     "rolvanta-sim replay: cannot write {dir}/out/trace.txt: File too large", nullptr, SMALL_FILES},
+     "rolvanta-sim replay: cannot write {dir}/out/trace.txt: File too large", SMALL_FILES},
     {"PastTheTimeLimit", replayOf("{dir}/minutes.replay"), 1,
      "rolvanta-sim replay: replay script {dir}/minutes.replay runs for 660 s of simulated time, "
      "more than the limit of 600 s; --time-limit SECONDS allows up to 86400"},
     {"TimeLimitZero", replayOf("{dir}/good.replay", {"--time-limit", "0"}), 2,
      "rolvanta-sim replay: --time-limit needs whole seconds from 1 to 86400, not '0'"},
-    {"TmpdirEmptyIsUnset", replayOf("{dir}/good.replay"), 0,
-     "replay of {dir}/good.replay with {dir}/Rolvanta.ini", ""},
 };
 
 const InputCase CHECK_CASES[] = {
@@ -192,12 +186,11 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     const TempDir dir;
     makeInputs(dir);
     const std::string tmp = dir / "tmp";
-    const std::string tmpdir = c.tmpdir != nullptr ? expanded(c.tmpdir, dir) : tmp;
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(expanded(word, dir));
 
     const Result result = runRolvantaSim(
-        words, {{"TMPDIR=" + tmpdir, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
+        words, {{"TMPDIR=" + tmp, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
     EXPECT_EQ(result.exit, c.exit) << result.err;
     const std::string& shown = c.exit == 0 ? result.out : result.err;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
