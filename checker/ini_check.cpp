@@ -643,6 +643,10 @@ constexpr const char* NOT_LISTED_WORDS[static_cast<int>(FileKind::Count)] = {"",
 constexpr const char* NOT_LISTED_FINDINGS[static_cast<int>(FileKind::Count)] = {"", UTF16_FINDING,
                                                                                 NOT_TEXT_FINDING};
 
+// Of the NULs of a UTF-16 file's side, three in four or more stand beside a character.
+constexpr std::size_t UTF16_CHARACTER_SHARE = 3, UTF16_SHARE_OUT_OF = 4;
+constexpr unsigned char DEL = 0x7F;
+
 // A third or more of the bytes not text, and one in sixteen or more a control byte.
 constexpr std::size_t NOT_TEXT_SHARE = 3;
 constexpr std::size_t CONTROL_SHARE = 16;
@@ -788,16 +792,21 @@ const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT] = {PLUGIN_FILE_NAME,
 bool isUtf16(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
     for (std::size_t nulSide = 0; nulSide < 2; ++nulSide) {
-        std::size_t nuls = 0, places = 0, letters = 0;
+        std::size_t nuls = 0, places = 0, letters = 0, characters = 0;
         for (std::size_t i = nulSide; i < bytes.size(); i += 2) {
             ++places;
-            nuls += bytes[i] == '\0';
             const std::size_t other = i ^ 1;
-            letters +=
-                other < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[other]));
+            if (bytes[i] != '\0' || other >= bytes.size()) continue;
+            ++nuls;
+            const auto partner = static_cast<unsigned char>(bytes[other]);
+            letters += std::isalpha(partner) != 0;
+            characters += (partner >= ' ' && partner != DEL) || std::isspace(partner) != 0;
         }
-        // Half of one side NUL or more, with letters on the other.
-        if (places > 0 && nuls * 2 >= places && letters > 0) return true;
+        // Half of one side NUL or more, three in four of them beside a character, letters
+        // among those: in a program's or a picture's header most NULs stand beside a NUL.
+        if (places > 0 && nuls * 2 >= places && letters > 0 &&
+            characters * UTF16_SHARE_OUT_OF >= nuls * UTF16_CHARACTER_SHARE)
+            return true;
     }
     return false;
 }

@@ -133,6 +133,16 @@ const std::string PICTURE(
     "IDATx\x9c\x63\x60\0\x02\0\0\x05\0\x01\x7a\x5e\xab\x3f\0\0\0\0IEND\xae\x42\x60\x82",
     68);
 
+// The starts of a program and of a picture with a comment, which NULs fill.
+const std::string PROGRAM_HEADER =
+    std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0", 32) +
+    std::string(32, '\0') + "This program cannot be run in DOS mode.\r\r\n$" +
+    std::string(200, '\0');
+const std::string PICTURE_HEADER =
+    std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0\x5c\x72\xa8\x66",
+                33) +
+    std::string(256, '\0') + std::string("tEXtComment\0Made by hand", 24);
+
 struct CheckCase {
     const char* name;
     std::string ini;
@@ -249,6 +259,9 @@ TEST(FileKind, TextOrNot) {
          tool::FileKind::Text},
         {"UTF-16", utf16(KEYS), tool::FileKind::Utf16},
         {"a picture", PICTURE, tool::FileKind::NotText},
+        // Headers mostly of NULs, with a few letters between, are not UTF-16.
+        {"a program's header", PROGRAM_HEADER, tool::FileKind::NotText},
+        {"a picture's header", PICTURE_HEADER, tool::FileKind::NotText},
         {"packed bytes", noise, tool::FileKind::NotText},
     };
     for (const auto& c : cases) EXPECT_EQ(tool::fileKind(c.bytes), c.kind) << c.name;
