@@ -47,8 +47,9 @@ export const previewLayout = () => answer('_previewLayout', resultJson);
 export const previewFrameMs = () => state.module._previewFrameMs();
 
 export const fileBytes = () => answer('_getFile', resultBytes);
-export const setFile = (bytes) =>
-  withBuffer(bytes, (at, size) => state.module._setFile(at, size, 0));
+// `bytes` are the whole file, or its start when it `goesOn` past them.
+export const setFile = (bytes, goesOn) =>
+  withBuffer(bytes, (at, size) => state.module._setFile(at, size, goesOn ? 1 : 0));
 // The file's name on the player's disk, for the checker's rules on names; '' for none.
 export const setFileName = (name) =>
   withBuffer(new TextEncoder().encode(name), (at) => state.module._setFileName(at));

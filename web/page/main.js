@@ -5,7 +5,7 @@
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
 import { buildFavouriteRows } from './favourites.js';
-import { openSample, wireFile } from './file.js';
+import { openHandle, openSample, wireFile } from './file.js';
 import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
 import { mappedKeyNames } from './keymap.js';
 import { previewTick, runPreviewFrame, setUpPreview, startPreview } from './preview.js';
@@ -22,6 +22,8 @@ window.rolvanta = {
   reportJson: () => state.report,
   fileBytes: () => Array.from(currentBytes()),
   fileProblem: () => state.problem,
+  heldBytes: () => state.facts.heldBytes,
+  openHandle,
   previewCalls: () => state.preview.frame.calls.slice(),
   framesDrawn: () => state.preview.drawn,
   previewMenu: () => state.preview.frame.menu,

@@ -2,10 +2,13 @@
 import { $ } from './dom.js';
 import { renderFavourites } from './favourites.js';
 import { keyText, renderKeys } from './keys.js';
+import { saveWay } from './file.js';
 import { drawPreview } from './preview.js';
 import { placeFindings, fillFindings, renderOtherLines } from './report.js';
 import { unsaved } from './settings.js';
 import { state } from './state.js';
+
+const SAVE_WORDS = { 'in place': 'Save', dialog: 'Save as…', download: 'Save (download)' };
 
 export function render() {
   const readOnly = state.problem !== 0;
@@ -14,7 +17,7 @@ export function render() {
   status.textContent = 'Editing: ' + state.name + (readOnly ? ' (to look at only)' : '');
   status.classList.toggle('unsaved', unsaved());
   $('save').disabled = readOnly || !unsaved();
-  $('save').textContent = state.handle ? 'Save' : 'Save (download)';
+  $('save').textContent = SAVE_WORDS[saveWay()];
   $('download').disabled = readOnly;
   $('problem').hidden = !readOnly;
   $('problem').textContent = state.facts.problems[state.problem];

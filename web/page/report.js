@@ -23,26 +23,21 @@ export function announce(text) {
   region.textContent = text === region.textContent ? text + '\u00a0' : text;
 }
 
-// What the checker's findings gained or lost, for announce: their count and the first.
+// Findings for announce: their count, `what` befell them, and the first.
+export function findingsWords(list, what) {
+  if (list.length === 0) return '';
+  const count = list.length + (list.length === 1 ? ' finding ' : ' findings ');
+  return count + what + ': ' + SEVERITY_WORDS[list[0].severity] + ': ' + list[0].message + '.';
+}
+
+// What the checker's findings gained or lost, for announce.
 export function findingsChange(before, after) {
   const key = (f) => f.severity + ' ' + f.line + ' ' + f.message;
   const had = new Set(before.map(key)),
     has = new Set(after.map(key));
   const added = after.filter((f) => !had.has(key(f)));
   const gone = before.filter((f) => !has.has(key(f)));
-  const words = (list, what) =>
-    list.length === 0
-      ? ''
-      : ' ' +
-        list.length +
-        (list.length === 1 ? ' finding ' : ' findings ') +
-        what +
-        ': ' +
-        SEVERITY_WORDS[list[0].severity] +
-        ': ' +
-        list[0].message +
-        '.';
-  return (words(added, 'added') + words(gone, 'gone')).trim();
+  return (findingsWords(added, 'added') + ' ' + findingsWords(gone, 'gone')).trim();
 }
 
 // Runs an action started by the player; a failure becomes a notice instead of being lost.

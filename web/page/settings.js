@@ -3,7 +3,7 @@
 import * as bridge from './bridge.js';
 import { stopListening } from './keys.js';
 import { render } from './render.js';
-import { clearMessages, findingsChange } from './report.js';
+import { announce, clearMessages, findingsChange, findingsWords } from './report.js';
 import { state } from './state.js';
 
 export const currentBytes = bridge.fileBytes;
@@ -18,21 +18,27 @@ export function unsaved() {
   return state.saved !== null && !sameBytes(currentBytes(), state.saved);
 }
 
-// Opens `bytes` as the file being edited; `name` says what it is, `fileName` is its name
-// on disk ('' for none).
-export function openBytes(bytes, name, handle, fileName = '') {
+// Opens `bytes`, the start of a file when `from.rest` holds what follows, as the file being
+// edited; `name` says what it is, `from.fileName` is its name on disk ('' for none),
+// `from.handle` lets it be saved in place and `from.onDisk` tells whether it changed since.
+// `asked`: the player has already chosen to drop unsaved changes.
+export function openBytes(bytes, name, from = {}, asked = false) {
   const question =
     'Your changes to ' + state.name + ' are not saved. Open another file and lose them?';
-  if (unsaved() && !confirm(question)) return false;
-  bridge.setFile(bytes);
-  bridge.setFileName(fileName);
+  if (!asked && unsaved() && !confirm(question)) return false;
+  bridge.setFile(bytes, Boolean(from.rest));
+  bridge.setFileName(from.fileName || '');
   state.name = name;
-  state.handle = handle || null;
+  state.handle = from.handle || null;
+  state.rest = from.rest || null;
+  state.onDisk = from.onDisk || null;
   state.saved = bytes.slice();
   state.problem = bridge.fileProblem();
   stopListening();
   clearMessages();
   refresh();
+  const findings = state.report.findings;
+  announce(('Opened ' + name + '. ' + findingsWords(findings, 'found')).trim());
   return true;
 }
 

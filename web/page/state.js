@@ -9,6 +9,12 @@ export const state = {
   name: null, // what the page says it is editing
   handle: null, // a FileSystemFileHandle to save in place, when the browser gave one
   saved: null, // the bytes as last opened or saved
+  // What follows the bytes in the module, kept as the browser's Blob and written after
+  // them, byte for byte; null when the module holds the whole file.
+  rest: null,
+  // The file on disk as last opened or saved in place: its size, date and the bytes read,
+  // to tell before writing in place whether another program changed it since.
+  onDisk: null,
   problem: 0, // why the page opens it to look at only, or 0
   report: null, // the checker's report, as JSON
   reportText: '',

@@ -115,6 +115,12 @@ const FILES = {
     OWN_TEXT.replace('=ZENTORNO', '=NOTACAR').replace('=DODO', '=d0d0!'),
   ),
   'UTF-16': Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(crlf(OWN_TEXT), 'utf16le')]),
+  // A picture of one pixel.
+  'not text': Buffer.from(
+    '89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000b49444154789c' +
+      '6360000200000500017a5eab3f0000000049454e44ae426082',
+    'hex',
+  ),
   CRLF: Buffer.from(crlf(OWN_TEXT)),
   'CR only': Buffer.from(OWN_TEXT.replace(/\n/g, '\r')),
   'byte order mark': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(OWN_TEXT)]),
@@ -182,12 +188,12 @@ describe('the settings page in ' + BROWSER, () => {
         assert.equal(body(shown.text), body(text.text));
         assert.equal(shown.report, shown.text);
         assert.deepEqual({ ...shown.json, file: undefined }, { ...json, file: undefined });
-        // Read-only only where an edit would break the file: UTF-16, which the checker says
-        // the plug-in cannot read. The checker's words for it stand on the page.
-        const utf16 = json.findings.find((f) => /UTF-16/.test(f.message));
-        assert.equal(shown.readOnly, Boolean(utf16));
-        assert.equal(shown.problem !== '', Boolean(utf16));
-        if (utf16) assert.ok(shown.general.some((f) => f.includes(utf16.message)));
+        // Read-only only where an edit would break the file: UTF-16 or not text, as the
+        // checker says. The checker's words for it stand on the page.
+        const broken = json.findings.find((f) => /UTF-16|not text/.test(f.message));
+        assert.equal(shown.readOnly, Boolean(broken));
+        assert.equal(shown.problem !== '', Boolean(broken));
+        if (broken) assert.ok(shown.general.some((f) => f.includes(broken.message)));
         // Each finding stands beside the buttons and favourites the checker says it is
         // about, and nowhere else.
         for (const finding of json.findings) {
@@ -746,5 +752,216 @@ describe('the settings page in ' + BROWSER, () => {
         await browsers.closePage(page);
       },
     );
+  });
+
+  describe('opens a file of any size and saves it without losing work', () => {
+    const announced = (page) =>
+      page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
+
+    // A few MB: enough to show that the module holds the start alone and the rest comes
+    // back byte for byte, behind an edit that moves bytes.
+    it('edits a big file through its start and saves the rest as it was', async () => {
+      const rest = Buffer.alloc(3 << 20, '# filler line of a big file\n');
+      const bytes = Buffer.concat([FILES['own keys'], rest, Buffer.from('bBack: 9\n')]);
+      const file = settingsFile(bytes);
+      const page = await openPage();
+      await openFile(page, file);
+      const held = await page.evaluate(() => window.rolvanta.fileBytes().length);
+      assert.equal(held, await page.evaluate(() => window.rolvanta.heldBytes()));
+      assert.ok(held < bytes.length / 10);
+      const shown = await page.evaluate(shownState);
+      assert.deepEqual(shown.json.findings, JSON.parse(simCheck(file, true).text).findings);
+      const opened = await announced(page);
+      assert.ok(opened.startsWith('Opened Rolvanta.ini. ' + shown.json.findings.length), opened);
+      await page.click('#keys tbody tr:nth-child(2) .press');
+      await changes(page, () => page.keyboard.press('F10'));
+      const saved = await downloadedBytes(page);
+      const expected = Buffer.from(
+        bytes.toString('latin1').replace('bSelect: 13', 'bSelect: 121'),
+        'latin1',
+      );
+      assert.ok(saved.equals(expected));
+      assert.match(await announced(page), /^Downloaded Rolvanta\.ini\..*Rolvanta \(1\)\.ini/);
+      await browsers.closePage(page);
+    });
+
+    // A stand-in for the file handle of the File System Access API (Chromium's, which
+    // headless runs cannot get from a picker, and which Firefox has not): the same calls,
+    // on a file the test changes as another program would, makes read-only, or holds
+    // back (`gate`) to see what the page shows meanwhile.
+    // The file holds `data`, then `tail` `times` over, made in the page: a big file would
+    // take long to pass to it.
+    function makeHandle(data, tail = '', times = 0) {
+      let open = () => {};
+      const gate = { closed: false, shut: () => (gate.closed = true), open: () => open() };
+      // Reading the file's bytes waits while the gate is shut, once.
+      const gated = (file) => {
+        if (!gate.closed) return file;
+        const slice = file.slice.bind(file);
+        file.slice = (...range) => {
+          const part = slice(...range);
+          const read = part.arrayBuffer.bind(part);
+          part.arrayBuffer = () =>
+            new Promise((resolve) => (open = resolve)).then(() => (gate.closed = false)).then(read);
+          return part;
+        };
+        return file;
+      };
+      const handle = {
+        kind: 'file',
+        name: 'Rolvanta.ini',
+        readOnly: false,
+        gate,
+        file: new File([new Uint8Array(data), tail.repeat(times)], 'Rolvanta.ini', {
+          lastModified: 1,
+        }),
+        getFile: async () => gated(new File([handle.file], handle.name, handle.file)),
+        createWritable: async () => {
+          if (handle.readOnly) throw new DOMException('not allowed', 'InvalidStateError');
+          const parts = [];
+          return {
+            write: async (part) => parts.push(part),
+            close: async () => {
+              const lastModified = handle.file.lastModified + 1;
+              handle.file = new File(parts, handle.name, { lastModified });
+            },
+            abort: async () => {},
+          };
+        },
+      };
+      return handle;
+    }
+    async function openHandle(page, bytes) {
+      await changes(page, () =>
+        page.evaluate(
+          async (make, data) => {
+            window.testHandle = new Function('return ' + make)()(data);
+            await window.rolvanta.openHandle(window.testHandle);
+          },
+          makeHandle.toString(),
+          Array.from(bytes),
+        ),
+      );
+    }
+    // As text, which passes from a page far faster than an array of numbers.
+    const onDisk = async (page) =>
+      Buffer.from(
+        await page.evaluate(async () =>
+          new TextDecoder('latin1').decode(await window.testHandle.file.arrayBuffer()),
+        ),
+        'latin1',
+      );
+    const bindF10 = async (page) => {
+      await page.click('#keys tbody tr:nth-child(1) .press');
+      await changes(page, () => page.keyboard.press('F10'));
+    };
+    const F10_TEXT = OWN_TEXT.replace('bActivate: 117', 'bActivate: 121');
+    const status = (page) => page.$eval('#file-status', (s) => s.textContent);
+
+    it('saves in place, and asks first when another program changed the file', async () => {
+      const page = await openPage();
+      await openHandle(page, FILES['own keys']);
+      await bindF10(page);
+      await changes(page, () => page.click('#save'));
+      assert.equal((await onDisk(page)).toString('latin1'), F10_TEXT);
+      assert.equal(await announced(page), 'Saved Rolvanta.ini.');
+      // Another program writes the file.
+      const theirs = OWN_TEXT.replace('bUp: 38', 'bUp: 87');
+      await page.evaluate((text) => {
+        window.testHandle.file = new File([text], 'Rolvanta.ini', { lastModified: 99 });
+      }, theirs);
+      await page.click('#keys tbody tr:nth-child(2) .press');
+      await changes(page, () => page.keyboard.press('F9'));
+      await page.click('#save');
+      await page.waitForFunction(() => !document.getElementById('changed').hidden);
+      assert.equal((await onDisk(page)).toString('latin1'), theirs);
+      await changes(page, () => page.click('#changed-reload'));
+      const reopened = await page.evaluate(() => window.rolvanta.fileBytes());
+      assert.equal(Buffer.from(reopened).toString('latin1'), theirs);
+      // Once more, overwriting theirs.
+      await page.evaluate(() => {
+        window.testHandle.file = new File(['bUp: 40\n'], 'Rolvanta.ini', { lastModified: 100 });
+      });
+      await bindF10(page);
+      await page.click('#save');
+      await page.waitForFunction(() => !document.getElementById('changed').hidden);
+      await changes(page, () => page.click('#changed-overwrite'));
+      const ours = theirs.replace('bActivate: 117', 'bActivate: 121');
+      assert.equal((await onDisk(page)).toString('latin1'), ours);
+      await browsers.closePage(page);
+    });
+
+    it("says in players' words that a read-only file was not saved, and keeps Save", async () => {
+      const page = await openPage();
+      await openHandle(page, FILES['own keys']);
+      await page.evaluate(() => {
+        window.testHandle.readOnly = true;
+      });
+      await bindF10(page);
+      await page.click('#save');
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      const shown = await page.evaluate(() => ({
+        notice: document.getElementById('notice').textContent,
+        unsaved: document.getElementById('file-status').classList.contains('unsaved'),
+        save: !document.getElementById('save').disabled,
+      }));
+      assert.match(shown.notice, /was not saved: .*read-only.*Download Rolvanta\.ini/s);
+      assert.doesNotMatch(shown.notice, /InvalidStateError/);
+      assert.deepEqual([shown.unsaved, shown.save], [true, true]);
+      assert.ok((await onDisk(page)).equals(FILES['own keys']));
+      assert.equal((await downloadedBytes(page)).toString('latin1'), F10_TEXT);
+      await browsers.closePage(page);
+    });
+
+    it('says "Opening…" and "Saving…" while they last, and saves a big file whole', async () => {
+      const [tail, times] = ['# a big file\n', 100000];
+      const bytes = Buffer.concat([FILES['own keys'], Buffer.from(tail.repeat(times))]);
+      const page = await openPage();
+      await page.evaluate(
+        (make, ...file) => {
+          window.testHandle = new Function('return ' + make)()(...file);
+          window.testHandle.gate.shut();
+          window.rolvanta.openHandle(window.testHandle);
+        },
+        makeHandle.toString(),
+        Array.from(FILES['own keys']),
+        tail,
+        times,
+      );
+      await page.waitForFunction(() =>
+        /^Opening/.test(document.getElementById('file-status').textContent),
+      );
+      await changes(page, () => page.evaluate(() => window.testHandle.gate.open()));
+      await bindF10(page);
+      await page.evaluate(() => window.testHandle.gate.shut());
+      await page.click('#save');
+      await page.waitForFunction(
+        () => document.getElementById('file-status').textContent === 'Saving…',
+      );
+      await changes(page, () => page.evaluate(() => window.testHandle.gate.open()));
+      assert.match(await status(page), /^Editing: Rolvanta\.ini$/);
+      const expected = bytes.toString('latin1').replace('bActivate: 117', 'bActivate: 121');
+      assert.equal((await onDisk(page)).toString('latin1'), expected);
+      await browsers.closePage(page);
+    });
+
+    it('saves through the save dialog as Rolvanta.ini where the browser has one', async () => {
+      const page = await openPage();
+      await openFile(page, settingsFile(FILES['own keys']));
+      await page.evaluate((make) => {
+        window.showSaveFilePicker = async (options) => {
+          window.pickerOptions = options;
+          window.testHandle = new Function('return ' + make)()([]);
+          return window.testHandle;
+        };
+      }, makeHandle.toString());
+      await bindF10(page);
+      assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save as…');
+      await changes(page, () => page.click('#save'));
+      assert.equal(await page.evaluate(() => window.pickerOptions.suggestedName), 'Rolvanta.ini');
+      assert.equal((await onDisk(page)).toString('latin1'), F10_TEXT);
+      assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save');
+      await browsers.closePage(page);
+    });
   });
 });
