@@ -64,4 +64,3 @@ inline float slotFloat(std::uint64_t slot) {
 inline std::uint64_t nativeSlot(const void* pointer) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
-

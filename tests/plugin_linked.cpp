@@ -22,7 +22,8 @@ static void callEntryPoint(HINSTANCE module, DWORD reason, const char* what) {
 void freshPluginGlobals() { tool::freshPluginGlobals(); }
 
 HINSTANCE loadPlugin() {
-    if (!sim::loadPlugin(tool::LINKED_PLUGIN)) throw std::runtime_error("the entry point refused the load");
+    if (!sim::loadPlugin(tool::LINKED_PLUGIN))
+        throw std::runtime_error("the entry point refused the load");
     return sim::host().module();
 }
 

@@ -38,8 +38,11 @@ struct KeyMessage {
     bool operator==(const KeyMessage&) const = default;
 };
 void PrintTo(const KeyMessage& m, std::ostream* os) {
-    *os << m.key << (m.isUpNow ? " up" : m.wasDownBefore ? " repeat" : " down") << " at "
-        << m.elapsedMs << " ms";
+    *os << m.key
+        << (m.isUpNow         ? " up"
+            : m.wasDownBefore ? " repeat"
+                              : " down")
+        << " at " << m.elapsedMs << " ms";
 }
 std::vector<KeyMessage> keyMessages;
 
@@ -80,13 +83,11 @@ TEST_P(ScriptWaits, ResumeOnTheFrameTheWaitHasPassed) {
     EXPECT_EQ(passCounts, counts) << "the script's own stack lives on between its passes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, ScriptWaits,
-                         ::testing::Values(WaitCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                                        14, 15}},
-                                           WaitCase{16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                                         13, 14, 15}},
-                                           WaitCase{17, {1, 3, 5, 7, 9, 11, 13, 15}},
-                                           WaitCase{100, {1, 8, 15}}));
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ScriptWaits,
+    ::testing::Values(WaitCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      WaitCase{16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      WaitCase{17, {1, 3, 5, 7, 9, 11, 13, 15}}, WaitCase{100, {1, 8, 15}}));
 
 // A held key goes down, repeats after the delay and then at the interval, as a Windows
 // key does, and comes up when released.

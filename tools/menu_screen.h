@@ -1,5 +1,5 @@
-// Reads one of Rolvanta's menus back from what a frame drew: the title (the text in font 1), the entry
-// texts top to bottom, and which of them is highlighted (the one at the larger scale).
+// Reads one of Rolvanta's menus back from what a frame drew: the title (the text in font 1), the
+// entry texts top to bottom, and which of them is highlighted (the one at the larger scale).
 #pragma once
 
 #include <string>

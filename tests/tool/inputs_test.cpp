@@ -58,7 +58,7 @@ struct InputCase {
     const char* name;
     std::vector<std::string> words;  // {dir}/ is the folder of makeInputs
     int exit;
-    std::string firstLine;  // of stderr, or of stdout when the exit is 0
+    std::string firstLine;    // of stderr, or of stdout when the exit is 0
     long fileSizeLimit = -1;  // none
 };
 
@@ -189,8 +189,8 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndLeavesNothingBehind) {
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(expanded(word, dir));
 
-    const Result result = runRolvantaSim(
-        words, {{"TMPDIR=" + tmp, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
+    const Result result =
+        runRolvantaSim(words, {{"TMPDIR=" + tmp, "DISPLAY", "WAYLAND_DISPLAY"}, c.fileSizeLimit});
     EXPECT_EQ(result.exit, c.exit) << result.err;
     const std::string& shown = c.exit == 0 ? result.out : result.err;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), expanded(c.firstLine, dir)) << shown;
