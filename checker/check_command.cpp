@@ -1,9 +1,9 @@
 #include "checker/check_command.h"
 
-#include "checker/arguments.h"
 #include "checker/ini_check.h"
-#include "checker/named_file.h"
 #include "host/settings_file.h"
+#include "toolkit/arguments.h"
+#include "toolkit/named_file.h"
 
 namespace tool {
 

@@ -2,7 +2,7 @@
 // `rolvanta-sim check` (checker/check_command.cpp) with what is Windows' own, all here:
 // - Arguments: the wide command line (wmain), turned into UTF-8, so that a path with
 //   letters outside the ANSI code page reaches the checker whole; it opens such a path
-//   back in UTF-16 (checker/named_file_win32.cpp).
+//   back in UTF-16 (toolkit/named_file_win32.cpp).
 // - Output: the report holds the file's text as UTF-8 (e.g. "Größe"), so the console, if
 //   there is one, shows UTF-8 for the run and gets its code page back after. The report
 //   has no terminal escape codes. stdout stays in text mode: every "\n" is written as
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "checker/check_command.h"
-#include "checker/named_file.h"
+#include "toolkit/named_file.h"
 
 namespace {
 

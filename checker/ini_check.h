@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/named_file.h"
 #include "checker/shared_keys.h"
 #include "settings/settings.h"
+#include "toolkit/file_kind.h"
+#include "toolkit/named_file.h"
 
 namespace tool {
 
@@ -46,14 +47,6 @@ struct FavoriteReport {
     int line;           // the last line that gave it a name, 0 when none did
 };
 
-// What a file is: settings text, or not text at all, whose lines the report does not list.
-enum class FileKind {
-    Text,
-    Utf16,    // saved as UTF-16 (isUtf16)
-    NotText,  // a picture, a program, a packed file (isNotText)
-    Count
-};
-
 struct CheckReport {
     std::string file;  // the full path of the file checked, when it was read from one
     FileKind kind = FileKind::Text;
@@ -76,15 +69,6 @@ using ModelLookup = std::function<ModelChecks(const std::string& name)>;
 ModelChecks catalogueModel(const std::string& name);
 // How many model names the catalogue's pages hold.
 int catalogueModelCount();
-
-// True for a file saved as UTF-16, which the plug-in cannot read as settings.
-bool isUtf16(std::string_view bytes);
-// True for a file of bytes that no text holds, as a picture, a program or a packed file
-// is: a third of them or more are control bytes (other than blanks), DEL or not UTF-8, and
-// one in sixteen or more is a control byte. Text in an 8-bit code page other than UTF-8
-// has no control bytes; a settings file with a few stray ones is far from a third.
-bool isNotText(std::string_view bytes);
-FileKind fileKind(std::string_view bytes);
 
 // What the game's folder holds beside Rolvanta.ini: the plug-in file and the script host
 // library. The checker warns of a settings file whose folder lacks either.

@@ -2,25 +2,27 @@
 #   cmake -DSOURCE_DIR=... -P check_layers.cmake
 # Each layer and the layers its files may include from. The plug-in: host/ at the bottom;
 # settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
-# never included by it: checker/ reads settings as the plug-in does, sim/ stands in for the
-# host library and knows only its declarations, tools/ (rolvanta-sim) stands on all three, editor/ (the settings editor) on the
-# checker, and web/ (the settings page) on all.
+# never included by it: toolkit/ (what every tool shares) on host/ and settings/; checker/
+# reads settings as the plug-in does; sim/ stands in for the host library and knows only
+# its declarations; tools/ (rolvanta-sim) stands on these; editor/ (the settings editor) on
+# settings/ and toolkit/; and web/ (the settings page) on all.
 cmake_minimum_required(VERSION 3.25)
-set(LAYERS host settings vehicles menu plugin checker editor sim tools web)
+set(LAYERS host settings vehicles menu plugin toolkit checker editor sim tools web)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
 set(MAY_INCLUDE_menu host settings vehicles menu)
 set(MAY_INCLUDE_plugin host settings vehicles menu plugin)
+set(MAY_INCLUDE_toolkit host settings toolkit)
 # A layer's folder, or one file of it. checker/ takes menu/button_order.h, constant data
 # alone (which of the buttons that share a key each menu acts on); it links no menu code.
-set(MAY_INCLUDE_checker host settings vehicles menu/button_order.h checker)
-set(MAY_INCLUDE_editor settings checker editor)
+set(MAY_INCLUDE_checker host settings vehicles menu/button_order.h toolkit checker)
+set(MAY_INCLUDE_editor settings toolkit editor)
 # sim/ takes the host library's declarations and the platform's types, nothing of a
 # plug-in: any plug-in can run on it.
 set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
-set(MAY_INCLUDE_tools host settings vehicles menu plugin checker sim tools)
-set(MAY_INCLUDE_web host settings vehicles menu plugin checker editor sim tools web)
+set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim tools)
+set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim tools web)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR must name the source tree")

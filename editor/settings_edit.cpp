@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "checker/ini_check.h"
 #include "settings/settings_line.h"
 
 namespace editor {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/ini_check.h"
+#include "toolkit/file_kind.h"
 
 namespace editor {
 

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
-#include "checker/keys.h"
-#include "checker/text.h"
 #include "host/keyboard.h"
 #include "menu/categories.h"
 #include "sim/host.h"
 #include "testkit/temp_folder.h"
+#include "toolkit/keys.h"
+#include "toolkit/text.h"
 #include "vehicles/spawn.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "checker/check_command.h"
-#include "checker/keys.h"
-#include "checker/text.h"
 #include "host/keyboard.h"
+#include "toolkit/keys.h"
+#include "toolkit/text.h"
 
 namespace tool {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/arguments.h"
 #include "sim/host.h"
+#include "toolkit/arguments.h"
 #include "tools/renderer.h"
 #include "tools/session.h"
 

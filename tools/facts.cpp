@@ -5,12 +5,12 @@
 #include <iterator>
 
 #include "checker/ini_check.h"
-#include "checker/keys.h"
 #include "checker/shared_keys.h"
-#include "checker/text.h"
 #include "host/hostlib.h"
 #include "menu/categories.h"
 #include "sim/host.h"
+#include "toolkit/keys.h"
+#include "toolkit/text.h"
 #include "vehicles/catalogue.h"
 #include "vehicles/spawn.h"
 

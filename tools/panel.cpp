@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "checker/keys.h"
+#include "toolkit/keys.h"
 
 namespace tool {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/keys.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
+#include "toolkit/keys.h"
 #include "tools/commands.h"
 #include "tools/play_input.h"
 #include "tools/session.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "checker/keys.h"
+#include "toolkit/keys.h"
 #include "tools/menu_screen.h"
 
 namespace tool {

@@ -14,10 +14,10 @@
 #include <memory>
 #include <sstream>
 
-#include "checker/text.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "sim/natives_table.h"
+#include "toolkit/text.h"
 #include "tools/commands.h"
 #include "tools/menu_screen.h"
 #include "tools/script.h"

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "checker/arguments.h"
-#include "checker/keys.h"
-#include "checker/named_file.h"
-#include "checker/text.h"
+#include "toolkit/arguments.h"
+#include "toolkit/keys.h"
+#include "toolkit/named_file.h"
+#include "toolkit/text.h"
 
 namespace tool {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "checker/named_file.h"
 #include "host/settings_file.h"
+#include "toolkit/named_file.h"
 #include "tools/catalogue_models.h"
 #include "tools/linked_plugin.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "checker/text.h"
 #include "host/natives.h"
 #include "sim/natives_table.h"
+#include "toolkit/text.h"
 #include "tools/float_text.h"
 
 namespace tool {

@@ -21,8 +21,6 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
-#include "checker/json.h"
-#include "checker/keys.h"
 #include "editor/settings_edit.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
@@ -31,6 +29,8 @@
 #include "settings/settings_line.h"
 #include "sim/host.h"
 #include "sim/world.h"
+#include "toolkit/json.h"
+#include "toolkit/keys.h"
 #include "tools/catalogue_models.h"
 #include "tools/linked_plugin.h"
 #include "tools/menu_screen.h"

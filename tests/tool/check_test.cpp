@@ -16,9 +16,9 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
-#include "checker/json.h"
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
+#include "toolkit/json.h"
 #include "tools/catalogue_models.h"
 #include "tools/commands.h"
 #include "tools/session.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/keys.h"
 #include "tests/tool/tool_test.h"
+#include "toolkit/keys.h"
 #include "tools/commands.h"
 #include "tools/play_input.h"
 #include "tools/settings_watch.h"

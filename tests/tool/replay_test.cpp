@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/keys.h"
 #include "tests/tool/tool_test.h"
+#include "toolkit/keys.h"
 #include "tools/commands.h"
 #include "tools/script.h"
 

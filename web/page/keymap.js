@@ -1,7 +1,7 @@
 // The browser's key events as the game's keyboard handler gets them: the Windows
 // virtual-key code of a WM_KEYDOWN message. This table is the one place that maps
 // KeyboardEvent.code (the key's place on the keyboard) to keys; it names them as the
-// tools' key table does (checker/keys.h), whose codes reach the page through the
+// tools' key table does (toolkit/keys.h), whose codes reach the page through the
 // WebAssembly module, so no code is written here.
 //
 // - Letters follow the layout, as Windows' codes do: the key that types "a" is A,

@@ -1,4 +1,4 @@
-#include "checker/named_file.h"
+#include "toolkit/named_file.h"
 
 #include <algorithm>
 #include <cerrno>

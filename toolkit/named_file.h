@@ -1,7 +1,7 @@
 // Files named by a path as our tools' command lines give it. On POSIX systems a path is
 // the system's own bytes. On Windows the programs turn their wide command line into
 // UTF-8, while the C runtime takes narrow names in the ANSI code page, so there a path
-// goes back to UTF-16 to be opened (checker/named_file_win32.cpp).
+// goes back to UTF-16 to be opened (toolkit/named_file_win32.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "checker/keys.h"
+#include "toolkit/keys.h"
 
 #include <array>
 #include <cctype>

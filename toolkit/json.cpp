@@ -1,8 +1,8 @@
-#include "checker/json.h"
+#include "toolkit/json.h"
 
 #include <cstdio>
 
-#include "checker/text.h"
+#include "toolkit/text.h"
 
 namespace tool {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "checker/named_file.h"
+#include "toolkit/named_file.h"
 
 namespace tool {
 

@@ -1,4 +1,4 @@
-#include "checker/arguments.h"
+#include "toolkit/arguments.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "checker/text.h"
+#include "toolkit/text.h"
 
 #include <cstdio>
 #include <iterator>
