@@ -10,11 +10,14 @@
 //   the page draws only frames that differ from the last);
 // - the cost of one preview frame (a simulated frame run, read and drawn), as the
 //   frame rate it would allow;
-// - the page's size.
+// - the page's size;
+// - for the sample and files of 5 MB and 200 MB: open, a key bound, a favourite named
+//   and the download, each step's time and the longest task on the page's thread, and
+//   the memory held with the file open.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { BROWSERS, launch } = require('./browsers');
+const { BROWSERS, awaitDownload, launch } = require('./browsers');
 
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
 const EARLIER = process.argv[3] && path.resolve(process.argv[3]);
@@ -50,6 +53,142 @@ async function readyTimes() {
     console.log(
       `ready:            ${median(times[at]).toFixed(0)} ms median of ${LOADS} loads (${all}), ${file}`,
     );
+  }
+}
+
+// Files of these sizes, opened, edited (a key bound, a favourite named) and saved: each
+// step's time from the page's input to its answer, the longest task on the page's thread
+// meanwhile, and the memory the browser holds with the file open.
+const FILE_SIZES = [
+  ['the sample', 0],
+  ['5 MB', 5e6],
+  ['200 MB', 200e6],
+];
+const CHUNK = 1 << 20;
+
+// The sample, then comment lines up to `size` bytes, written a chunk at a time.
+function settingsFile(folder, size) {
+  const file = path.join(folder, 'Rolvanta.ini');
+  const sample = fs.readFileSync(path.join(__dirname, '../../examples/Rolvanta.ini'));
+  const fd = fs.openSync(file, 'w');
+  fs.writeSync(fd, sample);
+  const line = '# a comment line that makes the file long\n';
+  const chunk = Buffer.from(line.repeat(Math.ceil(CHUNK / line.length)).slice(0, CHUNK));
+  for (let left = size - sample.length; left > 0; left -= CHUNK)
+    fs.writeSync(fd, chunk, 0, Math.min(left, CHUNK));
+  fs.closeSync(fd);
+  return file;
+}
+
+// The longest task on the page's thread: Chromium's 'longtask' entries (tasks over
+// 50 ms), and in any browser the longest gap between turns of a timer loop, which runs
+// only between tasks (Firefox has no 'longtask').
+function watchThread() {
+  const watch = { longtask: 0, gap: 0, last: performance.now(), supported: false };
+  const types = PerformanceObserver.supportedEntryTypes || [];
+  if (types.includes('longtask')) {
+    watch.supported = true;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries())
+        watch.longtask = Math.max(watch.longtask, entry.duration);
+    }).observe({ type: 'longtask' });
+  }
+  const turn = () => {
+    const now = performance.now();
+    watch.gap = Math.max(watch.gap, now - watch.last);
+    watch.last = now;
+    setTimeout(turn, 0);
+  };
+  setTimeout(turn, 0);
+  window.benchThread = watch;
+}
+
+// The resident memory of the browser's processes, in MiB, from /proc.
+function browserMemoryMiB(pid) {
+  const children = (id) => {
+    try {
+      return fs
+        .readFileSync(`/proc/${id}/task/${id}/children`, 'utf8')
+        .trim()
+        .split(/\s+/)
+        .filter(Boolean);
+    } catch {
+      return [];
+    }
+  };
+  let kib = 0;
+  for (const queue = [String(pid)]; queue.length;) {
+    const id = queue.pop();
+    const status = fs.existsSync(`/proc/${id}/status`)
+      ? fs.readFileSync(`/proc/${id}/status`, 'utf8')
+      : '';
+    const rss = /VmRSS:\s+(\d+)/.exec(status);
+    if (rss) kib += Number(rss[1]);
+    queue.push(...children(id));
+  }
+  return kib / 1024;
+}
+
+// Runs `action` and waits for the page to take in what it caused; the time and the
+// longest task meanwhile.
+async function step(page, action, done) {
+  await page.evaluate(() => {
+    window.benchThread.longtask = 0;
+    window.benchThread.gap = 0;
+    window.benchThread.last = performance.now();
+  });
+  const before = await page.evaluate(() => window.rolvanta.revision());
+  const start = performance.now();
+  await action();
+  if (done) await done();
+  else await page.waitForFunction((r) => window.rolvanta.revision() > r, { timeout: 0 }, before);
+  const ms = performance.now() - start;
+  const thread = await page.evaluate(() => ({ ...window.benchThread }));
+  return { ms, longest: thread.supported ? thread.longtask : null, gap: thread.gap };
+}
+
+async function fileFigures(browser, work) {
+  console.log(
+    'file steps: time, longest task (longtask, Chromium) / longest gap between timer turns; memory with the file open',
+  );
+  for (const [label, size] of FILE_SIZES) {
+    const file = settingsFile(work, size);
+    const page = await browser.newPage();
+    await page.goto('file://' + PAGE);
+    await page.evaluate(() => window.rolvanta.ready);
+    await page.evaluate(watchThread);
+    const input = await page.$('#file-input');
+    const figures = { open: await step(page, () => input.uploadFile(file)) };
+    await page.click('#keys tbody tr:nth-child(1) .press');
+    figures.key = await step(page, () => page.keyboard.press('F10'));
+    const favourite = '#favourites tbody tr:nth-child(2) input';
+    await page.$eval(favourite, (box) => (box.value = ''));
+    await page.type(favourite, 'BUZZARD');
+    figures.favourite = await step(page, () => page.keyboard.press('Enter'));
+    const heap = await page.evaluate(() =>
+      performance.memory ? performance.memory.usedJSHeapSize / 1048576 : null,
+    );
+    const memory = browserMemoryMiB(browser.process().pid);
+    const folder = fs.mkdtempSync(path.join(work, 'download-'));
+    let saved;
+    figures.save = await step(
+      page,
+      async () => {
+        saved = awaitDownload(page, folder, () => page.click('#download'), { timeout: 600000 });
+      },
+      () => saved,
+    );
+    for (const [name, f] of Object.entries(figures)) {
+      const longest = f.longest === null ? '-' : f.longest.toFixed(0);
+      console.log(
+        `  ${label.padEnd(10)} ${name.padEnd(9)} ${f.ms.toFixed(0).padStart(6)} ms  longest task ${longest.padStart(5)} ms  gap ${f.gap.toFixed(0).padStart(5)} ms`,
+      );
+    }
+    console.log(
+      `  ${label.padEnd(10)} memory    JS heap ${heap === null ? '-' : heap.toFixed(1) + ' MiB'}, browser processes ${memory.toFixed(0)} MiB`,
+    );
+    await page.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 }
 
@@ -98,6 +237,8 @@ async function readyTimes() {
     console.log(
       `one preview frame: ${cost.toFixed(3)} ms (run, read and drawn), at most ${(1000 / cost).toFixed(0)} a second`,
     );
+    await page.close();
+    await fileFigures(browser, profile);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
