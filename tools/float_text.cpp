@@ -1,8 +1,11 @@
 #include "tools/float_text.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tool {
 
@@ -91,17 +94,43 @@ std::string scientificForm(const Decimal& decimal) {
     return digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + exponent;
 }
 
-}  // namespace
-
-std::string shortestFloatText(float value) {
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+std::string finiteText(float value) {
     const std::string scientific = shortestScientific(value);
     const Decimal decimal = decimalOf(scientific);
     const std::string fixed = fixedForm(decimal, value);
     const std::string shortScientific = scientificForm(decimal);
     return (decimal.negative ? "-" : "") +
            (fixed.size() <= shortScientific.size() ? fixed : shortScientific);
+}
+
+// Writing a float and reading it back go through long double in the C library, which
+// WebAssembly works out in software, slowly; the settings page's preview writes the same
+// few dozen floats every frame. So the latest texts are kept, by the float's bits.
+constexpr std::size_t KEPT_TEXTS = 256;
+constexpr std::uint32_t NO_FLOAT = 0x7fc00000;  // a NaN's bits, never kept
+
+struct KeptText {
+    std::uint32_t bits = NO_FLOAT;
+    std::string text;
+};
+
+KeptText& keptTextOf(std::uint32_t bits) {
+    thread_local std::array<KeptText, KEPT_TEXTS> kept;
+    // Fibonacci hashing: short decimals differ in their high bits, not their low ones.
+    return kept[(bits * 2654435769u) >> 24];
+}
+static_assert(KEPT_TEXTS == 1u << (32 - 24));
+
+}  // namespace
+
+std::string shortestFloatText(float value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    KeptText& kept = keptTextOf(bits);
+    if (kept.bits != bits) kept = {bits, finiteText(value)};
+    return kept.text;
 }
 
 }  // namespace tool

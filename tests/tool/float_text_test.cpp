@@ -34,11 +34,14 @@ TEST(FloatText, WrittenAsTheStandardLibraryWritesIt) {
         EXPECT_EQ(tool::shortestFloatText(value), standardText(value)) << standardText(value);
     }
     // Each power of two and its neighbours, where the floats on either side stand at
-    // different distances; then bit patterns spread over all floats.
-    for (std::uint32_t bits = 0x00800000; bits < 0x7f800000; bits += 0x00800000) {
-        for (const std::uint32_t near : {bits, bits + 1, bits - 1, bits | 0x80000000}) {
-            const float value = fromBits(near);
-            ASSERT_EQ(tool::shortestFloatText(value), standardText(value)) << std::hex << near;
+    // different distances, twice: the second time each is asked again after a thousand
+    // others, its text kept or not. Then bit patterns spread over all floats.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t bits = 0x00800000; bits < 0x7f800000; bits += 0x00800000) {
+            for (const std::uint32_t near : {bits, bits + 1, bits - 1, bits | 0x80000000}) {
+                const float value = fromBits(near);
+                ASSERT_EQ(tool::shortestFloatText(value), standardText(value)) << std::hex << near;
+            }
         }
     }
     for (std::uint64_t bits = 0; bits < 0x7f800000; bits += 40009) {
