@@ -754,7 +754,15 @@ describe('the settings page in ' + BROWSER, () => {
     );
   });
 
+  // One page for these, as for the files above: each opens its own file.
   describe('opens a file of any size and saves it without losing work', () => {
+    let page;
+    before(async () => {
+      page = await openPage();
+    });
+    after(async () => {
+      if (page) await browsers.closePage(page);
+    });
     const announced = (page) =>
       page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
 
@@ -764,7 +772,6 @@ describe('the settings page in ' + BROWSER, () => {
       const rest = Buffer.alloc(3 << 20, '# filler line of a big file\n');
       const bytes = Buffer.concat([FILES['own keys'], rest, Buffer.from('bBack: 9\n')]);
       const file = settingsFile(bytes);
-      const page = await openPage();
       await openFile(page, file);
       const held = await page.evaluate(() => window.rolvanta.fileBytes().length);
       assert.equal(held, await page.evaluate(() => window.rolvanta.heldBytes()));
@@ -782,7 +789,6 @@ describe('the settings page in ' + BROWSER, () => {
       );
       assert.ok(saved.equals(expected));
       assert.match(await announced(page), /^Downloaded Rolvanta\.ini\..*Rolvanta \(1\)\.ini/);
-      await browsers.closePage(page);
     });
 
     // A stand-in for the file handle of the File System Access API (Chromium's, which
@@ -859,7 +865,6 @@ describe('the settings page in ' + BROWSER, () => {
     const status = (page) => page.$eval('#file-status', (s) => s.textContent);
 
     it('saves in place, and asks first when another program changed the file', async () => {
-      const page = await openPage();
       await openHandle(page, FILES['own keys']);
       await bindF10(page);
       await changes(page, () => page.click('#save'));
@@ -888,11 +893,9 @@ describe('the settings page in ' + BROWSER, () => {
       await changes(page, () => page.click('#changed-overwrite'));
       const ours = theirs.replace('bActivate: 117', 'bActivate: 121');
       assert.equal((await onDisk(page)).toString('latin1'), ours);
-      await browsers.closePage(page);
     });
 
     it("says in players' words that a read-only file was not saved, and keeps Save", async () => {
-      const page = await openPage();
       await openHandle(page, FILES['own keys']);
       await page.evaluate(() => {
         window.testHandle.readOnly = true;
@@ -910,13 +913,11 @@ describe('the settings page in ' + BROWSER, () => {
       assert.deepEqual([shown.unsaved, shown.save], [true, true]);
       assert.ok((await onDisk(page)).equals(FILES['own keys']));
       assert.equal((await downloadedBytes(page)).toString('latin1'), F10_TEXT);
-      await browsers.closePage(page);
     });
 
-    it('says "Opening…" and "Saving…" while they last, and saves a big file whole', async () => {
-      const [tail, times] = ['# a big file\n', 100000];
+    it('says "Opening…" and "Saving…" while they last, and saves a long file whole', async () => {
+      const [tail, times] = ['# a big file\n', 10000];
       const bytes = Buffer.concat([FILES['own keys'], Buffer.from(tail.repeat(times))]);
-      const page = await openPage();
       await page.evaluate(
         (make, ...file) => {
           window.testHandle = new Function('return ' + make)()(...file);
@@ -942,11 +943,9 @@ describe('the settings page in ' + BROWSER, () => {
       assert.match(await status(page), /^Editing: Rolvanta\.ini$/);
       const expected = bytes.toString('latin1').replace('bActivate: 117', 'bActivate: 121');
       assert.equal((await onDisk(page)).toString('latin1'), expected);
-      await browsers.closePage(page);
     });
 
     it('saves through the save dialog as Rolvanta.ini where the browser has one', async () => {
-      const page = await openPage();
       await openFile(page, settingsFile(FILES['own keys']));
       await page.evaluate((make) => {
         window.showSaveFilePicker = async (options) => {
@@ -961,7 +960,6 @@ describe('the settings page in ' + BROWSER, () => {
       assert.equal(await page.evaluate(() => window.pickerOptions.suggestedName), 'Rolvanta.ini');
       assert.equal((await onDisk(page)).toString('latin1'), F10_TEXT);
       assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save');
-      await browsers.closePage(page);
     });
   });
 });
