@@ -1,6 +1,6 @@
 #include "checker/check_command.h"
 
-#include "checker/ini_check.h"
+#include "checker/report.h"
 #include "host/settings_file.h"
 #include "toolkit/arguments.h"
 #include "toolkit/named_file.h"

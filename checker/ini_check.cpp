@@ -10,7 +10,6 @@
 #include "checker/shared_keys.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
-#include "toolkit/json.h"
 #include "toolkit/keys.h"
 #include "toolkit/named_file.h"
 #include "toolkit/text.h"
@@ -20,16 +19,6 @@ namespace tool {
 
 namespace {
 
-// Columns of the text report.
-constexpr std::size_t LINE_NUMBER_WIDTH = 5;
-constexpr std::size_t SHOWN_LINE_COLUMNS = 34;
-constexpr std::size_t BUTTON_NAME_WIDTH = 10;
-constexpr std::size_t KEY_WIDTH = 16;
-constexpr std::size_t FROM_WIDTH = 9;
-constexpr std::size_t FAVORITE_NUMBER_WIDTH = 2;
-constexpr std::size_t FAVORITE_NAME_WIDTH = 16;
-constexpr std::string_view COLUMN_GAP = "  ";
-constexpr std::string_view ROW_INDENT = "  ";
 // Runs of this many numbers or more are written "8 to 15".
 constexpr std::size_t SHORTEST_RUN = 3;
 
@@ -51,27 +40,7 @@ bool contains(std::string_view text, const char* name) {
     return text.find(name) != std::string_view::npos;
 }
 
-bool isBlankLine(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isSettingsBlank);
-}
-
 std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
-
-// `text` followed by blanks up to `width` columns.
-std::string padded(const std::string& text, std::size_t columns, std::size_t width) {
-    return text + std::string(width > columns ? width - columns : 0, ' ');
-}
-std::string padded(const std::string& text, std::size_t width) {
-    return padded(text, text.size(), width);
-}
-std::string rightAligned(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
-// A name as the game gets it: a C string, which ends at a NUL byte.
-std::string asTheGameSees(std::string_view name) {
-    return std::string(name.substr(0, name.find('\0')));
-}
 
 // The number a player writes for the favourite at `index`: Model_1_FoV is index 0.
 int favoriteNumber(int index) { return index + 1; }
@@ -509,46 +478,55 @@ Finding sharedKeyFinding(const SharedKey& key) {
     return {Severity::Note, 0, message};
 }
 
-void checkButtons(const Reading& reading, CheckReport& report) {
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const std::string name = KEY_BINDING_NAMES[slot];
-        const std::int32_t code = report.buttons[slot].code;
-        const std::vector<int>& lines = reading.bindingLines[slot];
-        if (lines.empty()) {
-            std::string message =
-                name + " is not bound (no line gives it a key that can be read), so the button (" +
-                BUTTON_PURPOSES[slot] + ") is never down";
-            // The script loop keeps its bindings for the whole game session.
-            if (slot == KEY_ACTIVATE)
-                message += "; in a running game it keeps the key it had until the game restarts";
-            message += neverClosed(slot);
-            report.findings.push_back(buttonFinding(Severity::Error, 0, message, {slot}, {}));
-            continue;
-        }
-        if (lines.size() > 1) {
-            report.findings.push_back(buttonFinding(Severity::Warning, lines.back(),
-                                                    name + " is set on lines " +
-                                                        joinNumbers(lines) + ": " +
-                                                        lineName(lines.back()) + " wins",
-                                                    {slot}, lines));
-        }
-        if (isMouseButton(code)) {
-            report.findings.push_back(
-                buttonFinding(Severity::Error, lines.back(),
-                              name + " is " + describeKey(code) +
-                                  ", a mouse button: the plug-in sees keyboard messages "
-                                  "only, so it is never down" +
-                                  neverClosed(slot),
-                              {slot}, {lines.back()}));
-        } else if (isNeverDown(code)) {
-            report.findings.push_back(buttonFinding(
-                Severity::Error, lines.back(),
-                name + " is " + std::to_string(code) + ", which is never down: key codes go from " +
-                    std::to_string(FIRST_KEY_CODE) + " to " + std::to_string(KEY_CODE_LIMIT - 1) +
-                    neverClosed(slot),
-                {slot}, {lines.back()}));
-        }
+// "bUp is set on lines 3 and 9: line 9 wins".
+std::string lastLineWins(const std::string& what, const std::vector<int>& lines) {
+    return what + " on lines " + joinNumbers(lines) + ": " + lineName(lines.back()) + " wins";
+}
+
+Finding unboundFinding(int slot) {
+    std::string message = std::string(KEY_BINDING_NAMES[slot]) +
+                          " is not bound (no line gives it a key that can be read), so the "
+                          "button (" +
+                          BUTTON_PURPOSES[slot] + ") is never down";
+    // The script loop keeps its bindings for the whole game session.
+    if (slot == KEY_ACTIVATE)
+        message += "; in a running game it keeps the key it had until the game restarts";
+    message += neverClosed(slot);
+    return buttonFinding(Severity::Error, 0, message, {slot}, {});
+}
+
+// What is wrong with one button's key: none given, given more than once, or one that is
+// never down.
+void checkButton(int slot, const std::vector<int>& lines, CheckReport& report) {
+    const std::string name = KEY_BINDING_NAMES[slot];
+    const std::int32_t code = report.buttons[slot].code;
+    if (lines.empty()) {
+        report.findings.push_back(unboundFinding(slot));
+        return;
     }
+    if (lines.size() > 1) {
+        report.findings.push_back(buttonFinding(
+            Severity::Warning, lines.back(), lastLineWins(name + " is set", lines), {slot}, lines));
+    }
+    if (isMouseButton(code)) {
+        report.findings.push_back(buttonFinding(Severity::Error, lines.back(),
+                                                name + " is " + describeKey(code) +
+                                                    ", a mouse button: the plug-in sees keyboard "
+                                                    "messages only, so it is never down" +
+                                                    neverClosed(slot),
+                                                {slot}, {lines.back()}));
+    } else if (isNeverDown(code)) {
+        report.findings.push_back(buttonFinding(
+            Severity::Error, lines.back(),
+            name + " is " + std::to_string(code) + ", which is never down: key codes go from " +
+                std::to_string(FIRST_KEY_CODE) + " to " + std::to_string(KEY_CODE_LIMIT - 1) +
+                neverClosed(slot),
+            {slot}, {lines.back()}));
+    }
+}
+
+// The keys that buttons share, with what a press of each does where.
+void checkSharedKeys(const Reading& reading, CheckReport& report) {
     bool bound[KEY_BINDING_COUNT];
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
         bound[slot] =
@@ -565,63 +543,81 @@ void checkButtons(const Reading& reading, CheckReport& report) {
     }
 }
 
-void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckReport& report) {
-    std::vector<int> unset;  // indexes of the favourites without a name
-    for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        const FavoriteReport& favorite = report.favorites[index];
-        const std::vector<int>& lines = reading.favoriteSources[index].lines;
-        const std::string name = favoriteName(index);
-        if (lines.size() > 1) {
-            report.findings.push_back(favoriteFinding(Severity::Warning, lines.back(),
-                                                      name + " is named on lines " +
-                                                          joinNumbers(lines) + ": " +
-                                                          lineName(lines.back()) + " wins",
-                                                      {index}, lines));
-        }
-        if (favorite.shown.empty()) {
-            unset.push_back(index);
-        } else if (favorite.shown == FAVORITE_REJECTED) {
-            const std::string word = asTheGameSees(reading.favoriteSources[index].word);
-            if (lines.empty()) {
-                report.findings.push_back(favoriteFinding(
-                    Severity::Warning, 0, name + " shows as \"-\": no line gives it a name",
-                    {index}, {}));
-            } else if (looksLikeModelName(word)) {
-                report.findings.push_back(favoriteFinding(
-                    Severity::Note, lines.back(),
-                    name + ": " + inQuotes(word) +
-                        " is not in the built-in catalogue; the game decides whether it is "
-                        "a vehicle model (here it shows as \"-\", as the checker knows only the "
-                        "catalogue)",
-                    {index}, {lines.back()}));
-            } else {
-                report.findings.push_back(favoriteFinding(
-                    Severity::Warning, lines.back(),
-                    name + " shows as \"-\": " + inQuotes(word) + " is not a model name", {index},
-                    {lines.back()}));
-            }
-        } else {
-            const ModelChecks checks = lookup(asTheGameSees(favorite.shown));
-            if (checks == ModelChecks::ValidOnly || checks == ModelChecks::VehicleOnly) {
-                report.findings.push_back(favoriteFinding(
-                    Severity::Warning, favorite.line,
-                    name + ": " + inQuotes(favorite.shown) +
-                        " passes only one of the two model checks: it is listed, but selecting "
-                        "it creates nothing",
-                    {index}, {favorite.line}));
-            }
-        }
+void checkButtons(const Reading& reading, CheckReport& report) {
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
+        checkButton(slot, reading.bindingLines[slot], report);
+    checkSharedKeys(reading, report);
+}
+
+// Why a favourite shows "-": no line names it, or its name is no model the checker knows.
+Finding rejectedFinding(int index, const FavoriteSource& source) {
+    const std::string name = favoriteName(index);
+    const std::string word = asTheGameSees(source.word);
+    if (source.lines.empty()) {
+        return favoriteFinding(Severity::Warning, 0,
+                               name + " shows as \"-\": no line gives it a name", {index}, {});
     }
-    if (!unset.empty()) {
-        std::vector<int> numbers;
-        for (const int index : unset) numbers.push_back(favoriteNumber(index));
+    if (looksLikeModelName(word)) {
+        return favoriteFinding(
+            Severity::Note, source.lines.back(),
+            name + ": " + inQuotes(word) +
+                " is not in the built-in catalogue; the game decides whether it is a vehicle "
+                "model (here it shows as \"-\", as the checker knows only the catalogue)",
+            {index}, {source.lines.back()});
+    }
+    return favoriteFinding(Severity::Warning, source.lines.back(),
+                           name + " shows as \"-\": " + inQuotes(word) + " is not a model name",
+                           {index}, {source.lines.back()});
+}
+
+// What is wrong with one favourite: named on more than one line, shown as "-", or a name
+// that passes only one of the game's two checks.
+void checkFavorite(int index, const Reading& reading, const ModelLookup& lookup,
+                   CheckReport& report) {
+    const FavoriteReport& favorite = report.favorites[index];
+    const std::vector<int>& lines = reading.favoriteSources[index].lines;
+    const std::string name = favoriteName(index);
+    if (lines.size() > 1) {
+        report.findings.push_back(favoriteFinding(Severity::Warning, lines.back(),
+                                                  lastLineWins(name + " is named", lines), {index},
+                                                  lines));
+    }
+    // Without a name: said with the others that have none (unsetFinding).
+    if (favorite.shown.empty()) return;
+    if (favorite.shown == FAVORITE_REJECTED) {
+        report.findings.push_back(rejectedFinding(index, reading.favoriteSources[index]));
+        return;
+    }
+    const ModelChecks checks = lookup(asTheGameSees(favorite.shown));
+    if (checks == ModelChecks::ValidOnly || checks == ModelChecks::VehicleOnly) {
         report.findings.push_back(favoriteFinding(
-            Severity::Note, 0,
-            (unset.size() == 1 ? "favourite " : "favourites ") + joinNumbers(numbers) +
-                (unset.size() == 1 ? " is" : " are") + " not set: the menu shows " +
-                (unset.size() == 1 ? "an empty line" : "empty lines") + " there",
-            unset, {}));
+            Severity::Warning, favorite.line,
+            name + ": " + inQuotes(favorite.shown) +
+                " passes only one of the two model checks: it is listed, but selecting it "
+                "creates nothing",
+            {index}, {favorite.line}));
     }
+}
+
+// The favourites without a name (indexes), which the menu shows as empty lines.
+Finding unsetFinding(const std::vector<int>& unset) {
+    std::vector<int> numbers;
+    for (const int index : unset) numbers.push_back(favoriteNumber(index));
+    const bool one = unset.size() == 1;
+    return favoriteFinding(Severity::Note, 0,
+                           (one ? "favourite " : "favourites ") + joinNumbers(numbers) +
+                               (one ? " is" : " are") + " not set: the menu shows " +
+                               (one ? "an empty line" : "empty lines") + " there",
+                           unset, {});
+}
+
+void checkFavorites(const Reading& reading, const ModelLookup& lookup, CheckReport& report) {
+    std::vector<int> unset;
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        checkFavorite(index, reading, lookup, report);
+        if (report.favorites[index].shown.empty()) unset.push_back(index);
+    }
+    if (!unset.empty()) report.findings.push_back(unsetFinding(unset));
 }
 
 const char UTF16_FINDING[] =
@@ -636,10 +632,8 @@ const char NOT_TEXT_FINDING[] =
     "there by chance. Rolvanta.ini is plain text, which Notepad opens: check that this is the "
     "file you meant";
 
-// What the report's lines say for a file whose lines are not listed, by FileKind, and the
-// one finding it gives instead of a finding for every line.
-constexpr const char* NOT_LISTED_WORDS[static_cast<int>(FileKind::Count)] = {"", "saved as UTF-16",
-                                                                             "not text"};
+// The one finding for a file whose lines are not listed, by FileKind, instead of a finding
+// for every line.
 constexpr const char* NOT_LISTED_FINDINGS[static_cast<int>(FileKind::Count)] = {"", UTF16_FINDING,
                                                                                 NOT_TEXT_FINDING};
 
@@ -681,6 +675,19 @@ void checkPlace(const SettingsText& text, CheckReport& report) {
     }
 }
 
+// Findings in line order, then those about the file as a whole.
+int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : INT_MAX; }
+
+}  // namespace
+
+std::string asTheGameSees(std::string_view name) {
+    return std::string(name.substr(0, name.find('\0')));
+}
+
+int favoriteNumber(int index) { return index + 1; }
+
+std::string lineName(int number) { return "line " + std::to_string(number); }
+
 const char* severityName(Severity severity) {
     switch (severity) {
         case Severity::Note: return "note";
@@ -689,91 +696,6 @@ const char* severityName(Severity severity) {
     }
     return "";
 }
-
-std::string jsonLine(int line) { return line == 0 ? "null" : std::to_string(line); }
-
-// A JSON array on one line, each item written by `item(value)`.
-template <typename Item>
-std::string jsonList(const std::vector<int>& values, Item item) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i == 0 ? "" : ", ") + item(values[i]);
-    return out + "]";
-}
-
-constexpr std::string_view JSON_FIELD_INDENT = "  ";
-constexpr std::string_view JSON_ITEM_INDENT = "    ";
-
-// The object's opening and the fields every report starts with.
-void printJsonStart(const std::string& file, int exitCode, std::ostream& out) {
-    out << "{\n"
-        << JSON_FIELD_INDENT << "\"file\": " << jsonString(file) << ",\n"
-        << JSON_FIELD_INDENT << "\"exitCode\": " << exitCode;
-}
-
-// A field of the report's object: an array of `count` items, one a line, each written by
-// `printItem(i)`.
-template <typename PrintItem>
-void printJsonArray(const char* name, std::size_t count, std::ostream& out, PrintItem printItem) {
-    out << ",\n" << JSON_FIELD_INDENT << "\"" << name << "\": [";
-    for (std::size_t i = 0; i < count; ++i) {
-        out << (i == 0 ? "\n" : ",\n") << JSON_ITEM_INDENT;
-        printItem(i);
-    }
-    out << "\n" << JSON_FIELD_INDENT << "]";
-}
-
-// Findings in line order, then those about the file as a whole.
-int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : INT_MAX; }
-
-void printLines(const CheckReport& report, std::ostream& out) {
-    out << "Lines\n";
-    if (report.kind != FileKind::Text) {
-        out << ROW_INDENT << "(" << NOT_LISTED_WORDS[static_cast<int>(report.kind)]
-            << ", not listed: see the findings)\n";
-    } else if (report.lines.empty()) {
-        out << ROW_INDENT << "(the file is empty)\n";
-    }
-    for (const LineReport& line : report.lines) {
-        const Printable text = printableColumns(line.text, SHOWN_LINE_COLUMNS);
-        out << rightAligned(std::to_string(line.number), LINE_NUMBER_WIDTH) << COLUMN_GAP
-            << padded(text.text, text.columns, SHOWN_LINE_COLUMNS) << COLUMN_GAP;
-        if (line.effects.empty())
-            out << (isBlankLine(line.text) ? "blank" : "ignored: no key name");
-        for (std::size_t i = 0; i < line.effects.size(); ++i)
-            out << (i == 0 ? "" : "; ") << line.effects[i];
-        out << (line.cut ? " [line cut]" : "") << "\n";
-    }
-}
-
-void printButtons(const CheckReport& report, std::ostream& out) {
-    out << "\nButtons\n";
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const ButtonReport& button = report.buttons[slot];
-        const std::string key = button.line == 0 ? "unbound" : describeKey(button.code);
-        const std::string from = button.line == 0 ? "" : lineName(button.line);
-        out << ROW_INDENT << padded(KEY_BINDING_NAMES[slot], BUTTON_NAME_WIDTH) << " "
-            << padded(key, KEY_WIDTH) << " " << padded(from, FROM_WIDTH) << " "
-            << BUTTON_PURPOSES[slot] << "\n";
-    }
-}
-
-void printFavorites(const CheckReport& report, std::ostream& out) {
-    out << "\nFavourites\n";
-    for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        const FavoriteReport& favorite = report.favorites[index];
-        const std::string number = std::to_string(favoriteNumber(index));
-        const Printable name =
-            printableColumns(favorite.shown.empty() ? "(empty)" : asTheGameSees(favorite.shown));
-        std::string row = std::string(ROW_INDENT) + rightAligned(number, FAVORITE_NUMBER_WIDTH) +
-                          std::string(COLUMN_GAP) +
-                          padded(name.text, name.columns, FAVORITE_NAME_WIDTH) + " " +
-                          (favorite.line == 0 ? "" : lineName(favorite.line));
-        row.erase(row.find_last_not_of(' ') + 1);
-        out << row << "\n";
-    }
-}
-
-}  // namespace
 
 // The plug-in file's name comes from the build (PLUGIN_FILE_NAME, CMakeLists.txt).
 const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT] = {PLUGIN_FILE_NAME,
@@ -850,78 +772,6 @@ int CheckReport::exitCode() const {
         if (finding.severity != Severity::Note) return 1;
     }
     return 0;
-}
-
-void printReport(const CheckReport& report, std::ostream& out) {
-    out << printable(report.file) << ", read as the plug-in reads it\n\n";
-    printLines(report, out);
-    printButtons(report, out);
-    printFavorites(report, out);
-
-    int errors = 0, warnings = 0;
-    if (!report.findings.empty()) out << "\nFindings\n";
-    for (const Finding& finding : report.findings) {
-        errors += finding.severity == Severity::Error;
-        warnings += finding.severity == Severity::Warning;
-        out << ROW_INDENT << (finding.line > 0 ? lineName(finding.line) + ": " : "")
-            << severityName(finding.severity) << ": " << finding.message << "\n";
-    }
-    out << "\n";
-    if (errors + warnings == 0) {
-        out << "OK: all " << numberWords(KEY_BINDING_COUNT)
-            << " buttons are bound and nothing is wrong.\n";
-    } else {
-        out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-            << (warnings == 1 ? " warning.\n" : " warnings.\n");
-    }
-}
-
-void printReportJson(const CheckReport& report, std::ostream& out) {
-    printJsonStart(report.file, report.exitCode(), out);
-    printJsonArray("lines", report.lines.size(), out, [&](std::size_t i) {
-        const LineReport& line = report.lines[i];
-        out << "{\"line\": " << line.number << ", \"text\": " << jsonString(line.text)
-            << ", \"effects\": [";
-        for (std::size_t e = 0; e < line.effects.size(); ++e)
-            out << (e == 0 ? "" : ", ") << jsonString(line.effects[e]);
-        out << "]" << (line.cut ? ", \"cut\": true" : "") << "}";
-    });
-    printJsonArray("buttons", KEY_BINDING_COUNT, out, [&](std::size_t slot) {
-        const ButtonReport& button = report.buttons[slot];
-        const char* key = button.line == 0 ? nullptr : keyName(button.code);
-        out << "{\"name\": " << jsonString(KEY_BINDING_NAMES[slot])
-            << ", \"code\": " << (button.line == 0 ? "null" : std::to_string(button.code))
-            << ", \"key\": " << (key == nullptr ? "null" : jsonString(key))
-            << ", \"line\": " << jsonLine(button.line) << "}";
-    });
-    printJsonArray("favourites", FAVORITE_COUNT, out, [&](std::size_t index) {
-        const FavoriteReport& favorite = report.favorites[index];
-        out << "{\"number\": " << favoriteNumber(static_cast<int>(index))
-            << ", \"shown\": " << jsonString(asTheGameSees(favorite.shown))
-            << ", \"line\": " << jsonLine(favorite.line) << "}";
-    });
-    // Beside its words, what each finding is about: buttons by name, favourites by number
-    // (1 for Model_1_FoV) and every line it concerns, `line` among them.
-    printJsonArray("findings", report.findings.size(), out, [&](std::size_t i) {
-        const Finding& finding = report.findings[i];
-        out << "{\"severity\": \"" << severityName(finding.severity)
-            << "\", \"line\": " << jsonLine(finding.line)
-            << ", \"message\": " << jsonString(finding.message) << ", \"buttons\": "
-            << jsonList(finding.buttons,
-                        [](int slot) { return jsonString(KEY_BINDING_NAMES[slot]); })
-            << ", \"favourites\": "
-            << jsonList(finding.favorites,
-                        [](int index) { return std::to_string(favoriteNumber(index)); })
-            << ", \"lines\": "
-            << jsonList(finding.lines, [](int line) { return std::to_string(line); }) << "}";
-    });
-    out << "\n}\n";
-}
-
-void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
-                         std::ostream& out) {
-    printJsonStart(file, exitCode, out);
-    out << ",\n" << JSON_FIELD_INDENT << "\"error\": " << jsonString(error) << "\n}\n";
 }
 
 }  // namespace tool

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,10 +99,14 @@ SettingsText readSettingsText(const std::string& path);
 CheckReport checkSettings(const std::string& file, const SettingsText& text,
                           const ModelLookup& lookup = catalogueModel);
 
-void printReport(const CheckReport& report, std::ostream& out);
-void printReportJson(const CheckReport& report, std::ostream& out);
-// The JSON object for a file that cannot be read.
-void printUnreadableJson(const std::string& file, const std::string& error, int exitCode,
-                         std::ostream& out);
+// Words the checker's findings and both its reports share.
+// A name as the game gets it: a C string, which ends at a NUL byte.
+std::string asTheGameSees(std::string_view name);
+// The number a player writes for the favourite at `index`: Model_1_FoV is index 0.
+int favoriteNumber(int index);
+// "line 12".
+std::string lineName(int number);
+// "note", "warning", "error".
+const char* severityName(Severity severity);
 
 }  // namespace tool

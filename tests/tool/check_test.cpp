@@ -16,6 +16,7 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
+#include "checker/report.h"
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
 #include "toolkit/json.h"
