@@ -35,9 +35,12 @@ foreach(layer IN LISTS LAYERS)
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${include}")
-      # "../menu/menus.h" is the include it names from the file's own folder.
+      # "../menu/menus.h" is the include it names from the file's own folder; a path that
+      # climbs above the tree (through an include folder deeper in it) names the file it
+      # reaches there.
       if(included MATCHES "^\\.")
         cmake_path(SET included NORMALIZE "${layer}/${included}")
+        string(REGEX REPLACE "^(\\.\\./)+" "" included "${included}")
       endif()
       string(REGEX REPLACE "/.*$" "" from "${included}")
       if(from IN_LIST LAYERS AND NOT from IN_LIST MAY_INCLUDE_${layer}
