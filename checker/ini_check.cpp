@@ -160,9 +160,7 @@ struct FavoriteSource {
 struct Reading {
     std::vector<LineReport> lines;
     std::vector<Finding> findings;
-    // The plug-in's values, in its own shapes.
-    KeyBindings bindings = KEY_BINDINGS_UNSET;
-    std::string favorites[FAVORITE_COUNT];
+    SettingsSnapshot values;  // the plug-in's values
     // Where they came from.
     std::vector<int> bindingLines[KEY_BINDING_COUNT];  // lines whose value was read
     FavoriteSource favoriteSources[FAVORITE_COUNT];
@@ -190,7 +188,7 @@ public:
         }
         const SettingsLine read = readSettingsLine(text);
         explainBinding(text, read);
-        applySettingsLine(read, reading_.bindings, reading_.favorites,
+        applySettingsLine(read, reading_.values.bindings, reading_.values.favorites,
                           [&](const char* name) { return lookup_(name) != ModelChecks::Neither; });
         if (read.slot >= 0 && read.value == ValueRead::Number)
             reading_.bindingLines[read.slot].push_back(lineNumber_);
@@ -269,7 +267,7 @@ private:
     std::string keeps(int slot) const {
         const std::string name = KEY_BINDING_NAMES[slot];
         if (reading_.bindingLines[slot].empty()) return name + " stays unbound";
-        return name + " keeps " + describeKey(reading_.bindings.keys[slot]) + " from " +
+        return name + " keeps " + describeKey(reading_.values.bindings.keys[slot]) + " from " +
                lineName(reading_.bindingLines[slot].back());
     }
 
@@ -309,7 +307,7 @@ private:
     }
 
     void explainFavorite(int index, std::string_view word) {
-        const std::string shownNow = asTheGameSees(reading_.favorites[index]);
+        const std::string shownNow = asTheGameSees(reading_.values.favorites[index]);
         std::string effect = favoriteName(index) + ": ";
         if (word.empty()) {
             const bool hadName = !reading_.favoriteSources[index].lines.empty();
@@ -531,7 +529,7 @@ void checkSharedKeys(const Reading& reading, CheckReport& report) {
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
         bound[slot] =
             !reading.bindingLines[slot].empty() && !isNeverDown(report.buttons[slot].code);
-    report.sharedKeys = findSharedKeys(reading.bindings, bound);
+    report.sharedKeys = findSharedKeys(reading.values.bindings, bound);
     for (const SharedKey& key : report.sharedKeys) {
         Finding finding = sharedKeyFinding(key);
         finding.buttons = key.buttons;
@@ -745,11 +743,11 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
     report.findings = std::move(reading.findings);
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         const std::vector<int>& lines = reading.bindingLines[slot];
-        report.buttons[slot] = {reading.bindings.keys[slot], lastLine(lines)};
+        report.buttons[slot] = {reading.values.bindings.keys[slot], lastLine(lines)};
     }
     for (int index = 0; index < FAVORITE_COUNT; ++index) {
         const std::vector<int>& lines = reading.favoriteSources[index].lines;
-        report.favorites[index] = {reading.favorites[index], lastLine(lines)};
+        report.favorites[index] = {reading.values.favorites[index], lastLine(lines)};
     }
     checkButtons(reading, report);
     checkFavorites(reading, lookup, report);

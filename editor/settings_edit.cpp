@@ -1,7 +1,6 @@
 #include "editor/settings_edit.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,27 +57,18 @@ std::string_view textOf(std::string_view bytes, LineSpan line) {
 
 // The settings as the plug-in reads them, each favourite as written: whether the game
 // knows a name is for the checker to say, not for the editor.
-struct Reading {
-    std::array<std::int32_t, KEY_BINDING_COUNT> keys;
-    std::array<std::string, FAVORITE_COUNT> favourites;
-    bool operator==(const Reading&) const = default;
-};
-
-Reading readingOf(std::string_view bytes) {
-    KeyBindings bindings = KEY_BINDINGS_UNSET;
-    std::string favourites[FAVORITE_COUNT];
+SettingsSnapshot readingOf(std::string_view bytes) {
+    SettingsSnapshot reading;
     for (const LineSpan& line : linesOf(bytes, SETTINGS_FILE_LIMIT)) {
-        applySettingsLine(readSettingsLine(textOf(bytes, line)), bindings, favourites,
-                          [](const char*) { return true; });
+        applySettingsLine(readSettingsLine(textOf(bytes, line)), reading.bindings,
+                          reading.favorites, [](const char*) { return true; });
     }
-    Reading reading{std::to_array(bindings.keys), {}};
-    std::move(std::begin(favourites), std::end(favourites), reading.favourites.begin());
     return reading;
 }
 
 // The first of `edits` that the plug-in reads as `expected`; the file as it is when
 // none does, as when the file's end lies past what the plug-in reads.
-std::string firstReadRight(std::string_view bytes, const Reading& expected,
+std::string firstReadRight(std::string_view bytes, const SettingsSnapshot& expected,
                            std::vector<std::string> edits) {
     for (std::string& edit : edits) {
         if (readingOf(edit) == expected) return std::move(edit);
@@ -231,8 +221,8 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code, bool go
     std::vector<std::string> edits;
     if (line != nullptr) edits.push_back(keyLineRewritten(file, *line, whole, number));
     addLineAdded(file, whole, edits);
-    Reading expected = readingOf(bytes);
-    expected.keys[slot] = code;
+    SettingsSnapshot expected = readingOf(bytes);
+    expected.bindings.keys[slot] = code;
     return firstReadRight(bytes, expected, std::move(edits));
 }
 
@@ -252,8 +242,8 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     // An added line without a name would turn a favourite never named to FAVORITE_REJECTED
     // in a running game: the plug-in checks the name it holds again.
     if (!clearing) addLineAdded(file, whole, edits);
-    Reading expected = readingOf(bytes);
-    expected.favourites[index] = name;
+    SettingsSnapshot expected = readingOf(bytes);
+    expected.favorites[index] = name;
     return firstReadRight(bytes, expected, std::move(edits));
 }
 
@@ -305,7 +295,7 @@ std::string lineNumbersWords(const std::vector<int>& numbers) {
 
 // An edit that does not fit in what the plug-in reads: the fewest lines that set nothing
 // to remove, from the file's start, for `edit` of the rest to read as `expected`.
-std::string roomWords(std::string_view bytes, const Edit& edit, const Reading& expected) {
+std::string roomWords(std::string_view bytes, const Edit& edit, const SettingsSnapshot& expected) {
     const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
     std::vector<LineSpan> idle;
     std::vector<int> numbers;
@@ -386,11 +376,11 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
 
 // Why naming favourite `index` `name` leaves the file as it was, and what to do.
 std::string favouriteRefusal(std::string_view bytes, bool goesOn, int index, std::string_view name,
-                             const Reading& expected) {
+                             const SettingsSnapshot& expected) {
     if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return ONE_WORD;
     if (name.empty()) return clearingWords(bytes, index);
-    Reading alone = readingOf("");
-    alone.favourites[index] = name;
+    SettingsSnapshot alone = readingOf("");
+    alone.favorites[index] = name;
     if (readingOf(withFavourite("", index, name)) != alone) return READ_AS_MORE;
     return roomWords(
         bytes,
@@ -400,7 +390,7 @@ std::string favouriteRefusal(std::string_view bytes, bool goesOn, int index, std
         expected);
 }
 
-Edited outcome(std::string edited, const Reading& expected) {
+Edited outcome(std::string edited, const SettingsSnapshot& expected) {
     const bool made = readingOf(edited) == expected;
     return {std::move(edited), made, ""};
 }
@@ -408,8 +398,8 @@ Edited outcome(std::string edited, const Reading& expected) {
 }  // namespace
 
 Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesOn) {
-    Reading expected = readingOf(bytes);
-    expected.keys[slot] = code;
+    SettingsSnapshot expected = readingOf(bytes);
+    expected.bindings.keys[slot] = code;
     Edited edited = outcome(withKey(bytes, slot, code, goesOn), expected);
     // Made on the start as a whole file, the edit rewrites a line that ends past it.
     if (!edited.made && goesOn && readingOf(withKey(bytes, slot, code)) == expected) {
@@ -426,12 +416,12 @@ Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesO
 }
 
 Edited favouriteEdited(std::string_view bytes, int index, std::string_view name, bool goesOn) {
-    const Reading before = readingOf(bytes);
-    Reading expected = before;
-    expected.favourites[index] = name;
+    const SettingsSnapshot before = readingOf(bytes);
+    SettingsSnapshot expected = before;
+    expected.favorites[index] = name;
     Edited edited = outcome(withFavourite(bytes, index, name, goesOn), expected);
     if (edited.made && name.empty()) {
-        edited.words = clearedWords(bytes, index, before.favourites[index]);
+        edited.words = clearedWords(bytes, index, before.favorites[index]);
     } else if (!edited.made && goesOn && readingOf(withFavourite(bytes, index, name)) == expected) {
         edited.words = LINE_PAST_THE_PAGE;
     } else if (!edited.made) {

@@ -14,7 +14,6 @@
 // reads as more than the edit), or when the name is not one word of printable ASCII that
 // the plug-in reads back as written. Any breach aborts with a description, which the
 // fuzzer records as a crash.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +39,6 @@ struct Edit {
     int target;  // the key slot or the favourite's index
     std::int32_t code;
     std::string name;
-};
-
-struct Reading {
-    std::array<std::int32_t, KEY_BINDING_COUNT> keys;
-    std::array<std::string, FAVORITE_COUNT> favourites;
-    bool operator==(const Reading&) const = default;
 };
 
 std::unique_ptr<test::TempFolder> workFolder;
@@ -94,7 +87,7 @@ std::string fileOf(InputBytes& input) {
     return file;
 }
 
-Reading pluginReading(const std::string& file) {
+SettingsSnapshot pluginReading(const std::string& file) {
     const std::string path = *workFolder / SETTINGS_FILE_NAME;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
@@ -104,16 +97,14 @@ Reading pluginReading(const std::string& file) {
     KeyBindings bindings = KEY_BINDINGS_UNSET;
     for (std::string& favourite : favoriteModels) favourite.clear();
     readSettings(bindings);
-    Reading reading{std::to_array(bindings.keys), {}};
-    std::copy(std::begin(favoriteModels), std::end(favoriteModels), reading.favourites.begin());
-    return reading;
+    return settingsSnapshot(bindings);
 }
 
-Reading expectedReading(Reading reading, const Edit& edit) {
+SettingsSnapshot expectedReading(SettingsSnapshot reading, const Edit& edit) {
     if (edit.isKey) {
-        reading.keys[edit.target] = edit.code;
+        reading.bindings.keys[edit.target] = edit.code;
     } else {
-        reading.favourites[edit.target] =
+        reading.favorites[edit.target] =
             fuzz::gameAcceptsName(edit.name) ? edit.name : FAVORITE_REJECTED;
     }
     return reading;
@@ -165,8 +156,8 @@ bool lineAdded(std::string_view old, std::string_view now) {
     return added.ends_with('\n') && added.find('\n') == added.size() - 1;
 }
 
-void checkLeftAlone(const std::string& file, const Edit& edit, const Reading& before,
-                    const Reading& expected) {
+void checkLeftAlone(const std::string& file, const Edit& edit, const SettingsSnapshot& before,
+                    const SettingsSnapshot& expected) {
     if (before == expected || (!edit.isKey && !isPlainWord(edit.name))) return;
     if (pluginReading(withLineAdded(file, edit)) == expected)
         breach("the file was left as it was, though a line added at its end reads right");
@@ -191,8 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = fileOf(input);
     const std::string after = edit.isKey ? editor::withKey(file, edit.target, edit.code)
                                          : editor::withFavourite(file, edit.target, edit.name);
-    const Reading before = pluginReading(file);
-    const Reading expected = expectedReading(before, edit);
+    const SettingsSnapshot before = pluginReading(file);
+    const SettingsSnapshot expected = expectedReading(before, edit);
     if (after == file) {
         checkLeftAlone(file, edit, before, expected);
         return 0;

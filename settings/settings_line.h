@@ -29,6 +29,7 @@ enum KeySlot {
 // Windows virtual-key codes, signed as the file may hold any 32-bit number.
 struct KeyBindings {
     std::int32_t keys[KEY_BINDING_COUNT];
+    bool operator==(const KeyBindings&) const = default;
 };
 
 // A binding no settings line has set: the first code past the key table, so never down.
@@ -39,6 +40,14 @@ constexpr KeyBindings unsetBindings() {
     return bindings;
 }
 constexpr KeyBindings KEY_BINDINGS_UNSET = unsetBindings();
+
+// The settings as read: each button's key and each favourite's name, as the plug-in holds
+// them after a read. What the tools, the editor and the tests compare.
+struct SettingsSnapshot {
+    KeyBindings bindings = KEY_BINDINGS_UNSET;
+    std::string favorites[FAVORITE_COUNT];
+    bool operator==(const SettingsSnapshot&) const = default;
+};
 
 // What a favourite holds after its name failed both model checks.
 constexpr const char FAVORITE_REJECTED[] = "-";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "checker/ini_check.h"
@@ -126,31 +125,25 @@ const EditCase CASES[] = {
     {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
 };
 
-// What the plug-in holds after reading a file into a record of unbound keys and no
-// favourites.
-struct Reading {
-    std::array<std::int32_t, KEY_BINDING_COUNT> keys;
-    std::array<std::string, FAVORITE_COUNT> favourites;
-    bool operator==(const Reading&) const = default;
-};
+}  // namespace
 
-void PrintTo(const Reading& reading, std::ostream* os) {
-    for (const std::int32_t code : reading.keys) *os << code << ' ';
-    for (const std::string& name : reading.favourites) *os << '"' << name << "\" ";
+void PrintTo(const SettingsSnapshot& reading, std::ostream* os) {
+    for (const std::int32_t code : reading.bindings.keys) *os << code << ' ';
+    for (const std::string& name : reading.favorites) *os << '"' << name << "\" ";
 }
+
+namespace {
 
 class EditedFile : public test::PluginTest, public ::testing::WithParamInterface<EditCase> {
 protected:
     // The plug-in's reading of `file` from a fresh start, or in the game running since the
     // last reading.
-    Reading pluginReading(const std::string& file, bool freshStart = true) {
+    SettingsSnapshot pluginReading(const std::string& file, bool freshStart = true) {
         writeIni(file);
         if (freshStart) test::freshPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
-        Reading reading{std::to_array(bindings.keys), {}};
-        std::ranges::copy(favoriteModels, reading.favourites.begin());
-        return reading;
+        return settingsSnapshot(bindings);
     }
 };
 
@@ -161,11 +154,11 @@ TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
     const std::string after = edited(c.before, c.edit);
     EXPECT_EQ(after, c.after);
     if (c.after == c.before) return;
-    Reading expected = pluginReading(c.before);
+    SettingsSnapshot expected = pluginReading(c.before);
     if (c.edit.slot >= 0) {
-        expected.keys[c.edit.slot] = c.edit.code;
+        expected.bindings.keys[c.edit.slot] = c.edit.code;
     } else {
-        expected.favourites[c.edit.favourite] =
+        expected.favorites[c.edit.favourite] =
             c.edit.name.empty() ? FAVORITE_REJECTED : c.edit.name;
     }
     EXPECT_EQ(pluginReading(after), expected);
@@ -244,8 +237,8 @@ TEST_F(EditedFile, ClearedFavouriteKeepsItsNameInARunningGameAndShowsRejectedAft
     const std::string named = "Model_3_FoV=ADDER\n";
     const std::string cleared = editor::withFavourite(named, 2, "");
     pluginReading(named);
-    EXPECT_EQ(pluginReading(cleared, false).favourites[2], "ADDER");
-    EXPECT_EQ(pluginReading(cleared).favourites[2], FAVORITE_REJECTED);
+    EXPECT_EQ(pluginReading(cleared, false).favorites[2], "ADDER");
+    EXPECT_EQ(pluginReading(cleared).favorites[2], FAVORITE_REJECTED);
 }
 
 // Files past what the checker reads, edited as the page holds them: their first

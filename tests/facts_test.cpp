@@ -19,11 +19,11 @@
 
 namespace {
 
-tool::SampleSettings sampleSettings() {
+SettingsSnapshot sampleSettings() {
     std::ifstream in(SAMPLE_INI, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    tool::SampleSettings sample;
+    SettingsSnapshot sample;
     EXPECT_EQ(tool::readSample(bytes.str(), sample), "");
     return sample;
 }
@@ -84,13 +84,13 @@ TEST(Facts, MarkersOutOfPlaceAreRefusedWithTheirLine) {
 }
 
 TEST(Facts, TheSampleMustBindEveryButtonAndNameTheFirstFavourite) {
-    tool::SampleSettings sample = sampleSettings();
+    SettingsSnapshot sample = sampleSettings();
     EXPECT_EQ(sample.bindings.keys[KEY_ACTIVATE], 115);
-    EXPECT_EQ(sample.firstFavorite, "ADDER");
-    tool::SampleSettings partial;
+    EXPECT_EQ(sample.favorites[0], "ADDER");
+    SettingsSnapshot partial;
     EXPECT_EQ(tool::readSample("bActivate: 115\r\nModel_1_FoV=ADDER\r\n", partial),
               "the sample gives bSelect no key");
-    tool::SampleSettings noFavourite;
+    SettingsSnapshot noFavourite;
     EXPECT_EQ(tool::readSample("bActivate:1\nbSelect:1\nbBack:1\nbUp:1\nbDown:1\nbLeft:1\n"
                                "bRight:1\nbInto:1\n",
                                noFavourite),

@@ -206,11 +206,6 @@ std::string fileText(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct SettingsRead {
-    Slots bindings;
-    std::array<std::string, FAVORITE_COUNT> favorites;
-};
-
 // The players' zip ships the sample settings with CRLF line ends, as Windows editors
 // write them; they must give the same bindings and favourites as the sample itself.
 TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
@@ -228,20 +223,17 @@ TEST_F(SettingsReads, TheShippedSampleReadsAsTheSample) {
         test::freshPluginGlobals();
         KeyBindings bindings = KEY_BINDINGS_UNSET;
         host.runOnScriptFiber([&] { readSettings(bindings); });
-        SettingsRead result{std::to_array(bindings.keys), {}};
-        std::ranges::copy(favoriteModels, result.favorites.begin());
-        return result;
+        return settingsSnapshot(bindings);
     };
-    const SettingsRead fromSample = read(sample);
-    const SettingsRead fromShipped = read(shipped);
+    const SettingsSnapshot fromSample = read(sample);
+    const SettingsSnapshot fromShipped = read(shipped);
     // The sample binds every button and names fifteen models the game knows, so that
     // an equal read of the shipped file is a full one.
-    EXPECT_TRUE(std::ranges::none_of(fromSample.bindings,
+    EXPECT_TRUE(std::ranges::none_of(fromSample.bindings.keys,
                                      [](std::int32_t key) { return key == KEY_UNBOUND; }));
     EXPECT_TRUE(std::ranges::none_of(
         fromSample.favorites, [](const std::string& name) { return name.empty() || name == "-"; }));
-    EXPECT_EQ(fromShipped.bindings, fromSample.bindings);
-    EXPECT_EQ(fromShipped.favorites, fromSample.favorites);
+    EXPECT_EQ(fromShipped, fromSample);
 }
 
 }  // namespace

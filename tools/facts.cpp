@@ -138,7 +138,7 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string keyLine(const SampleSettings& sample, int slot) {
+std::string keyLine(const SettingsSnapshot& sample, int slot) {
     return std::string(KEY_BINDING_NAMES[slot]) + ": " + std::to_string(sample.bindings.keys[slot]);
 }
 
@@ -157,7 +157,7 @@ std::string menuBlock(TextFormat format, const FactSources&) {
 }
 
 std::string keysBlock(TextFormat format, const FactSources& sources) {
-    const SampleSettings& sample = sources.sample;
+    const SettingsSnapshot& sample = sources.sample;
     std::string out;
     if (format == TextFormat::Markdown) {
         out = "| Line | Key | What the key does |\n|---|---|---|\n";
@@ -288,7 +288,7 @@ std::string limitsBlock(TextFormat format, const FactSources&) {
 
 std::string favouritesBlock(TextFormat format, const FactSources& sources) {
     return paragraph(
-        typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sources.sample.firstFavorite, format) +
+        typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sources.sample.favorites[0], format) +
             " to " + typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
             " fill the " + numberWords(FAVORITE_COUNT) + " lines of the " +
             MENU_NAMES[FAVORITES_MENU] + " menu.",
@@ -446,7 +446,7 @@ std::string lineError(int line, const std::string& what) {
 
 }  // namespace
 
-std::string readSample(std::string_view bytes, SampleSettings& sample) {
+std::string readSample(std::string_view bytes, SettingsSnapshot& sample) {
     SettingsText text;
     text.bytes = bytes;
     // The texts quote the sample's favourite as written, whatever the game makes of it.
@@ -459,7 +459,8 @@ std::string readSample(std::string_view bytes, SampleSettings& sample) {
     }
     if (report.favorites[0].line == 0)
         return std::string("the sample gives ") + FAVORITE_KEY_NAMES[0] + " no name";
-    sample.firstFavorite = report.favorites[0].shown;
+    for (int index = 0; index < FAVORITE_COUNT; ++index)
+        sample.favorites[index] = report.favorites[index].shown;
     return "";
 }
 

@@ -16,20 +16,15 @@ namespace tool {
 
 enum class TextFormat { Markdown, Plain };
 
-// What the texts take from the sample settings that the zip ships.
-struct SampleSettings {
-    KeyBindings bindings = KEY_BINDINGS_UNSET;
-    std::string firstFavorite;
-};
-
-// The sample as the checker reads a settings file; an error message when it leaves a button
-// unbound or the first favourite without a name, else empty.
-std::string readSample(std::string_view bytes, SampleSettings& sample);
+// The sample settings that the zip ships, as the checker reads a settings file, each
+// favourite as written; an error message when it leaves a button unbound or the first
+// favourite without a name, else empty. The texts take its keys and first favourite.
+std::string readSample(std::string_view bytes, SettingsSnapshot& sample);
 
 // What the blocks are made from besides the tables: the sample's keys and favourite, and
 // the plug-in's behaviour as measured.
 struct FactSources {
-    SampleSettings sample;
+    SettingsSnapshot sample;
     MeasuredBehaviour measured;
 };
 

@@ -36,8 +36,9 @@ SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath, const sim
     host.world() = world;
     SettingsSnapshot snapshot;
     host.runOnScriptFiber([&snapshot] {
-        readSettings(snapshot.bindings);
-        std::copy(std::begin(favoriteModels), std::end(favoriteModels), snapshot.favorites);
+        KeyBindings bindings = KEY_BINDINGS_UNSET;
+        readSettings(bindings);
+        snapshot = settingsSnapshot(bindings);
     });
     host.reset();
     freshPluginGlobals();

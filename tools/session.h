@@ -16,13 +16,8 @@ namespace tool {
 void requireSettingsFile(const std::string& iniPath);
 
 // The settings as the plug-in reads them from `iniPath`, the simulated game's Rolvanta.ini,
-// validated against `world`.
-struct SettingsSnapshot {
-    KeyBindings bindings = KEY_BINDINGS_UNSET;
-    std::string favorites[FAVORITE_COUNT];
-};
-// Reads them with the plug-in's reader on the simulated host, which it leaves fresh, as
-// it leaves the plug-in's globals as a load does.
+// validated against `world`: read with the plug-in's reader on the simulated host, which
+// it leaves fresh, as it leaves the plug-in's globals as a load does.
 SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath, const sim::World& world);
 // The same in a world of the catalogue's models.
 SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath);

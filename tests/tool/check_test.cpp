@@ -227,7 +227,7 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
     const TempDir dir;
     const std::string path = gameFolder(dir, c.ini);
     const tool::CheckReport report = checkFile(path);
-    const tool::SettingsSnapshot plugin = tool::readSettingsLikeThePlugin(path, halfModelWorld());
+    const SettingsSnapshot plugin = tool::readSettingsLikeThePlugin(path, halfModelWorld());
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }
