@@ -24,12 +24,12 @@ std::string jsonString(std::string_view text, JsonText as) {
         const auto byte = static_cast<unsigned char>(text[0]);
         const std::size_t length = characterLength(text, as);
         char escaped[8];
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += text[0];
-        } else if (length == 0) {
+        if (length == 0 || (as == JsonText::Utf8 && readsAsAnEscape(text))) {
             std::snprintf(escaped, sizeof escaped, "\\\\x%02X", byte);
             out += escaped;
+        } else if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += text[0];
         } else if (byte < FIRST_PRINTABLE || byte == DELETE ||
                    (as == JsonText::Latin1 && byte >= FIRST_8_BIT)) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);

@@ -9,8 +9,8 @@ namespace tool {
 
 // How a text's bytes read as characters.
 enum class JsonText {
-    Utf8,    // UTF-8 characters as they are; a byte that is not UTF-8 as the four
-             // characters \xNN, as the text report prints it
+    Utf8,    // UTF-8 characters as they are; a byte that is not UTF-8, and a backslash
+             // before 'x', as the four characters \xNN, as the text report prints them
     Latin1,  // each byte one character: the plug-in's 8-bit texts
 };
 

@@ -50,11 +50,13 @@ std::size_t utf8Length(std::string_view text) {
     return code < least || code > 0x10FFFF || surrogate ? 0 : length;
 }
 
+bool readsAsAnEscape(std::string_view text) { return text.starts_with("\\x"); }
+
 Printable printableColumns(std::string_view text, std::size_t maxColumns) {
     Printable out;
     while (!text.empty()) {
         const std::size_t length = printableLength(text);
-        const bool escapes = length == 0;
+        const bool escapes = length == 0 || readsAsAnEscape(text);
         const std::size_t taken = escapes ? 1 : length;
         const std::size_t columns = escapes ? ESCAPE_COLUMNS : 1;
         if (out.columns + columns + ELLIPSIS.size() > maxColumns && text.size() > taken) {

@@ -22,8 +22,12 @@ std::size_t utf8Length(std::string_view text);
 // character.
 std::size_t printableLength(std::string_view text);
 
-// UTF-8 characters as they are; control bytes, DEL, bytes that are not UTF-8 and a byte
-// order mark as \xNN.
+// True when `text` starts with a backslash that 'x' follows: written as it is, it would
+// read as a byte's escape \xNN, so the backslash is escaped itself (\x5C).
+bool readsAsAnEscape(std::string_view text);
+
+// UTF-8 characters as they are; control bytes, DEL, bytes that are not UTF-8, a byte order
+// mark and a backslash before 'x' as \xNN.
 std::string printable(std::string_view text);
 
 // The same, in at most `maxColumns` columns (a character is one, an escape four), ending

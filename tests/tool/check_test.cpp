@@ -20,6 +20,7 @@
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
 #include "toolkit/json.h"
+#include "toolkit/text.h"
 #include "tools/catalogue_models.h"
 #include "tools/commands.h"
 #include "tools/session.h"
@@ -316,6 +317,19 @@ TEST(CheckCommand, FindingsInJsonSayWhatTheyAreAbout) {
     }
 }
 
+// A byte's escape and the same text in the file print apart; other backslashes as they are.
+TEST(Printable, AByteEscapeIsNeverTheFilesOwnText) {
+    const struct {
+        std::string_view text;
+        const char* shown;
+    } cases[] = {
+        {"\xFF", "\\xFF"},
+        {"\\xFF", "\\x5CxFF"},
+        {"C:\\Games\\Rolvanta.ini", "C:\\Games\\Rolvanta.ini"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tool::printable(c.text), c.shown) << c.shown;
+}
+
 TEST(JsonString, AnyBytesMakeValidJson) {
     const struct {
         std::string_view text;
@@ -331,6 +345,8 @@ TEST(JsonString, AnyBytesMakeValidJson) {
         {"a\xFF"
          "b\xE2\x82",
          tool::JsonText::Utf8, "\"a\\\\xFFb\\\\xE2\\\\x82\""},
+        // The text \xFF beside the byte: only the byte reads as \xFF.
+        {"\\xFF \xFF", tool::JsonText::Utf8, "\"\\\\x5CxFF \\\\xFF\""},
         {"\xC9T\xE9", tool::JsonText::Latin1, "\"\\u00c9T\\u00e9\""},
         {"\"\x01\xFF", tool::JsonText::Latin1, "\"\\\"\\u0001\\u00ff\""},
     };
