@@ -137,8 +137,8 @@ const std::string PICTURE(
 
 // The starts of a program and of a picture with a comment, which NULs fill.
 const std::string PROGRAM_HEADER =
-    std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0", 32) +
-    std::string(32, '\0') + "This program cannot be run in DOS mode.\r\r\n$" +
+    std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0", 28) +
+    std::string(36, '\0') + "This program cannot be run in DOS mode.\r\r\n$" +
     std::string(200, '\0');
 const std::string PICTURE_HEADER =
     std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0\x5c\x72\xa8\x66",
