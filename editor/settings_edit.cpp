@@ -187,8 +187,8 @@ std::string keyLineRewritten(FileBytes file, LineSpan line, const std::string& w
 
 // The last line that names the favourite rewritten: its name replaced (or put after its
 // '='), or the whole line when it has no '='.
-std::string favouriteLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
-                                   std::string_view name) {
+std::string favouriteLineRewritten(FileBytes file, LineSpan line, int index,
+                                   const std::string& whole, std::string_view name) {
     const std::string_view text = textOf(file.bytes, line);
     const SettingsLine read = readSettingsLine(text);
     if (!read.hasEquals) return lineReplaced(file, line, whole);
@@ -199,6 +199,9 @@ std::string favouriteLineRewritten(FileBytes file, LineSpan line, const std::str
     // A name cleared takes the rest of the line along, where the next word would be read
     // as the name: not at hand when the line ends past it.
     if (name.empty() && !line.whole) return std::string(file.bytes);
+    // Nor when the favourite's key stands after the name: the line would stop naming it.
+    if (name.empty() && !namesFavourite(readSettingsLine(text.substr(0, start)), index))
+        return std::string(file.bytes);
     const std::size_t end = name.empty() ? line.end - line.start : start + read.word.size();
     return valueReplaced(file, line, start, end, std::string(name));
 }
@@ -238,7 +241,7 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
     std::vector<std::string> edits;
-    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, whole, name));
+    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, index, whole, name));
     // An added line without a name would turn a favourite never named to FAVORITE_REJECTED
     // in a running game: the plug-in checks the name it holds again.
     if (!clearing) addLineAdded(file, whole, edits);
@@ -339,8 +342,8 @@ constexpr char READ_AS_MORE[] =
 
 std::string favouriteWords(int index) { return "favourite " + std::to_string(index + 1); }
 
-// Why clearing a favourite leaves the file as it was: another line still names it, or the
-// line names other favourites too.
+// Why clearing a favourite leaves the file as it was: another line still names it, the
+// line names other favourites too, or it names this one after the name.
 std::string clearingWords(std::string_view bytes, int index) {
     const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT);
     std::vector<int> named;
@@ -353,9 +356,14 @@ std::string clearingWords(std::string_view bytes, int index) {
         return "Not cleared: " + lineNumbersWords(named) + " name " + favouriteWords(index) +
                ", and the plug-in would read an earlier one. Delete the lines you do not need in "
                "a text editor, then open the file again.";
+    const std::string own = " Give " + favouriteWords(index) +
+                            " a line of its own in a text editor, then open the file again.";
+    if (!named.empty() &&
+        readSettingsLine(textOf(bytes, lines[named.back() - 1])).favoriteCount == 1)
+        return "Not cleared: " + lineNumbersWords(named) + " names " + favouriteWords(index) +
+               " after the name it gives it, which clearing would take along." + own;
     return "Not cleared: " + lineNumbersWords(named) +
-           " names other favourites too, which would lose their name. Give " +
-           favouriteWords(index) + " a line of its own in a text editor, then open the file again.";
+           " names other favourites too, which would lose their name." + own;
 }
 
 // What the menu shows for a favourite just cleared, which held `word` before.

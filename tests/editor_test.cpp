@@ -211,6 +211,8 @@ const WordsCase WORDS_CASES[] = {
      favourite(2, ""), false, "lines 1 and 2 name favourite 3"},
     {"NotClearedOnALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, ""), false,
      "line 1 names other favourites too"},
+    {"NotClearedWhereItsKeyStandsAfterTheName", "bUp=ADDER Model_1_FoV\n", favourite(0, ""), false,
+     "line 1 names favourite 1 after the name it gives it"},
 };
 
 class EditWords : public ::testing::TestWithParam<WordsCase> {};
