@@ -46,6 +46,20 @@ async function openPage(options = {}, url = 'file://' + PAGE) {
   return page;
 }
 
+// The page of a describe block's tests, opened before them and closed after them, having
+// reported no error: each of its tests opens its own file. Returns { page }, page set once
+// open.
+function sharedPage() {
+  const held = {};
+  before(async () => {
+    held.page = await openPage();
+  });
+  after(async () => {
+    if (held.page) await browsers.closePage(held.page);
+  });
+  return held;
+}
+
 const revision = (page) => page.evaluate(() => window.rolvanta.revision());
 
 // Runs `action` and waits until the page has taken in what it caused: an open, an edit
@@ -167,16 +181,11 @@ describe('the settings page in ' + BROWSER, () => {
   // One page opens the files one after another, as a player does: what a file shows
   // must owe nothing to the one before.
   describe('opening one file after another', () => {
-    let page;
-    before(async () => {
-      page = await openPage();
-    });
-    after(async () => {
-      if (page) await browsers.closePage(page);
-    });
+    const shared = sharedPage();
 
     for (const [name, bytes] of Object.entries(FILES)) {
       it('says of a file what rolvanta-sim check says: ' + name, async () => {
+        const { page } = shared;
         const file = settingsFile(bytes);
         await openFile(page, file);
         const text = simCheck(file, false),
@@ -756,19 +765,14 @@ describe('the settings page in ' + BROWSER, () => {
 
   // One page for these, as for the files above: each opens its own file.
   describe('opens a file of any size and saves it without losing work', () => {
-    let page;
-    before(async () => {
-      page = await openPage();
-    });
-    after(async () => {
-      if (page) await browsers.closePage(page);
-    });
+    const shared = sharedPage();
     const announced = (page) =>
       page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
 
     // A few MB: enough to show that the module holds the start alone and the rest comes
     // back byte for byte, behind an edit that moves bytes.
     it('edits a big file through its start and saves the rest as it was', async () => {
+      const { page } = shared;
       const rest = Buffer.alloc(3 << 20, '# filler line of a big file\n');
       const bytes = Buffer.concat([FILES['own keys'], rest, Buffer.from('bBack: 9\n')]);
       const file = settingsFile(bytes);
@@ -865,6 +869,7 @@ describe('the settings page in ' + BROWSER, () => {
     const status = (page) => page.$eval('#file-status', (s) => s.textContent);
 
     it('saves in place, and asks first when another program changed the file', async () => {
+      const { page } = shared;
       await openHandle(page, FILES['own keys']);
       await bindF10(page);
       await changes(page, () => page.click('#save'));
@@ -896,6 +901,7 @@ describe('the settings page in ' + BROWSER, () => {
     });
 
     it("says in players' words that a read-only file was not saved, and keeps Save", async () => {
+      const { page } = shared;
       await openHandle(page, FILES['own keys']);
       await page.evaluate(() => {
         window.testHandle.readOnly = true;
@@ -916,6 +922,7 @@ describe('the settings page in ' + BROWSER, () => {
     });
 
     it('says "Opening…" and "Saving…" while they last, and saves a long file whole', async () => {
+      const { page } = shared;
       const [tail, times] = ['# a big file\n', 10000];
       const bytes = Buffer.concat([FILES['own keys'], Buffer.from(tail.repeat(times))]);
       await page.evaluate(
@@ -946,6 +953,7 @@ describe('the settings page in ' + BROWSER, () => {
     });
 
     it('saves through the save dialog as Rolvanta.ini where the browser has one', async () => {
+      const { page } = shared;
       await openFile(page, settingsFile(FILES['own keys']));
       await page.evaluate((make) => {
         window.showSaveFilePicker = async (options) => {
