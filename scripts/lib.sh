@@ -38,8 +38,11 @@ configure() {
     cmake --preset "$@"
 }
 
+# The JSON library every build writes JSON with.
+JSON_PACKAGES=(nlohmann-json3-dev)
+
 # The packages every build needs.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev "${JSON_PACKAGES[@]}")
 
 # jobs: how many compile jobs this machine takes.
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -52,7 +55,8 @@ BUILD_PACKAGES+=(libx11-dev)
 # The packages the Windows build needs: the MinGW-w64 cross compiler, Wine to run its
 # tests, Info-ZIP's zip to pack the players' zip, and GoogleTest's sources, which the
 # Windows tests are built with.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip googletest)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip googletest
+    "${JSON_PACKAGES[@]}")
 
 # The sanitizer build and the settings fuzzer (clang 14 with its runtime libraries),
 # and the benchmarks.
@@ -65,7 +69,7 @@ FORMAT_PACKAGES=(clang-format-14 nodejs)
 
 # The settings page: Emscripten (with Debian's acorn, which its emcc needs), and Node.js,
 # Chromium and Firefox ESR for the page's tests in headless browsers.
-WEB_PACKAGES=(emscripten node-acorn nodejs chromium firefox-esr)
+WEB_PACKAGES=(emscripten node-acorn nodejs chromium firefox-esr "${JSON_PACKAGES[@]}")
 
 # web_test_modules: the page's tests' npm modules (puppeteer-core, axe-core) and the
 # JavaScript's formatter and linter (prettier, ESLint), as web/tests's package-lock.json

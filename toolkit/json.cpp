@@ -1,6 +1,6 @@
 #include "toolkit/json.h"
 
-#include <cstdio>
+#include <string>
 
 #include "toolkit/text.h"
 
@@ -8,38 +8,43 @@ namespace tool {
 
 namespace {
 
-constexpr unsigned char FIRST_PRINTABLE = 0x20, DELETE = 0x7F, FIRST_8_BIT = 0x80;
+constexpr unsigned char FIRST_8_BIT = 0x80;
 
-// How many bytes of `text` make its first character, 0 when its first byte is none.
-std::size_t characterLength(std::string_view text, JsonText as) {
-    if (as == JsonText::Latin1) return 1;
-    return utf8Length(text);
+// A byte from 0x80 is two bytes of UTF-8: 110000xx 10xxxxxx.
+std::string utf8FromLatin1(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FIRST_8_BIT) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | byte >> 6);
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
 }
 
-}  // namespace
-
-std::string jsonString(std::string_view text, JsonText as) {
-    std::string out = "\"";
+// UTF-8 as it is; a byte that starts no character, and a backslash that would read as such
+// a byte's escape, as \xNN.
+std::string utf8WithEscapes(std::string_view text) {
+    std::string out;
     while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text[0]);
-        const std::size_t length = characterLength(text, as);
-        char escaped[8];
-        if (length == 0 || (as == JsonText::Utf8 && readsAsAnEscape(text))) {
-            std::snprintf(escaped, sizeof escaped, "\\\\x%02X", byte);
-            out += escaped;
-        } else if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += text[0];
-        } else if (byte < FIRST_PRINTABLE || byte == DELETE ||
-                   (as == JsonText::Latin1 && byte >= FIRST_8_BIT)) {
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
+        const std::size_t length = utf8Length(text);
+        if (length == 0 || readsAsAnEscape(text)) {
+            out += byteEscape(text[0]);
         } else {
             out += text.substr(0, length);
         }
         text.remove_prefix(length == 0 ? 1 : length);
     }
-    return out + "\"";
+    return out;
+}
+
+}  // namespace
+
+Json jsonText(std::string_view text, JsonText as) {
+    return as == JsonText::Latin1 ? utf8FromLatin1(text) : utf8WithEscapes(text);
 }
 
 }  // namespace tool

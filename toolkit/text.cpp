@@ -12,13 +12,13 @@ constexpr unsigned char DELETE = 0x7f;
 constexpr std::string_view ELLIPSIS = "...";
 constexpr std::size_t ESCAPE_COLUMNS = 4;  // \xNN
 
-std::string escaped(char c) {
+}  // namespace
+
+std::string byteEscape(char byte) {
     char code[ESCAPE_COLUMNS + 1];
-    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(byte));
     return code;
 }
-
-}  // namespace
 
 std::size_t printableLength(std::string_view text) {
     const unsigned char byte = static_cast<unsigned char>(text[0]);
@@ -65,7 +65,7 @@ Printable printableColumns(std::string_view text, std::size_t maxColumns) {
             return out;
         }
         if (escapes) {
-            out.text += escaped(text[0]);
+            out.text += byteEscape(text[0]);
         } else {
             out.text += text.substr(0, taken);
         }
@@ -92,7 +92,7 @@ std::string quotedText(std::string_view text) {
     while (!text.empty()) {
         if (text[0] == '"' || text[0] == '\\') out += '\\';
         const std::size_t length = printableLength(text);
-        out += length == 0 ? escaped(text[0]) : std::string(text.substr(0, length));
+        out += length == 0 ? byteEscape(text[0]) : std::string(text.substr(0, length));
         text.remove_prefix(length == 0 ? 1 : length);
     }
     return out + "\"";

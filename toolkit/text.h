@@ -26,6 +26,9 @@ std::size_t printableLength(std::string_view text);
 // read as a byte's escape \xNN, so the backslash is escaped itself (\x5C).
 bool readsAsAnEscape(std::string_view text);
 
+// A byte as the four characters \xNN.
+std::string byteEscape(char byte);
+
 // UTF-8 characters as they are; control bytes, DEL, bytes that are not UTF-8, a byte order
 // mark and a backslash before 'x' as \xNN.
 std::string printable(std::string_view text);

@@ -82,21 +82,16 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string json(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+using tool::Json;
+
+// The plug-in's 8-bit texts, one character a byte.
+Json latin1(std::string_view text) { return tool::jsonText(text, tool::JsonText::Latin1); }
+
+Json json(const sim::Colour& colour) {
+    return {colour.red, colour.green, colour.blue, colour.alpha};
 }
 
-std::string json(const sim::Colour& colour) {
-    return "[" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-           std::to_string(colour.blue) + "," + std::to_string(colour.alpha) + "]";
-}
-
-std::string json(tool::Rgba colour) {
-    return "[" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
-           std::to_string(colour.b) + "," + std::to_string(colour.a) + "]";
-}
+Json json(tool::Rgba colour) { return {colour.r, colour.g, colour.b, colour.a}; }
 
 // The preview: the plug-in loaded into the simulated host, its game in GAME_FOLDER.
 struct Preview {
@@ -134,61 +129,69 @@ void stepPreview() {
 }
 
 // The menu a frame shows, as the preview's text equivalent reads it.
-std::string menuJson(const tool::MenuScreen& menu) {
-    std::string out = "{\"title\":" + tool::jsonString(menu.title, tool::JsonText::Latin1) +
-                      ",\"active\":" + std::to_string(menu.active) + ",\"entries\":[";
-    for (std::size_t i = 0; i < menu.entries.size(); ++i)
-        out += (i == 0 ? "" : ",") + tool::jsonString(menu.entries[i], tool::JsonText::Latin1);
-    return out + "]}";
+Json menuJson(const tool::MenuScreen& menu) {
+    return {{"title", latin1(menu.title)},
+            {"active", menu.active},
+            {"entries",
+             tool::jsonArray(menu.entries.size(), [&](int i) { return latin1(menu.entries[i]); })}};
 }
 
-std::string frameJson() {
-    sim::Host& host = sim::host();
-    std::string out = "{\"screen\":[" + std::to_string(host.world().screenWidth) + "," +
-                      std::to_string(host.world().screenHeight) +
-                      "],\"frame\":" + std::to_string(host.frameIndex()) + ",\"items\":[";
-    bool first = true;
-    for (const sim::DrawItem& item : host.lastFrame().items) {
-        out += first ? "" : ",";
-        first = false;
-        if (item.isText) {
-            const sim::DrawnText& t = item.text;
-            out += "{\"text\":" + tool::jsonString(t.text, tool::JsonText::Latin1) +
-                   ",\"x\":" + json(t.x) + ",\"y\":" + json(t.y) +
-                   ",\"height\":" + json(sim::World::lineHeightForScale(t.scale)) +
-                   ",\"font\":" + std::to_string(t.font) + ",\"colour\":" + json(t.colour) + "}";
-        } else {
-            const sim::DrawnRect& r = item.rect;
-            out += "{\"centreX\":" + json(r.centreX) + ",\"centreY\":" + json(r.centreY) +
-                   ",\"width\":" + json(r.width) + ",\"height\":" + json(r.height) +
-                   ",\"colour\":" + json(r.colour) + "}";
-        }
+Json itemJson(const sim::DrawItem& item) {
+    if (item.isText) {
+        const sim::DrawnText& t = item.text;
+        return {{"text", latin1(t.text)},
+                {"x", t.x},
+                {"y", t.y},
+                {"height", sim::World::lineHeightForScale(t.scale)},
+                {"font", t.font},
+                {"colour", json(t.colour)}};
     }
-    out += "],\"panel\":[";
-    first = true;
+    const sim::DrawnRect& r = item.rect;
+    return {{"centreX", r.centreX},
+            {"centreY", r.centreY},
+            {"width", r.width},
+            {"height", r.height},
+            {"colour", json(r.colour)}};
+}
+
+Json panelJson(sim::Host& host) {
     tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
     panel.title = "Rolvanta preview";
     panel.showSeconds = false;
-    for (const tool::PanelText& text : tool::panelTexts(panel)) {
-        out += first ? "" : ",";
-        first = false;
-        out += "{\"row\":" + std::to_string(text.row) +
-               ",\"indent\":" + std::to_string(text.indent) +
-               ",\"bold\":" + (text.bold ? "true" : "false") +
-               ",\"colour\":" + json(tool::inkColour(text.ink)) +
-               ",\"text\":" + tool::jsonString(text.text, tool::JsonText::Latin1) + "}";
-    }
-    out += "],\"menu\":" + menuJson(tool::readMenu(host.lastFrame()));
+    const std::vector<tool::PanelText> texts = tool::panelTexts(panel);
+    return tool::jsonArray(texts.size(), [&](int i) {
+        const tool::PanelText& text = texts[i];
+        return Json{{"row", text.row},
+                    {"indent", text.indent},
+                    {"bold", text.bold},
+                    {"colour", json(tool::inkColour(text.ink))},
+                    {"text", latin1(text.text)}};
+    });
+}
+
+Json frameJson() {
+    sim::Host& host = sim::host();
+    const std::vector<sim::DrawItem>& items = host.lastFrame().items;
     const std::vector<sim::Vehicle>& vehicles = host.world().vehicles;
-    out += ",\"vehicleCount\":" + std::to_string(vehicles.size()) + ",\"lastVehicle\":" +
-           tool::jsonString(vehicles.empty() ? "" : vehicles.back().model, tool::JsonText::Latin1);
-    out += ",\"calls\":[";
-    first = true;
-    for (const std::string& call : preview.frameCalls) {
-        out += (first ? "" : ",") + tool::jsonString(call);
-        first = false;
-    }
-    return out + "]}";
+    return {{"screen", {host.world().screenWidth, host.world().screenHeight}},
+            {"frame", host.frameIndex()},
+            {"items", tool::jsonArray(items.size(), [&](int i) { return itemJson(items[i]); })},
+            {"panel", panelJson(host)},
+            {"menu", menuJson(tool::readMenu(host.lastFrame()))},
+            {"vehicleCount", vehicles.size()},
+            {"lastVehicle", latin1(vehicles.empty() ? "" : vehicles.back().model)},
+            {"calls", tool::jsonArray(preview.frameCalls.size(), [](int i) {
+                 return tool::jsonText(preview.frameCalls[i]);
+             })}};
+}
+
+// A code of the keyboard table: its name, null for none, and whether the game's keyboard
+// handler can ever see it down.
+Json keyJson(int code) {
+    const char* name = tool::keyName(code);
+    return {{"code", code},
+            {"name", name == nullptr ? Json() : Json(name)},
+            {"neverDown", tool::isNeverDown(code)}};
 }
 
 // An edit's answer: 1 when the plug-in reads the edit from the file, else 0 and the file
@@ -246,17 +249,13 @@ EMSCRIPTEN_KEEPALIVE int check(int asJson) {
 // What each line of the file is read for: {"lines": [{"slot", "favourites", "word"}]},
 // slot -1 for none, favourites numbered from 0, in the plug-in's numbering of lines.
 EMSCRIPTEN_KEEPALIVE void describeLines() {
-    result = "{\"lines\":[";
-    bool first = true;
-    for (const editor::LineRole& role : editor::lineRoles(file)) {
-        result += (first ? "" : ",") + std::string("{\"slot\":") + std::to_string(role.slot) +
-                  ",\"favourites\":[";
-        for (std::size_t i = 0; i < role.favourites.size(); ++i)
-            result += (i == 0 ? "" : ",") + std::to_string(role.favourites[i]);
-        result += "],\"word\":" + tool::jsonString(role.word, tool::JsonText::Latin1) + "}";
-        first = false;
-    }
-    result += "]}";
+    const std::vector<editor::LineRole> roles = editor::lineRoles(file);
+    result = Json{
+        {"lines", tool::jsonArray(roles.size(), [&](int i) {
+             return Json{{"slot", roles[i].slot},
+                         {"favourites", roles[i].favourites},
+                         {"word", latin1(roles[i].word)}};
+         })}}.dump();
 }
 
 EMSCRIPTEN_KEEPALIVE int setKey(int slot, int code) {
@@ -277,55 +276,39 @@ EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
 // problem, the button that opens the menu, what the menu shows for a favourite it rejects
 // and the files the checker looks for beside the settings file.
 EMSCRIPTEN_KEEPALIVE void describeFacts() {
-    result = "{\"buttons\":[";
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        result += (slot == 0 ? "" : ",") + std::string("{\"name\":") +
-                  tool::jsonString(KEY_BINDING_NAMES[slot]) +
-                  ",\"purpose\":" + tool::jsonString(tool::BUTTON_PURPOSES[slot]) +
-                  ",\"sentence\":" + tool::jsonString(tool::BUTTON_SENTENCES[slot]) + "}";
-    }
-    result += "],\"favouriteKeys\":[";
-    for (int index = 0; index < FAVORITE_COUNT; ++index)
-        result += (index == 0 ? "" : ",") + tool::jsonString(FAVORITE_KEY_NAMES[index]);
-    result += "],\"firstKeyCode\":" + std::to_string(tool::FIRST_KEY_CODE) +
-              ",\"limit\":" + std::to_string(tool::KEY_CODE_LIMIT) + ",\"keys\":[";
-    for (std::int32_t code = 0; code < tool::KEY_CODE_LIMIT; ++code) {
-        const char* name = tool::keyName(code);
-        result += (code == 0 ? "" : ",") + std::string("{\"code\":") + std::to_string(code) +
-                  ",\"name\":" + (name == nullptr ? "null" : tool::jsonString(name)) +
-                  ",\"neverDown\":" + (tool::isNeverDown(code) ? "true" : "false") + "}";
-    }
-    result += "],\"fileLimit\":" + std::to_string(SETTINGS_FILE_LIMIT) +
-              ",\"lineLimit\":" + std::to_string(SETTINGS_LINE_LIMIT) +
-              ",\"heldBytes\":" + std::to_string(tool::CHECKED_BYTES) +
-              ",\"modelCount\":" + std::to_string(tool::catalogueModelCount()) +
-              ",\"favouritesTitle\":" +
-              tool::jsonString(titleWords(FAVORITES_MENU_TITLE), tool::JsonText::Latin1) +
-              ",\"hostLibrary\":" + tool::jsonString(HOST_LIBRARY_FILE_NAME) +
-              ",\"activateSlot\":" + std::to_string(KEY_ACTIVATE) +
-              ",\"favouriteRejected\":" + tool::jsonString(FAVORITE_REJECTED) + ",\"problems\":[";
-    for (int problem = 0; problem < static_cast<int>(tool::FileKind::Count); ++problem)
-        result += (problem == 0 ? "" : ",") + tool::jsonString(editor::FILE_PROBLEM_WORDS[problem]);
-    result += "],\"gameFolderFiles\":[";
-    for (int i = 0; i < tool::GAME_FOLDER_FILE_COUNT; ++i)
-        result += (i == 0 ? "" : ",") + tool::jsonString(tool::GAME_FOLDER_FILES[i]);
-    result += "]}";
+    result = Json{{"buttons", tool::jsonArray(KEY_BINDING_COUNT,
+                                              [](int slot) {
+                                                  return Json{
+                                                      {"name", KEY_BINDING_NAMES[slot]},
+                                                      {"purpose", tool::BUTTON_PURPOSES[slot]},
+                                                      {"sentence", tool::BUTTON_SENTENCES[slot]}};
+                                              })},
+                  {"favouriteKeys", FAVORITE_KEY_NAMES},
+                  {"firstKeyCode", tool::FIRST_KEY_CODE},
+                  {"limit", tool::KEY_CODE_LIMIT},
+                  {"keys", tool::jsonArray(tool::KEY_CODE_LIMIT, keyJson)},
+                  {"fileLimit", SETTINGS_FILE_LIMIT},
+                  {"lineLimit", SETTINGS_LINE_LIMIT},
+                  {"heldBytes", tool::CHECKED_BYTES},
+                  {"modelCount", tool::catalogueModelCount()},
+                  {"favouritesTitle", latin1(titleWords(FAVORITES_MENU_TITLE))},
+                  {"hostLibrary", HOST_LIBRARY_FILE_NAME},
+                  {"activateSlot", KEY_ACTIVATE},
+                  {"favouriteRejected", FAVORITE_REJECTED},
+                  {"problems", editor::FILE_PROBLEM_WORDS},
+                  {"gameFolderFiles", tool::GAME_FOLDER_FILES}}
+                 .dump();
 }
 
 // The catalogue's pages: caption and model names.
 EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
-    result = "[";
-    for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
-        const VehicleCategory& category = vehicleCatalogue[page];
-        result += (page == 0 ? "" : ",") + std::string("{\"caption\":") +
-                  tool::jsonString(titleWords(category.caption), tool::JsonText::Latin1) +
-                  ",\"names\":[";
-        for (int i = 0; i < category.count; ++i)
-            result +=
-                (i == 0 ? "" : ",") + tool::jsonString(category.names[i], tool::JsonText::Latin1);
-        result += "]}";
-    }
-    result += "]";
+    result = tool::jsonArray(VEHICLE_CATEGORY_COUNT, [](int page) {
+                 const VehicleCategory& category = vehicleCatalogue[page];
+                 return Json{{"caption", latin1(titleWords(category.caption))},
+                             {"names", tool::jsonArray(category.count, [&](int i) {
+                                  return latin1(category.names[i]);
+                              })}};
+             }).dump();
 }
 
 // The preview, started afresh on the game screen rolvanta-sim's play and replay start with.
@@ -345,22 +328,24 @@ EMSCRIPTEN_KEEPALIVE void previewStep(int frames) {
 EMSCRIPTEN_KEEPALIVE int previewFrameMs() { return static_cast<int>(sim::HostOptions().frameMs); }
 // The last frame's drawing, the panel, and the native calls of the last frame that drew,
 // as trace.txt writes them.
-EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson(); }
+EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson().dump(); }
 // The colours around the game screen, the panel's geometry, the picture's size and the
 // frames the page runs at most between two of its ticks.
 EMSCRIPTEN_KEEPALIVE void previewLayout() {
-    result = "{\"backdrop\":" + json(tool::BACKDROP) + ",\"letterbox\":" + json(tool::LETTERBOX) +
-             ",\"panelBack\":" + json(tool::PANEL_BACK) +
-             ",\"panelRule\":" + json(tool::PANEL_RULE) +
-             ",\"panelWidth\":" + std::to_string(tool::PANEL_WIDTH) +
-             ",\"panelMargin\":" + std::to_string(tool::PANEL_MARGIN) +
-             ",\"panelTextHeight\":" + std::to_string(tool::PANEL_TEXT_HEIGHT) +
-             ",\"panelLineHeight\":" + std::to_string(tool::PANEL_LINE_HEIGHT) +
-             ",\"panelHeight\":" + std::to_string(tool::PANEL_NATURAL_HEIGHT) +
-             ",\"panelSmallestScale\":" + json(tool::PANEL_SMALLEST_SCALE) +
-             ",\"width\":" + std::to_string(PREVIEW_WIDTH) +
-             ",\"height\":" + std::to_string(PREVIEW_HEIGHT) +
-             ",\"mostFramesPerStep\":" + std::to_string(MOST_FRAMES_PER_STEP) + "}";
+    result = Json{{"backdrop", json(tool::BACKDROP)},
+                  {"letterbox", json(tool::LETTERBOX)},
+                  {"panelBack", json(tool::PANEL_BACK)},
+                  {"panelRule", json(tool::PANEL_RULE)},
+                  {"panelWidth", tool::PANEL_WIDTH},
+                  {"panelMargin", tool::PANEL_MARGIN},
+                  {"panelTextHeight", tool::PANEL_TEXT_HEIGHT},
+                  {"panelLineHeight", tool::PANEL_LINE_HEIGHT},
+                  {"panelHeight", tool::PANEL_NATURAL_HEIGHT},
+                  {"panelSmallestScale", tool::PANEL_SMALLEST_SCALE},
+                  {"width", PREVIEW_WIDTH},
+                  {"height", PREVIEW_HEIGHT},
+                  {"mostFramesPerStep", MOST_FRAMES_PER_STEP}}
+                 .dump();
 }
 
 }  // extern "C"

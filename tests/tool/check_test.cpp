@@ -330,7 +330,7 @@ TEST(Printable, AByteEscapeIsNeverTheFilesOwnText) {
     for (const auto& c : cases) EXPECT_EQ(tool::printable(c.text), c.shown) << c.shown;
 }
 
-TEST(JsonString, AnyBytesMakeValidJson) {
+TEST(JsonText, AnyBytesMakeValidJson) {
     const struct {
         std::string_view text;
         tool::JsonText as;
@@ -339,7 +339,7 @@ TEST(JsonString, AnyBytesMakeValidJson) {
         {"plain", tool::JsonText::Utf8, "\"plain\""},
         {"\"quoted\" back\\slash", tool::JsonText::Utf8, "\"\\\"quoted\\\" back\\\\slash\""},
         {std::string_view("tab\tNUL\0DEL\x7F", 12), tool::JsonText::Utf8,
-         "\"tab\\u0009NUL\\u0000DEL\\u007f\""},
+         "\"tab\\tNUL\\u0000DEL\x7F\""},
         {"Größe €", tool::JsonText::Utf8, "\"Größe €\""},
         // A byte that starts no UTF-8 character, and a character cut short.
         {"a\xFF"
@@ -347,10 +347,10 @@ TEST(JsonString, AnyBytesMakeValidJson) {
          tool::JsonText::Utf8, "\"a\\\\xFFb\\\\xE2\\\\x82\""},
         // The text \xFF beside the byte: only the byte reads as \xFF.
         {"\\xFF \xFF", tool::JsonText::Utf8, "\"\\\\x5CxFF \\\\xFF\""},
-        {"\xC9T\xE9", tool::JsonText::Latin1, "\"\\u00c9T\\u00e9\""},
-        {"\"\x01\xFF", tool::JsonText::Latin1, "\"\\\"\\u0001\\u00ff\""},
+        {"\xC9T\xE9", tool::JsonText::Latin1, "\"ÉTé\""},
+        {"\"\x01\xFF", tool::JsonText::Latin1, "\"\\\"\\u0001ÿ\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(tool::jsonString(c.text, c.as), c.json) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(tool::jsonText(c.text, c.as).dump(), c.json) << c.json;
 }
 
 // A shell's pipe, as `check <(cat FILE)` gives, is read once and gives the same report
@@ -412,7 +412,7 @@ TEST(CheckPlace, TheFileItsNameAndItsFolder) {
         expectReport(std::string("place-") + c.name + ".txt", text.out, dir);
         // The JSON names the file as fully.
         const Result json = rolvantaSim({"check", c.path, "--json"});
-        EXPECT_NE(json.out.find("\"file\": \"" + c.file + "\""), std::string::npos) << json.out;
+        EXPECT_EQ(tool::Json::parse(json.out)["file"], c.file) << json.out;
     }
 }
 
@@ -422,10 +422,10 @@ TEST(CheckCommand, ACutLineInJson) {
     const std::string ini =
         gameFolder(dir, fillerUpTo(std::string("bActivate: 11").size()) + "bActivate: 115\n");
     const Result json = rolvantaSim({"check", ini, "--json"});
-    EXPECT_NE(json.out.find(
-                  "\"text\": \"bActivate: 11\", \"effects\": [\"bActivate: 11\"], \"cut\": true}"),
-              std::string::npos)
-        << json.out.substr(json.out.size() - 2000);
+    const tool::Json last = tool::Json::parse(json.out)["lines"].back();
+    EXPECT_EQ(last["text"], "bActivate: 11");
+    EXPECT_EQ(last["effects"], tool::Json::array({"bActivate: 11"}));
+    EXPECT_EQ(last["cut"], true);
 }
 
 // rolvanta-check, the Windows program, runs the same check and says bad usage in its own
