@@ -55,14 +55,24 @@ std::string_view textOf(std::string_view bytes, LineSpan line) {
     return bytes.substr(line.start, line.kept - line.start);
 }
 
-// The settings as the plug-in reads them, each favourite as written: whether the game
-// knows a name is for the checker to say, not for the editor.
+// The settings as the plug-in reads them, each favourite as written. The game knows no
+// model without a name, so a favourite that lines name but give no name holds
+// FAVORITE_REJECTED; whether the game knows any other name is for the checker to say.
 SettingsSnapshot readingOf(std::string_view bytes) {
     SettingsSnapshot reading;
     for (const LineSpan& line : linesOf(bytes, SETTINGS_FILE_LIMIT)) {
         applySettingsLine(readSettingsLine(textOf(bytes, line)), reading.bindings,
-                          reading.favorites, [](const char*) { return true; });
+                          reading.favorites, [](const char* name) { return *name != '\0'; });
     }
+    return reading;
+}
+
+// What the plug-in is to read once favourite `index` is named `name`: a favourite cleared
+// holds FAVORITE_REJECTED, unless no line named it before.
+SettingsSnapshot readingNamed(std::string_view bytes, int index, std::string_view name) {
+    SettingsSnapshot reading = readingOf(bytes);
+    std::string& favourite = reading.favorites[index];
+    favourite = name.empty() && !favourite.empty() ? FAVORITE_REJECTED : name;
     return reading;
 }
 
@@ -187,8 +197,8 @@ std::string keyLineRewritten(FileBytes file, LineSpan line, const std::string& w
 
 // The last line that names the favourite rewritten: its name replaced (or put after its
 // '='), or the whole line when it has no '='.
-std::string favouriteLineRewritten(FileBytes file, LineSpan line, int index,
-                                   const std::string& whole, std::string_view name) {
+std::string favouriteLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
+                                   std::string_view name) {
     const std::string_view text = textOf(file.bytes, line);
     const SettingsLine read = readSettingsLine(text);
     if (!read.hasEquals) return lineReplaced(file, line, whole);
@@ -199,9 +209,6 @@ std::string favouriteLineRewritten(FileBytes file, LineSpan line, int index,
     // A name cleared takes the rest of the line along, where the next word would be read
     // as the name: not at hand when the line ends past it.
     if (name.empty() && !line.whole) return std::string(file.bytes);
-    // Nor when the favourite's key stands after the name: the line would stop naming it.
-    if (name.empty() && !namesFavourite(readSettingsLine(text.substr(0, start)), index))
-        return std::string(file.bytes);
     const std::size_t end = name.empty() ? line.end - line.start : start + read.word.size();
     return valueReplaced(file, line, start, end, std::string(name));
 }
@@ -241,13 +248,10 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
     std::vector<std::string> edits;
-    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, index, whole, name));
-    // An added line without a name would turn a favourite never named to FAVORITE_REJECTED
-    // in a running game: the plug-in checks the name it holds again.
+    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, whole, name));
+    // Clearing adds no line: one without a name leaves the favourite as it was.
     if (!clearing) addLineAdded(file, whole, edits);
-    SettingsSnapshot expected = readingOf(bytes);
-    expected.favorites[index] = name;
-    return firstReadRight(bytes, expected, std::move(edits));
+    return firstReadRight(bytes, readingNamed(bytes, index, name), std::move(edits));
 }
 
 namespace {
@@ -366,7 +370,8 @@ std::string clearingWords(std::string_view bytes, int index) {
            " names other favourites too, which would lose their name." + own;
 }
 
-// What the menu shows for a favourite just cleared, which held `word` before.
+// What the menu shows for a favourite just cleared, which held `word` before; none when
+// the file was left as it was.
 std::string clearedWords(std::string_view bytes, int index, const std::string& word) {
     const std::string menu =
         "the favourites menu shows \"" + std::string(FAVORITE_REJECTED) + "\" for it";
@@ -425,11 +430,11 @@ Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesO
 
 Edited favouriteEdited(std::string_view bytes, int index, std::string_view name, bool goesOn) {
     const SettingsSnapshot before = readingOf(bytes);
-    SettingsSnapshot expected = before;
-    expected.favorites[index] = name;
+    const SettingsSnapshot expected = readingNamed(bytes, index, name);
     Edited edited = outcome(withFavourite(bytes, index, name, goesOn), expected);
     if (edited.made && name.empty()) {
-        edited.words = clearedWords(bytes, index, before.favorites[index]);
+        const bool changed = edited.file != bytes;
+        edited.words = clearedWords(bytes, index, changed ? before.favorites[index] : "");
     } else if (!edited.made && goesOn && readingOf(withFavourite(bytes, index, name)) == expected) {
         edited.words = LINE_PAST_THE_PAGE;
     } else if (!edited.made) {
