@@ -444,6 +444,61 @@ std::string lineError(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
 
+// How far fillFacts has come: the text so far, and the block whose end it looks for.
+struct Filling {
+    TextFormat format;
+    const FactSources& sources;
+    FilledText filled = {};
+    const Block* open = nullptr;
+    int openLine = 0;
+    std::vector<std::string> committed = {};  // the open block's lines as the text has them
+};
+
+// A start marker opens its block: an error when one is open or none has its name.
+std::string startBlock(Filling& filling, std::string_view name, const std::string& line,
+                       int number) {
+    if (filling.open != nullptr) {
+        return lineError(number, "a block starts inside block '" +
+                                     std::string(filling.open->name) + "' of line " +
+                                     std::to_string(filling.openLine));
+    }
+    filling.open = blockNamed(name);
+    if (filling.open == nullptr)
+        return lineError(number, "no block is named '" + std::string(name) + "'");
+    filling.openLine = number;
+    filling.committed.clear();
+    filling.filled.text += line + "\n";
+    return "";
+}
+
+// The end marker puts the open block as the tables give it in place of its committed
+// lines, and notes it stale when they differ.
+std::string endBlock(Filling& filling, const std::string& line, int number) {
+    if (filling.open == nullptr)
+        return lineError(number, "'" + std::string(BLOCK_END) + "' ends no block");
+    const std::string generated = filling.open->make(filling.format, filling.sources);
+    std::vector<std::string> generatedLines = linesOf(generated);
+    if (generatedLines != filling.committed) {
+        filling.filled.stale.push_back(
+            {filling.open->name, filling.openLine, filling.committed, std::move(generatedLines)});
+    }
+    filling.filled.text += generated + line + "\n";
+    filling.open = nullptr;
+    return "";
+}
+
+// One line of the text, numbered from 1; an error message, or empty.
+std::string takeLine(Filling& filling, const std::string& line, int number) {
+    const std::string_view name = startedBlock(line);
+    if (!name.empty()) return startBlock(filling, name, line, number);
+    if (line == BLOCK_END) return endBlock(filling, line, number);
+    if (filling.open != nullptr)
+        filling.committed.push_back(line);
+    else
+        filling.filled.text += line + "\n";
+    return "";
+}
+
 }  // namespace
 
 std::string readSample(std::string_view bytes, SettingsSnapshot& sample) {
@@ -481,57 +536,19 @@ std::vector<KeyRun> listedKeys() {
 }
 
 FilledText fillFacts(std::string_view text, TextFormat format, const FactSources& sources) {
-    FilledText filled;
-    const Block* open = nullptr;
-    int openLine = 0;
-    std::vector<std::string> committed;
+    Filling filling{format, sources};
     const std::vector<std::string> lines = linesOf(text);
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const std::string& line = lines[index];
-        const int number = static_cast<int>(index) + 1;
-        const std::string_view name = startedBlock(line);
-        if (!name.empty()) {
-            if (open != nullptr) {
-                filled.error =
-                    lineError(number, "a block starts inside block '" + std::string(open->name) +
-                                          "' of line " + std::to_string(openLine));
-                break;
-            }
-            open = blockNamed(name);
-            if (open == nullptr) {
-                filled.error = lineError(number, "no block is named '" + std::string(name) + "'");
-                break;
-            }
-            openLine = number;
-            committed.clear();
-            filled.text += line + "\n";
-        } else if (line == BLOCK_END) {
-            if (open == nullptr) {
-                filled.error = lineError(number, "'" + std::string(BLOCK_END) + "' ends no block");
-                break;
-            }
-            const std::string generated = open->make(format, sources);
-            std::vector<std::string> generatedLines = linesOf(generated);
-            if (generatedLines != committed)
-                filled.stale.push_back({open->name, openLine, committed, generatedLines});
-            filled.text += generated + line + "\n";
-            open = nullptr;
-        } else if (open != nullptr) {
-            committed.push_back(line);
-        } else {
-            filled.text += line + "\n";
-        }
+    std::string error;
+    for (std::size_t index = 0; index < lines.size() && error.empty(); ++index)
+        error = takeLine(filling, lines[index], static_cast<int>(index) + 1);
+    if (error.empty() && filling.open != nullptr) {
+        error = lineError(filling.openLine,
+                          "block '" + std::string(filling.open->name) + "' has no end line");
     }
-    if (filled.error.empty() && open != nullptr)
-        filled.error =
-            lineError(openLine, "block '" + std::string(open->name) + "' has no end line");
-    if (!filled.error.empty()) {
-        filled.text = text;
-        filled.stale.clear();
-    } else if (!text.empty() && text.back() != '\n') {
-        filled.text.pop_back();
-    }
-    return filled;
+    if (!error.empty()) return {std::string(text), {}, error};
+    // The last line ends as the input's does.
+    if (!text.empty() && text.back() != '\n') filling.filled.text.pop_back();
+    return std::move(filling.filled);
 }
 
 std::string describeStale(const StaleBlock& block) {
