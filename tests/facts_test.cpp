@@ -1,5 +1,6 @@
 // The facts blocks of the players' texts: filling them from the tables, the markers
-// out of place, the sample they take the keys from, and the keys their tables list.
+// out of place, the sample they take the keys from, the keys their tables list, and
+// rolvanta-facts on inputs that cannot serve.
 #include "tools/facts.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,17 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/keyboard.h"
 #include "menu/categories.h"
 #include "sim/host.h"
 #include "testkit/temp_folder.h"
+#include "toolkit/arguments.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"
+#include "tools/facts_command.h"
 #include "vehicles/spawn.h"
 
 namespace {
@@ -190,6 +195,36 @@ TEST(Facts, TheKeyTablesListEveryWordNamedKeyOnce) {
         }
     }
     EXPECT_EQ(listed, worded);
+}
+
+// Each refused with the first line naming the input and why, and the usage's exit.
+TEST(FactsCommand, InputsThatCannotServeAreNamedWithTheReason) {
+    const test::TempFolder folder("facts-test-");
+    const std::string dir = folder.path().string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--sample", dir + "/missing.ini", "README.md"},
+         "rolvanta-facts: cannot read settings file " + dir + "/missing.ini: No such file or "
+         "directory"},
+        {{"--sample", dir, "README.md"},
+         "rolvanta-facts: cannot read settings file " + dir + ": it is a directory"},
+        {{"--sample", SAMPLE_INI, dir + "/missing.md"},
+         "rolvanta-facts: cannot read " + dir + "/missing.md: No such file or directory"},
+        {{"--sample", SAMPLE_INI, "--wirte", "README.md"},
+         "rolvanta-facts: unexpected argument '--wirte'"},
+        {{"README.md", "--sample"}, "rolvanta-facts: --sample needs a value"},
+        {{"--sample", SAMPLE_INI}, "rolvanta-facts: a sample and a file are needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        std::ostringstream out, err;
+        EXPECT_EQ(tool::runRolvantaFacts(c.arguments, out, err), tool::EXIT_USAGE);
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.firstLine);
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 }  // namespace
