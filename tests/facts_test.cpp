@@ -207,8 +207,8 @@ TEST(FactsCommand, InputsThatCannotServeAreNamedWithTheReason) {
     };
     const Case cases[] = {
         {{"--sample", dir + "/missing.ini", "README.md"},
-         "rolvanta-facts: cannot read settings file " + dir + "/missing.ini: No such file or "
-         "directory"},
+         "rolvanta-facts: cannot read settings file " + dir +
+             "/missing.ini: No such file or directory"},
         {{"--sample", dir, "README.md"},
          "rolvanta-facts: cannot read settings file " + dir + ": it is a directory"},
         {{"--sample", SAMPLE_INI, dir + "/missing.md"},

@@ -458,9 +458,8 @@ struct Filling {
 std::string startBlock(Filling& filling, std::string_view name, const std::string& line,
                        int number) {
     if (filling.open != nullptr) {
-        return lineError(number, "a block starts inside block '" +
-                                     std::string(filling.open->name) + "' of line " +
-                                     std::to_string(filling.openLine));
+        return lineError(number, "a block starts inside block '" + std::string(filling.open->name) +
+                                     "' of line " + std::to_string(filling.openLine));
     }
     filling.open = blockNamed(name);
     if (filling.open == nullptr)

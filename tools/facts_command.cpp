@@ -69,8 +69,8 @@ FactsRun parseArguments(const std::vector<std::string>& arguments) {
 std::string readWhole(const std::string& path, const std::string& name) {
     FileStart start = readFileStart(path, LONGEST_INPUT_BYTES, name);
     if (start.cut) {
-        throw std::runtime_error(name + " is longer than " + LONGEST_INPUT_WORDS +
-                                 ", the most " + PROGRAM + " reads");
+        throw std::runtime_error(name + " is longer than " + LONGEST_INPUT_WORDS + ", the most " +
+                                 PROGRAM + " reads");
     }
     return std::move(start.bytes);
 }
