@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
+#include "checker/report.h"
 #include "editor/settings_edit.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
@@ -194,6 +196,28 @@ Json keyJson(int code) {
             {"neverDown", tool::isNeverDown(code)}};
 }
 
+// The checker's analysis of the file as edited, under its name, as `rolvanta-sim check`
+// makes it; kept until either changes, as the page asks for both reports of a change.
+struct Analysis {
+    std::string file, name;
+    std::optional<tool::CheckReport> report;  // none: the file cannot be read
+};
+std::optional<Analysis> analysis;
+
+// The analysis of the file as it stands, or null when it cannot be read (checkCommand
+// then says why, as the command does).
+const tool::CheckReport* analysed() {
+    if (!analysis || analysis->file != file || analysis->name != fileName) {
+        writeFile(folderFile(CHECK_FOLDER, fileName), file);
+        analysis = Analysis{file, fileName, std::nullopt};
+        try {
+            analysis->report = tool::checkSettings(fileName, tool::readSettingsText(fileName));
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return analysis->report ? &*analysis->report : nullptr;
+}
+
 // An edit's answer: 1 when the plug-in reads the edit from the file, else 0 and the file
 // as it was; the result holds the players' words for it (editor::Edited), "" for none.
 int edited(editor::Edited edit) {
@@ -229,15 +253,20 @@ EMSCRIPTEN_KEEPALIVE void setFileName(const char* name) {
 EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(tool::fileKind(file)); }
 
 // The report of `rolvanta-sim check` on the file under its name, as text or (json) as
-// JSON; returns its exit status.
+// JSON; returns its exit status. One change's two reports share one analysis.
 EMSCRIPTEN_KEEPALIVE int check(int asJson) {
-    writeFile(folderFile(CHECK_FOLDER, fileName), file);
-    std::vector<std::string> arguments = {fileName};
-    if (asJson != 0) arguments.emplace_back("--json");
     std::ostringstream out, err;
     int status;
     try {
-        status = tool::checkCommand(arguments, out, err, CHECK_PROGRAM);
+        const tool::CheckReport* report = analysed();
+        if (report != nullptr) {
+            asJson != 0 ? tool::printReportJson(*report, out) : tool::printReport(*report, out);
+            status = report->exitCode();
+        } else {
+            std::vector<std::string> arguments = {fileName};
+            if (asJson != 0) arguments.emplace_back("--json");
+            status = tool::checkCommand(arguments, out, err, CHECK_PROGRAM);
+        }
     } catch (const std::exception& error) {
         err << CHECK_PROGRAM << ": " << error.what() << "\n";
         status = 2;
