@@ -15,8 +15,9 @@ export function render() {
   document.body.classList.toggle('read-only', readOnly);
   const status = $('file-status');
   status.textContent = 'Editing: ' + state.name + (readOnly ? ' (to look at only)' : '');
-  status.classList.toggle('unsaved', unsaved());
-  $('save').disabled = readOnly || !unsaved();
+  const changed = unsaved();
+  status.classList.toggle('unsaved', changed);
+  $('save').disabled = readOnly || !changed;
   $('save').textContent = SAVE_WORDS[saveWay()];
   $('download').disabled = readOnly;
   $('problem').hidden = !readOnly;
