@@ -10,7 +10,7 @@ import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
 import { mappedKeyNames } from './keymap.js';
 import { previewTick, runPreviewFrame, setUpPreview, startPreview } from './preview.js';
 import { describeError, showNotice } from './report.js';
-import { currentBytes } from './settings.js';
+import { currentBytes, settle } from './settings.js';
 import { state } from './state.js';
 
 // For the page's tests and benchmark: the state, read-only, and the preview's clock.
@@ -74,6 +74,7 @@ async function start() {
   buildKeyRows();
   buildFavouriteRows();
   openSample();
+  settle();
   startPreview();
   for (const control of document.querySelectorAll('button[data-needs-module]'))
     control.disabled = false;

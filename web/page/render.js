@@ -28,7 +28,6 @@ export function render() {
   renderKeys(places.keys);
   renderFavourites(places.favourites, readOnly);
   renderOtherLines(places.other);
-  $('report').textContent = state.reportText;
   const activate = state.report.buttons[state.facts.activateSlot];
   $('activate-name').textContent = activate.code !== null ? keyText(activate.code) : 'unbound';
   $('tab-bound').hidden = !state.report.buttons.some((b) => b.code === state.codeOfName.Tab);

@@ -1,6 +1,7 @@
 // The settings file being edited: opened into the module, checked after every change
 // and compared with what was last saved.
 import * as bridge from './bridge.js';
+import { $ } from './dom.js';
 import { stopListening } from './keys.js';
 import { render } from './render.js';
 import { announce, clearMessages, findingsChange, findingsWords } from './report.js';
@@ -42,14 +43,29 @@ export function openBytes(bytes, name, from = {}, asked = false) {
   return true;
 }
 
-// After every change: check the file, show it, and give it to the preview.
+// After every change: check the file and show it. The text report, shown at the foot of
+// the page, and the preview's copy of the file follow in a task of their own, so that the
+// answer to the player is not held up by them; the revision rises once they are done.
 function refresh() {
   state.report = bridge.reportJson();
-  state.reportText = bridge.reportText();
   state.lines = bridge.lineRoles();
+  render();
+  if (!state.following) state.following = setTimeout(follow, 0);
+}
+
+// Runs at once what follows the last change, for a start that must be complete.
+export function settle() {
+  if (!state.following) return;
+  clearTimeout(state.following);
+  follow();
+}
+
+function follow() {
+  state.following = null;
+  state.reportText = bridge.reportText();
+  $('report').textContent = state.reportText;
   bridge.previewUseFile();
   ++state.revision;
-  render();
 }
 
 // Makes an edit; its answer (bridge.js) with the words for what it did to the findings.

@@ -18,6 +18,7 @@ export const state = {
   problem: 0, // why the page opens it to look at only, or 0
   report: null, // the checker's report, as JSON
   reportText: '',
+  following: null, // the timer of the text report and the preview's file, after a change
   lines: [], // what each line is read for
   revision: 0, // raised by every open, edit and save, for the tests to wait on
 
