@@ -1,5 +1,6 @@
 #include "toolkit/arguments.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tool {
@@ -10,6 +11,12 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 }
 
 bool isOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
+}
 
 bool readNumber(std::string_view text, int low, int high, int& value) {
     int read = 0;

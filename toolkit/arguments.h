@@ -1,5 +1,5 @@
 // What the command lines of our tools share: the error of bad usage, reading an
-// option's value, and reading a number.
+// option's value, asking for help, and reading a number.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,9 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 
 // True for an argument that is an option ("-x", "--json"); "-" alone is a name.
 bool isOption(const std::string& argument);
+
+// True when any of the arguments asks for help: "--help" or "-h".
+bool asksForHelp(const std::vector<std::string>& arguments);
 
 // A whole decimal number from `low` to `high` and nothing else; `value` is left alone
 // when the text is not one.

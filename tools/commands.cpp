@@ -104,13 +104,6 @@ const CommandHelp* commandNamed(const std::string& name) {
     return nullptr;
 }
 
-bool asksForHelp(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") return true;
-    }
-    return false;
-}
-
 int runCommand(const std::string& command, const std::vector<std::string>& arguments,
                std::ostream& out, std::ostream& err, bool terminal) {
     if (command == "play") return playCommand(arguments, out, err);

@@ -1,6 +1,5 @@
 #include "tools/facts_command.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -38,12 +37,6 @@ struct FactsRun {
     bool write = false;
     std::vector<std::string> files;
 };
-
-bool asksForHelp(const std::vector<std::string>& arguments) {
-    return std::ranges::any_of(arguments, [](const std::string& argument) {
-        return argument == "--help" || argument == "-h";
-    });
-}
 
 FactsRun parseArguments(const std::vector<std::string>& arguments) {
     FactsRun run;
