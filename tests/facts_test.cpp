@@ -1,11 +1,15 @@
 // The facts blocks of the players' texts: filling them from the tables, the markers
 // out of place, the sample they take the keys from, the keys their tables list, and
-// rolvanta-facts on inputs that cannot serve.
+// rolvanta-facts on inputs that cannot serve and on a write that fails.
 #include "tools/facts.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -225,6 +229,52 @@ TEST(FactsCommand, InputsThatCannotServeAreNamedWithTheReason) {
         EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.firstLine);
         EXPECT_EQ(out.str(), "");
     }
+}
+
+// What `arguments` make rolvanta-facts say on its error output in a child process whose
+// files may hold at most `limit` bytes, and its exit status. SIGXFSZ is ignored there,
+// so a write past the limit fails with EFBIG, as on a full disk, even for root.
+std::pair<int, std::string> factsWithFileLimit(const std::vector<std::string>& arguments,
+                                               rlim_t limit) {
+    int ends[2];
+    if (pipe(ends) != 0) return {-1, "cannot make a pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const struct rlimit size = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        std::signal(SIGXFSZ, SIG_IGN);
+        std::ostringstream out, err;
+        const int exit = tool::runRolvantaFacts(arguments, out, err);
+        const std::string said = err.str();
+        const bool told = write(ends[1], said.data(), said.size()) == ssize_t(said.size());
+        _exit(told ? exit : EXIT_FAILURE);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+// A write that fails part-way names the text and why, and leaves it as it was.
+TEST(FactsCommand, AFailedWriteLeavesTheTextWhole) {
+    constexpr rlim_t LIMIT = 4096;
+    const test::TempFolder folder("facts-test-");
+    const std::string stale =
+        std::string(2 * LIMIT, '#') + "\n<!-- facts: limits -->\n- old words\n<!-- /facts -->\n";
+    const std::string text = folder.file("text.md", stale);
+    const auto [exit, said] = factsWithFileLimit({"--sample", SAMPLE_INI, "--write", text}, LIMIT);
+    EXPECT_EQ(exit, tool::EXIT_USAGE);
+    EXPECT_EQ(said, "rolvanta-facts: cannot write " + text + ": File too large\n");
+    std::ifstream in(text, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), stale);
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path(), text);
 }
 
 }  // namespace

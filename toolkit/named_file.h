@@ -48,4 +48,13 @@ struct FileStart {
 // NAME: why", with `name` for NAME, when it cannot.
 FileStart readFileStart(const std::string& path, std::size_t limit, const std::string& name);
 
+#if !defined(_WIN32)
+// Writes `bytes` as the whole of the file at `path`, or throws std::runtime_error
+// "cannot write PATH: why" with the file as it was. A file is written anew beside itself
+// and renamed over the old one (over a symbolic link's target, so the link stays); what
+// is not a file, such as /dev/stdout, is written in place. Only the Linux tools write
+// files, so Windows has none of this.
+void writeWhole(const std::string& path, std::string_view bytes);
+#endif
+
 }  // namespace tool

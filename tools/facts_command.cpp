@@ -1,8 +1,5 @@
 #include "tools/facts_command.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 #include "toolkit/arguments.h"
@@ -82,12 +79,6 @@ FactSources sourcesFrom(const std::string& samplePath) {
         throw std::runtime_error("measuring the plug-in with " + samplePath + ": " + error.what());
     }
     return sources;
-}
-
-void writeWhole(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush())
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
 }
 
 TextFormat formatOf(const std::string& path) {

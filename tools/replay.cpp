@@ -3,8 +3,6 @@
 // native calls up to a size limit, and a summary.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -17,6 +15,7 @@
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "sim/natives_table.h"
+#include "toolkit/named_file.h"
 #include "toolkit/text.h"
 #include "tools/commands.h"
 #include "tools/menu_screen.h"
@@ -44,7 +43,6 @@ constexpr int MIB_SHIFT = 20;
 constexpr int DEFAULT_TIME_LIMIT_SECONDS = 600;
 constexpr int LARGEST_TIME_LIMIT_SECONDS = 86400;
 constexpr std::uint64_t MS_PER_SECOND = 1000;
-constexpr mode_t NEW_FILE_MODE = 0644;
 // A PNG's most: 4 bytes a pixel and a filter byte a row, stored without compression,
 // and room for its headers and blocks.
 constexpr std::size_t PNG_BYTES_PER_PIXEL = 4;
@@ -117,24 +115,6 @@ void clearEarlierReplay(const fs::path& dir) {
                                      " of an earlier replay: " + error.message());
         }
     }
-}
-
-// Writes `bytes` to `path` whole, checking every write and the close.
-void writeWhole(const fs::path& path, std::string_view bytes) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
-    if (file < 0) cannotWrite(path);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) {
-            const int why = errno;
-            close(file);
-            errno = why;
-            cannotWrite(path);
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (close(file) != 0) cannotWrite(path);
 }
 
 // The files a replay writes in its --out folder: all of them, or none when the run
