@@ -33,7 +33,7 @@ int checkCommand(const std::vector<std::string>& arguments, std::ostream& out, s
             file = argument == "--ini" ? optionValue(arguments, i) : argument;
             named = true;
         } else {
-            throw UsageError("unexpected argument '" + argument + "'");
+            throw unexpectedArgument(argument);
         }
     }
     SettingsText text;

@@ -5,6 +5,10 @@
 
 namespace tool {
 
+UsageError unexpectedArgument(const std::string& argument) {
+    return UsageError("unexpected argument '" + argument + "'");
+}
+
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) throw UsageError(arguments[i] + " needs a value");
     return arguments[++i];

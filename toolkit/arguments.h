@@ -18,6 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The error for an argument that no command takes where it stands.
+UsageError unexpectedArgument(const std::string& argument);
+
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 

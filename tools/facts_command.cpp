@@ -46,7 +46,7 @@ FactsRun parseArguments(const std::vector<std::string>& arguments) {
         } else if (!isOption(argument)) {
             run.files.push_back(argument);
         } else {
-            throw UsageError("unexpected argument '" + argument + "'");
+            throw unexpectedArgument(argument);
         }
     }
     if (run.samplePath.empty() || run.files.empty())

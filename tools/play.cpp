@@ -247,7 +247,7 @@ PlayArguments readPlayArguments(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--size") {
             play.screen = parseSize(optionValue(arguments, i));
         } else {
-            throw UsageError("unexpected argument '" + arguments[i] + "'");
+            throw unexpectedArgument(arguments[i]);
         }
     }
     play.ini = std::filesystem::absolute(play.ini).string();

@@ -278,7 +278,7 @@ ReplayArguments readReplayArguments(const std::vector<std::string>& arguments) {
         } else if (replay.script.empty() && !isOption(argument)) {
             replay.script = argument;
         } else {
-            throw UsageError("unexpected argument '" + argument + "'");
+            throw unexpectedArgument(argument);
         }
     }
     if (replay.script.empty()) throw UsageError("which script? rolvanta-sim replay SCRIPT");
