@@ -9,6 +9,7 @@
 #include "host/hostlib.h"
 #include "menu/categories.h"
 #include "sim/host.h"
+#include "toolkit/arguments.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"
 #include "vehicles/catalogue.h"
@@ -32,6 +33,8 @@ constexpr std::uint32_t SECOND_MS = 1000;
 constexpr char GLUE = '\x1f';
 // A run of fewer keys is listed key by key.
 constexpr std::size_t SHORTEST_RUN = 3;
+// More than the number in any key's name ("F24", "Numpad9").
+constexpr int LARGEST_KEY_COUNT = 999;
 
 std::size_t widthOf(TextFormat format) {
     return format == TextFormat::Markdown ? MARKDOWN_WIDTH : PLAIN_WIDTH;
@@ -200,8 +203,10 @@ bool countsOn(std::int32_t code, std::int32_t next) {
         stem(nextName).size() == nextName.size()) {
         return false;
     }
-    return std::stoi(std::string(nextName.substr(stem(nextName).size()))) ==
-           std::stoi(std::string(name.substr(stem(name).size()))) + 1;
+    int number = 0, nextNumber = 0;
+    return readNumber(name.substr(stem(name).size()), 0, LARGEST_KEY_COUNT, number) &&
+           readNumber(nextName.substr(stem(nextName).size()), 0, LARGEST_KEY_COUNT, nextNumber) &&
+           nextNumber == number + 1;
 }
 
 std::string runLabel(const KeyRun& run, TextFormat format) {
