@@ -83,6 +83,9 @@ std::string pngBytes(SDL_Surface* picture) {
     return bytes;
 }
 
+// The names in the list of an earlier replay into `dir`. The list is replay's own, not
+// an input anyone names: when it is missing or cannot be read the folder is taken as
+// someone else's, which the caller refuses unless it is empty.
 std::set<std::string> earlierFiles(const fs::path& dir) {
     std::set<std::string> names;
     std::ifstream in(dir / WRITTEN_FILES);
