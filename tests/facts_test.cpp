@@ -28,12 +28,16 @@
 
 namespace {
 
-SettingsSnapshot sampleSettings() {
-    std::ifstream in(SAMPLE_INI, std::ios::binary);
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
+    return bytes.str();
+}
+
+SettingsSnapshot sampleSettings() {
     SettingsSnapshot sample;
-    EXPECT_EQ(tool::readSample(bytes.str(), sample), "");
+    EXPECT_EQ(tool::readSample(contentsOf(SAMPLE_INI), sample), "");
     return sample;
 }
 
@@ -270,11 +274,22 @@ TEST(FactsCommand, AFailedWriteLeavesTheTextWhole) {
     const auto [exit, said] = factsWithFileLimit({"--sample", SAMPLE_INI, "--write", text}, LIMIT);
     EXPECT_EQ(exit, tool::EXIT_USAGE);
     EXPECT_EQ(said, "rolvanta-facts: cannot write " + text + ": File too large\n");
-    std::ifstream in(text, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), stale);
+    EXPECT_EQ(contentsOf(text), stale);
     EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path(), text);
+}
+
+// A text named through a symbolic link is filled where the link points, and the link stays.
+TEST(FactsCommand, AWriteThroughALinkKeepsTheLink) {
+    const test::TempFolder folder("facts-test-");
+    const std::string text =
+        folder.file("text.md", "<!-- facts: limits -->\n- old words\n<!-- /facts -->\n");
+    const std::string link = folder / "link.md";
+    std::filesystem::create_symlink(text, link);
+    std::ostringstream out, err;
+    EXPECT_EQ(tool::runRolvantaFacts({"--sample", SAMPLE_INI, "--write", link}, out, err), 0)
+        << err.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(contentsOf(text).find("old words"), std::string::npos) << contentsOf(text);
 }
 
 }  // namespace
