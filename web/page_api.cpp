@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "checker/check_command.h"
 #include "checker/ini_check.h"
 #include "checker/report.h"
 #include "editor/settings_edit.h"
@@ -41,6 +40,7 @@
 #include "tools/settings_watch.h"
 #include "tools/trace_line.h"
 #include "vehicles/catalogue.h"
+#include "web/page_check.h"
 
 namespace {
 
@@ -51,7 +51,6 @@ constexpr char GAME_FOLDER[] = "/game";
 constexpr mode_t FOLDER_MODE = 0755;
 // The name the report gives the file, as `rolvanta-sim check Rolvanta.ini` does.
 constexpr char CHECKED_NAME[] = "Rolvanta.ini";
-constexpr char CHECK_PROGRAM[] = "rolvanta-sim check";
 // The preview's frames run at most per call, so a page that was hidden catches up
 // without a long stall.
 constexpr int MOST_FRAMES_PER_STEP = 30;
@@ -209,11 +208,7 @@ std::optional<Analysis> analysis;
 const tool::CheckReport* analysed() {
     if (!analysis || analysis->file != file || analysis->name != fileName) {
         writeFile(folderFile(CHECK_FOLDER, fileName), file);
-        analysis = Analysis{file, fileName, std::nullopt};
-        try {
-            analysis->report = tool::checkSettings(fileName, tool::readSettingsText(fileName));
-        } catch (const std::runtime_error&) {
-        }
+        analysis = Analysis{file, fileName, page::analysis(fileName)};
     }
     return analysis->report ? &*analysis->report : nullptr;
 }
@@ -255,24 +250,12 @@ EMSCRIPTEN_KEEPALIVE int fileProblem() { return static_cast<int>(tool::fileKind(
 // The report of `rolvanta-sim check` on the file under its name, as text or (json) as
 // JSON; returns its exit status. One change's two reports share one analysis.
 EMSCRIPTEN_KEEPALIVE int check(int asJson) {
-    std::ostringstream out, err;
-    int status;
-    try {
-        const tool::CheckReport* report = analysed();
-        if (report != nullptr) {
-            asJson != 0 ? tool::printReportJson(*report, out) : tool::printReport(*report, out);
-            status = report->exitCode();
-        } else {
-            std::vector<std::string> arguments = {fileName};
-            if (asJson != 0) arguments.emplace_back("--json");
-            status = tool::checkCommand(arguments, out, err, CHECK_PROGRAM);
-        }
-    } catch (const std::exception& error) {
-        err << CHECK_PROGRAM << ": " << error.what() << "\n";
-        status = 2;
-    }
-    result = out.str() + err.str();
-    return status;
+    const tool::CheckReport* report = analysed();
+    if (report == nullptr) return page::checkCommandOn(fileName, asJson != 0, result);
+    std::ostringstream out;
+    asJson != 0 ? tool::printReportJson(*report, out) : tool::printReport(*report, out);
+    result = out.str();
+    return report->exitCode();
 }
 
 // What each line of the file is read for: {"lines": [{"slot", "favourites", "word"}]},
