@@ -9,8 +9,6 @@ namespace tool {
 
 namespace {
 
-constexpr int EXIT_UNREADABLE = 2;
-
 const char CHECK_PROGRAM[] = "rolvanta-check";
 const char CHECK_USAGE[] =
     "usage: rolvanta-check [FILE | --ini FILE] [--json]\n"

@@ -9,6 +9,9 @@
 
 namespace tool {
 
+// The checker's exit status when it cannot read the file.
+constexpr int EXIT_UNREADABLE = 2;
+
 // Prints the report on the file to `out` and returns 0 when all is well, 1 on warnings
 // or errors. A file that cannot be read is said on `err`, after `program` (the name the
 // user typed, e.g. "rolvanta-sim check"), with --json also as an object on `out`, and

@@ -11,7 +11,6 @@ namespace page {
 
 namespace {
 constexpr char CHECK_PROGRAM[] = "rolvanta-sim check";
-constexpr int EXIT_UNREADABLE = 2;
 }  // namespace
 
 std::optional<tool::CheckReport> analysis(const std::string& name) {
@@ -31,7 +30,7 @@ int checkCommandOn(const std::string& name, bool asJson, std::string& output) {
         status = tool::checkCommand(arguments, out, err, CHECK_PROGRAM);
     } catch (const std::exception& error) {
         err << CHECK_PROGRAM << ": " << error.what() << "\n";
-        status = EXIT_UNREADABLE;
+        status = tool::EXIT_UNREADABLE;
     }
     output = out.str() + err.str();
     return status;

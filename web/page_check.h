@@ -1,5 +1,6 @@
-// The checker's work for the settings page where it can fail: reading the file. The one
-// part of the page's module built to catch C++ exceptions (web/CMakeLists.txt says why).
+// The checker's work for the settings page where it can fail: reading the file. The page
+// module's own code that catches C++ exceptions; the rest of it lets them pass
+// (web/CMakeLists.txt says why).
 #pragma once
 
 #include <optional>
