@@ -1,13 +1,15 @@
-# Fails when a file includes from a layer above its own.
+# Fails when a file includes from a folder its own may not include from.
 #   cmake -DSOURCE_DIR=... -P check_layers.cmake
-# Each layer and the layers its files may include from. The plug-in: host/ at the bottom;
+# Each folder and the folders its files may include from. The plug-in: host/ at the bottom;
 # settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
 # never included by it: toolkit/ (what every tool shares) on host/ and settings/; checker/
 # reads settings as the plug-in does; sim/ stands in for the host library and knows only
 # its declarations; tools/ (rolvanta-sim) stands on these; editor/ (the settings editor) on
-# settings/ and toolkit/; and web/ (the settings page) on all.
+# settings/ and toolkit/; and web/ (the settings page) on all. What tests/ and testkit/
+# hold is for the tests, the fuzzers and the bench alone.
 cmake_minimum_required(VERSION 3.25)
-set(LAYERS host settings vehicles menu plugin toolkit checker editor sim tools web)
+set(LAYERS host settings vehicles menu plugin toolkit checker editor sim tools web
+           testkit tests fuzz bench)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
@@ -23,6 +25,10 @@ set(MAY_INCLUDE_editor settings toolkit editor)
 set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim tools)
 set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim tools web)
+set(MAY_INCLUDE_testkit testkit)
+set(MAY_INCLUDE_tests ${LAYERS})
+set(MAY_INCLUDE_fuzz host settings editor toolkit sim testkit fuzz)
+set(MAY_INCLUDE_bench host settings vehicles menu sim testkit bench)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR must name the source tree")
@@ -30,8 +36,10 @@ endif()
 
 set(wrong "")
 foreach(layer IN LISTS LAYERS)
-  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp
+       ${SOURCE_DIR}/${layer}/*.h)
   foreach(file IN LISTS files)
+    cmake_path(GET file PARENT_PATH folder)
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${include}")
@@ -39,12 +47,11 @@ foreach(layer IN LISTS LAYERS)
       # climbs above the tree (through an include folder deeper in it) names the file it
       # reaches there.
       if(included MATCHES "^\\.")
-        cmake_path(SET included NORMALIZE "${layer}/${included}")
+        cmake_path(SET included NORMALIZE "${folder}/${included}")
         string(REGEX REPLACE "^(\\.\\./)+" "" included "${included}")
       endif()
       string(REGEX REPLACE "/.*$" "" from "${included}")
-      if(from IN_LIST LAYERS AND NOT from IN_LIST MAY_INCLUDE_${layer}
-         AND NOT included IN_LIST MAY_INCLUDE_${layer})
+      if(NOT from IN_LIST MAY_INCLUDE_${layer} AND NOT included IN_LIST MAY_INCLUDE_${layer})
         string(REPLACE ";" ", " allowed "${MAY_INCLUDE_${layer}}")
         string(APPEND wrong "  ${file} includes ${included}: ${layer}/ may include from ${allowed} only\n")
       endif()
