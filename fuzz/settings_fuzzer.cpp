@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,22 +28,25 @@
 namespace {
 
 // The file's key names as a player writes them, in the order the reader tests them.
-const char* const BINDING_KEYS[KEY_BINDING_COUNT] = {"bActivate", "bSelect", "bBack",  "bUp",
-                                                     "bDown",     "bLeft",   "bRight", "bInto"};
+const char* const BINDING_KEYS[] = {"bActivate", "bSelect", "bBack",  "bUp",
+                                    "bDown",     "bLeft",   "bRight", "bInto"};
+static_assert(std::size(BINDING_KEYS) == KEY_BINDING_COUNT, "a button's key name is missing");
 
 struct FavoriteKey {
     const char* name;
     int chainStart;  // index of the first key of its chain
 };
-const FavoriteKey FAVORITE_KEYS[FAVORITE_COUNT] = {
+const FavoriteKey FAVORITE_KEYS[] = {
     {"Model_1_FoV", 0},   {"Model_2_FoV", 0},   {"Model_3_FoV", 0},   {"Model_4_FoV", 0},
     {"Model_5_FoV", 0},   {"Model_6_FoV", 5},   {"Model_7_FoV", 5},   {"Model_8_FoV", 5},
     {"Model_9_FoV", 5},   {"Model_10_FoV", 5},  {"Model_11_FoV", 10}, {"Model_12_FoV", 10},
     {"Model_13_FoV", 10}, {"Model_14_FoV", 10}, {"Model_15_FoV", 14}};
+static_assert(std::size(FAVORITE_KEYS) == FAVORITE_COUNT, "a favourite's key name is missing");
 
 const KeyBindings START_BINDINGS = {{KEY_UNBOUND, 13, -1, 38, 0, 37, 39, INT_MAX}};
-const char* const START_FAVORITES[FAVORITE_COUNT] = {
-    "", "ADDER", "-", "BMX", "", "NOSUCHNAME", "", "", "", "", "", "", "", "", "DODO"};
+const char* const START_FAVORITES[] = {"", "ADDER", "-", "BMX", "", "NOSUCHNAME", "",    "",
+                                       "", "",      "",  "",    "", "",           "DODO"};
+static_assert(std::size(START_FAVORITES) == FAVORITE_COUNT, "a favourite's start is missing");
 
 // The game's folder of the fuzzer's host, removed when the fuzzer exits.
 std::unique_ptr<test::TempFolder> workFolder;
