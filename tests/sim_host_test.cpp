@@ -68,6 +68,7 @@ struct WaitCase {
     unsigned long waitMs;
     std::vector<std::uint64_t> frames;  // of the script's passes in the first 15
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << "a wait of " << c.waitMs << " ms"; }
 
 class ScriptWaits : public SimulatedHost, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, ScriptWaits,
     ::testing::Values(WaitCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
                       WaitCase{16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-                      WaitCase{17, {1, 3, 5, 7, 9, 11, 13, 15}}, WaitCase{100, {1, 8, 15}}));
+                      WaitCase{17, {1, 3, 5, 7, 9, 11, 13, 15}}, WaitCase{100, {1, 8, 15}}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) {
+        return "Wait" + std::to_string(info.param.waitMs) + "ms";
+    });
 
 // A held key goes down, repeats after the delay and then at the interval, as a Windows
 // key does, and comes up when released.

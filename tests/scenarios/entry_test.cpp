@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "host/keyboard.h"
 #include "tests/fixture.h"
 #include "tests/plugin_loader.h"
@@ -52,11 +55,12 @@ TEST_F(ScriptLoop, WithoutASettingsFileNoKeyOpensTheMenu) {
     EXPECT_TRUE(host.lastFrame().items.empty());
 }
 
+// The number bActivate is bound to.
 class ActivateBoundPastTheKeyTable : public PluginTest,
-                                     public ::testing::WithParamInterface<const char*> {};
+                                     public ::testing::WithParamInterface<int> {};
 
 TEST_P(ActivateBoundPastTheKeyTable, NeverOpens) {
-    start(GetParam());
+    start("bActivate: " + std::to_string(GetParam()) + "\n");
     host.press(255);
     host.press(115);
     host.press(371 & 0xff);
@@ -64,9 +68,11 @@ TEST_P(ActivateBoundPastTheKeyTable, NeverOpens) {
     EXPECT_EQ(beeps(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bindings, ActivateBoundPastTheKeyTable,
-                         ::testing::Values("bActivate: 255\n", "bActivate: 371\n",
-                                           "bActivate: -141\n"));
+INSTANTIATE_TEST_SUITE_P(Bindings, ActivateBoundPastTheKeyTable, ::testing::Values(255, 371, -141),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return (info.param < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(info.param));
+                         });
 
 TEST_F(ScriptLoop, HeldActivateReopensTheMenuAsSoonAsItCloses) {
     start();
