@@ -4,11 +4,12 @@
 # settings/ and vehicles/ on host/; menu/ on those; plugin/ composes them all. Beside it,
 # never included by it: toolkit/ (what every tool shares) on host/ and settings/; checker/
 # reads settings as the plug-in does; sim/ stands in for the host library and knows only
-# its declarations; tools/ (rolvanta-sim) stands on these; editor/ (the settings editor) on
-# settings/ and toolkit/; and web/ (the settings page) on all. What tests/ and testkit/
+# its declarations; harness/ (Rolvanta on the simulated host) stands on these, and tools/
+# (rolvanta-sim, rolvanta-facts) on it; editor/ (the settings editor) on settings/ and
+# toolkit/; and web/ (the settings page) on all but tools/. What tests/ and testkit/
 # hold is for the tests, the fuzzers and the bench alone.
 cmake_minimum_required(VERSION 3.25)
-set(LAYERS host settings vehicles menu plugin toolkit checker editor sim tools web
+set(LAYERS host settings vehicles menu plugin toolkit checker editor sim harness tools web
            testkit tests fuzz bench)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
@@ -23,8 +24,9 @@ set(MAY_INCLUDE_editor settings toolkit editor)
 # sim/ takes the host library's declarations and the platform's types, nothing of a
 # plug-in: any plug-in can run on it.
 set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
-set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim tools)
-set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim tools web)
+set(MAY_INCLUDE_harness host settings vehicles menu plugin toolkit checker sim harness)
+set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim harness tools)
+set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim harness web)
 set(MAY_INCLUDE_testkit testkit)
 set(MAY_INCLUDE_tests ${LAYERS})
 set(MAY_INCLUDE_fuzz host settings editor toolkit sim testkit fuzz)

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "harness/catalogue_models.h"
 #include "host/settings_file.h"
 #include "tests/plugin_loader.h"
-#include "tools/catalogue_models.h"
 
 namespace test {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/menu_screen.h"
 #include "sim/host.h"
 #include "testkit/temp_folder.h"
 #include "tests/scenario_data.h"
-#include "tools/menu_screen.h"
 
 namespace test {
 

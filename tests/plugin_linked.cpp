@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "harness/linked_plugin.h"
 #include "plugin/entry.h"
 #include "sim/host.h"
 #include "tests/plugin_loader.h"
-#include "tools/linked_plugin.h"
 
 namespace test {
 

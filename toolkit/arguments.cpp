@@ -14,6 +14,14 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
     return arguments[++i];
 }
 
+std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
+                      const std::string& what) {
+    const std::string option = arguments[i];
+    std::string name = optionValue(arguments, i);
+    if (name.empty()) throw UsageError(option + " needs " + what + "'s name, not an empty one");
+    return name;
+}
+
 bool isOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
 bool asksForHelp(const std::vector<std::string>& arguments) {

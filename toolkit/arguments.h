@@ -24,6 +24,11 @@ UsageError unexpectedArgument(const std::string& argument);
 // The value after an option such as --ini, or UsageError when it is missing.
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i);
 
+// The value after an option such as --ini, the name of `what` ("a file"); UsageError
+// when it is missing or empty.
+std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
+                      const std::string& what);
+
 // True for an argument that is an option ("-x", "--json"); "-" alone is a name.
 bool isOption(const std::string& argument);
 

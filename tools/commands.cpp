@@ -149,14 +149,6 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
     }
 }
 
-std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
-                      const std::string& what) {
-    const std::string option = arguments[i];
-    std::string name = optionValue(arguments, i);
-    if (name.empty()) throw UsageError(option + " needs " + what + "'s name, not an empty one");
-    return name;
-}
-
 ScreenSize parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     ScreenSize size;

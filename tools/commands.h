@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/session.h"
 #include "sim/host.h"
 #include "toolkit/arguments.h"
 #include "tools/renderer.h"
-#include "tools/session.h"
 
 namespace tool {
 
@@ -25,11 +25,6 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
 int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   bool terminal);
-
-// The value after an option such as --ini, the name of `what` ("a file"); UsageError
-// when it is missing or empty.
-std::string nameAfter(const std::vector<std::string>& arguments, std::size_t& i,
-                      const std::string& what);
 
 // The game screen's size in pixels, from "WxH".
 ScreenSize parseSize(const std::string& text);

@@ -2,11 +2,10 @@
 
 #include <stdexcept>
 
+#include "harness/session.h"
 #include "toolkit/arguments.h"
 #include "toolkit/named_file.h"
-#include "tools/commands.h"
 #include "tools/facts.h"
-#include "tools/session.h"
 
 namespace tool {
 

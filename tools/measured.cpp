@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "harness/session.h"
 #include "settings/settings.h"
 #include "sim/host.h"
-#include "tools/session.h"
 
 namespace tool {
 

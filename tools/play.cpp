@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "harness/session.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "toolkit/keys.h"
 #include "tools/commands.h"
 #include "tools/play_input.h"
-#include "tools/session.h"
 
 namespace tool {
 

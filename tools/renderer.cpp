@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "harness/menu_screen.h"
 #include "toolkit/keys.h"
-#include "tools/menu_screen.h"
 
 namespace tool {
 

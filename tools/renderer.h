@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "harness/panel.h"
 #include "settings/settings.h"
 #include "sim/world.h"
-#include "tools/panel.h"
 
 namespace tool {
 

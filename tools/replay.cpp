@@ -12,16 +12,16 @@
 #include <memory>
 #include <sstream>
 
+#include "harness/menu_screen.h"
+#include "harness/session.h"
+#include "harness/trace_line.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
 #include "sim/natives_table.h"
 #include "toolkit/named_file.h"
 #include "toolkit/text.h"
 #include "tools/commands.h"
-#include "tools/menu_screen.h"
 #include "tools/script.h"
-#include "tools/session.h"
-#include "tools/trace_line.h"
 
 namespace tool {
 

@@ -23,6 +23,12 @@
 #include "checker/ini_check.h"
 #include "checker/report.h"
 #include "editor/settings_edit.h"
+#include "harness/catalogue_models.h"
+#include "harness/menu_screen.h"
+#include "harness/panel.h"
+#include "harness/session.h"
+#include "harness/settings_watch.h"
+#include "harness/trace_line.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
 #include "menu/menus.h"
@@ -32,13 +38,6 @@
 #include "sim/world.h"
 #include "toolkit/json.h"
 #include "toolkit/keys.h"
-#include "tools/catalogue_models.h"
-#include "tools/linked_plugin.h"
-#include "tools/menu_screen.h"
-#include "tools/panel.h"
-#include "tools/session.h"
-#include "tools/settings_watch.h"
-#include "tools/trace_line.h"
 #include "vehicles/catalogue.h"
 #include "web/page_check.h"
 
@@ -103,15 +102,7 @@ struct Preview {
 Preview preview;
 
 void startPreview(tool::ScreenSize screen) {
-    sim::HostOptions options;
-    options.recordFrames = false;
-    options.gameFiles = {{SETTINGS_FILE_NAME, folderFile(GAME_FOLDER)}};
-    sim::Host& host = sim::host();
-    host.reset(options);
-    host.world().screenWidth = screen.width;
-    host.world().screenHeight = screen.height;
-    tool::addCatalogue(host.world());
-    sim::loadPlugin(tool::LINKED_PLUGIN);
+    tool::startPluginIn(folderFile(GAME_FOLDER), screen, true);
     preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
     preview.held.clear();
     preview.frameCalls.clear();

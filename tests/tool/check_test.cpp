@@ -17,13 +17,13 @@
 #include "checker/check_command.h"
 #include "checker/ini_check.h"
 #include "checker/report.h"
+#include "harness/catalogue_models.h"
+#include "harness/session.h"
 #include "sim/world.h"
 #include "tests/tool/tool_test.h"
 #include "toolkit/json.h"
 #include "toolkit/text.h"
-#include "tools/catalogue_models.h"
 #include "tools/commands.h"
-#include "tools/session.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "tools/float_text.h"
+#include "harness/float_text.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/settings_watch.h"
 #include "tests/tool/tool_test.h"
 #include "toolkit/keys.h"
 #include "tools/commands.h"
 #include "tools/play_input.h"
-#include "tools/settings_watch.h"
 
 namespace {
 

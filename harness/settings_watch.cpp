@@ -1,4 +1,4 @@
-#include "tools/settings_watch.h"
+#include "harness/settings_watch.h"
 
 #include <stdexcept>
 

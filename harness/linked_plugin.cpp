@@ -1,4 +1,4 @@
-#include "tools/linked_plugin.h"
+#include "harness/linked_plugin.h"
 
 #include "host/keyboard.h"
 #include "plugin/entry.h"

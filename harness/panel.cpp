@@ -1,4 +1,4 @@
-#include "tools/panel.h"
+#include "harness/panel.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "tools/menu_screen.h"
+#include "harness/menu_screen.h"
 
 #include <algorithm>
 

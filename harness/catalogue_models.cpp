@@ -1,4 +1,4 @@
-#include "tools/catalogue_models.h"
+#include "harness/catalogue_models.h"
 
 #include "vehicles/catalogue.h"
 

@@ -1,4 +1,4 @@
-#include "tools/session.h"
+#include "harness/session.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,10 +7,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "harness/catalogue_models.h"
+#include "harness/linked_plugin.h"
 #include "host/settings_file.h"
 #include "toolkit/named_file.h"
-#include "tools/catalogue_models.h"
-#include "tools/linked_plugin.h"
 
 namespace tool {
 

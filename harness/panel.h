@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/settings_watch.h"
 #include "settings/settings.h"
 #include "sim/host.h"
 #include "sim/world.h"
-#include "tools/settings_watch.h"
 
 namespace tool {
 

@@ -1,6 +1,6 @@
-// What every rolvanta-sim command needs: the simulated host with the plug-in loaded
-// over a given settings file, and the settings that file gives, read exactly as the
-// plug-in reads them.
+// Rolvanta started on the simulated host, for the tests, the tools and the settings page:
+// loaded over a given settings file, and the settings that file gives, read exactly as
+// the plug-in reads them.
 #pragma once
 
 #include <string>

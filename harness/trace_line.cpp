@@ -1,12 +1,12 @@
-#include "tools/trace_line.h"
+#include "harness/trace_line.h"
 
 #include <cstdint>
 #include <cstdio>
 
+#include "harness/float_text.h"
 #include "host/natives.h"
 #include "sim/natives_table.h"
 #include "toolkit/text.h"
-#include "tools/float_text.h"
 
 namespace tool {
 

@@ -1,4 +1,4 @@
-#include "tools/float_text.h"
+#include "harness/float_text.h"
 
 #include <array>
 #include <cmath>
