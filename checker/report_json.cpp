@@ -15,10 +15,10 @@ constexpr std::string_view ITEM_INDENT = "    ";
 Json jsonLine(int line) { return line == 0 ? Json() : Json(line); }
 
 Json lineJson(const LineReport& line) {
-    Json out = {{"line", line.number},
-                {"text", jsonText(line.text)},
-                {"effects",
-                 jsonArray(line.effects.size(), [&](int i) { return jsonText(line.effects[i]); })}};
+    Json out = {
+        {"line", line.number},
+        {"text", jsonText(line.text)},
+        {"effects", jsonArray(line.effects.size(), [&](int i) { return line.effects[i]; })}};
     if (line.cut) out["cut"] = true;
     return out;
 }
@@ -42,7 +42,7 @@ Json favoriteJson(const FavoriteReport& favorite, int index) {
 Json findingJson(const Finding& finding) {
     return {{"severity", severityName(finding.severity)},
             {"line", jsonLine(finding.line)},
-            {"message", jsonText(finding.message)},
+            {"message", finding.message},
             {"buttons", jsonArray(finding.buttons.size(),
                                   [&](int i) { return KEY_BINDING_NAMES[finding.buttons[i]]; })},
             {"favourites", jsonArray(finding.favorites.size(),

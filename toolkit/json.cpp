@@ -25,26 +25,10 @@ std::string utf8FromLatin1(std::string_view text) {
     return out;
 }
 
-// UTF-8 as it is; a byte that starts no character, and a backslash that would read as such
-// a byte's escape, as \xNN.
-std::string utf8WithEscapes(std::string_view text) {
-    std::string out;
-    while (!text.empty()) {
-        const std::size_t length = utf8Length(text);
-        if (length == 0 || readsAsAnEscape(text)) {
-            out += byteEscape(text[0]);
-        } else {
-            out += text.substr(0, length);
-        }
-        text.remove_prefix(length == 0 ? 1 : length);
-    }
-    return out;
-}
-
 }  // namespace
 
 Json jsonText(std::string_view text, JsonText as) {
-    return as == JsonText::Latin1 ? utf8FromLatin1(text) : utf8WithEscapes(text);
+    return as == JsonText::Latin1 ? utf8FromLatin1(text) : printable(text);
 }
 
 }  // namespace tool

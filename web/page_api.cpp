@@ -172,9 +172,8 @@ Json frameJson() {
             {"menu", menuJson(tool::readMenu(host.lastFrame()))},
             {"vehicleCount", vehicles.size()},
             {"lastVehicle", latin1(vehicles.empty() ? "" : vehicles.back().model)},
-            {"calls", tool::jsonArray(preview.frameCalls.size(), [](int i) {
-                 return tool::jsonText(preview.frameCalls[i]);
-             })}};
+            {"calls", tool::jsonArray(preview.frameCalls.size(),
+                                      [](int i) { return preview.frameCalls[i]; })}};
 }
 
 // A code of the keyboard table: its name, null for none, and whether the game's keyboard

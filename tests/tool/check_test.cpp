@@ -336,21 +336,71 @@ TEST(JsonText, AnyBytesMakeValidJson) {
         tool::JsonText as;
         const char* json;
     } cases[] = {
-        {"plain", tool::JsonText::Utf8, "\"plain\""},
-        {"\"quoted\" back\\slash", tool::JsonText::Utf8, "\"\\\"quoted\\\" back\\\\slash\""},
-        {std::string_view("tab\tNUL\0DEL\x7F", 12), tool::JsonText::Utf8,
-         "\"tab\\tNUL\\u0000DEL\x7F\""},
-        {"Größe €", tool::JsonText::Utf8, "\"Größe €\""},
+        {"plain", tool::JsonText::Printable, "\"plain\""},
+        {"\"quoted\" back\\slash", tool::JsonText::Printable, "\"\\\"quoted\\\" back\\\\slash\""},
+        // Control bytes as the text report shows them, not as JSON's own escapes.
+        {std::string_view("tab\tNUL\0DEL\x7F", 12), tool::JsonText::Printable,
+         "\"tab\\\\x09NUL\\\\x00DEL\\\\x7F\""},
+        {"Größe €", tool::JsonText::Printable, "\"Größe €\""},
         // A byte that starts no UTF-8 character, and a character cut short.
         {"a\xFF"
          "b\xE2\x82",
-         tool::JsonText::Utf8, "\"a\\\\xFFb\\\\xE2\\\\x82\""},
+         tool::JsonText::Printable, "\"a\\\\xFFb\\\\xE2\\\\x82\""},
         // The text \xFF beside the byte: only the byte reads as \xFF.
-        {"\\xFF \xFF", tool::JsonText::Utf8, "\"\\\\x5CxFF \\\\xFF\""},
+        {"\\xFF \xFF", tool::JsonText::Printable, "\"\\\\x5CxFF \\\\xFF\""},
         {"\xC9T\xE9", tool::JsonText::Latin1, "\"ÉTé\""},
         {"\"\x01\xFF", tool::JsonText::Latin1, "\"\\\"\\u0001ÿ\""},
     };
     for (const auto& c : cases) EXPECT_EQ(tool::jsonText(c.text, c.as).dump(), c.json) << c.json;
+}
+
+// The text report's rows of its "Lines" and "Findings", each without its end of line.
+std::vector<std::string> reportRows(const std::string& report, const std::string& heading) {
+    std::vector<std::string> rows;
+    std::istringstream in(report.substr(report.find("\n" + heading + "\n") + heading.size() + 2));
+    for (std::string row; std::getline(in, row) && !row.empty();) rows.push_back(row);
+    return rows;
+}
+
+// The players' files: Latin-1 in a name and a comment, a NUL, a lone backslash before 'x'.
+// Every field of the JSON shows each byte as the text report does, once escaped.
+TEST(CheckCommand, TheJsonShowsEveryByteAsTheTextReport) {
+    const std::string cases[] = {
+        "Model_2_FoV=arri\xE8re\n; caf\xE9 cr\xE8me\n",
+        std::string("Model_2_FoV=ADD\0ER\n; a\0b\n", 25),
+        "Model_2_FoV=AD\\xFFDER\n; C:\\x86\\xFF \xFF\n",
+        "bUp: 38\xE8\nbDown: \\x40\n",
+    };
+    for (const std::string& ini : cases) {
+        SCOPED_TRACE(tool::printable(ini));
+        const TempDir dir;
+        const std::string file = gameFolder(dir, std::string(KEYS) + ini);
+        const std::string text = rolvantaSim({"check", file}).out;
+        const tool::Json json = tool::Json::parse(rolvantaSim({"check", file, "--json"}).out);
+        EXPECT_EQ(text.substr(0, text.find(',')), json["file"]);
+        std::vector<std::string> findings;
+        for (const tool::Json& finding : json["findings"]) {
+            const std::string line =
+                finding["line"].is_null() ? "" : "line " + finding["line"].dump() + ": ";
+            findings.push_back("  " + line + finding["severity"].get<std::string>() + ": " +
+                               finding["message"].get<std::string>());
+        }
+        EXPECT_EQ(findings, reportRows(text, "Findings"));
+        const std::vector<std::string> rows = reportRows(text, "Lines");
+        ASSERT_EQ(rows.size(), json["lines"].size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const tool::Json& line = json["lines"][i];
+            std::string effects;
+            for (const tool::Json& effect : line["effects"])
+                effects += (effects.empty() ? "" : "; ") + effect.get<std::string>();
+            EXPECT_NE(rows[i].find("  " + line["text"].get<std::string>() + "  "),
+                      std::string::npos)
+                << rows[i];
+            if (!effects.empty()) {
+                EXPECT_TRUE(rows[i].ends_with("  " + effects)) << rows[i];
+            }
+        }
+    }
 }
 
 // A shell's pipe, as `check <(cat FILE)` gives, is read once and gives the same report

@@ -139,6 +139,11 @@ const FILES = {
   'CR only': Buffer.from(OWN_TEXT.replace(/\n/g, '\r')),
   'byte order mark': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(OWN_TEXT)]),
   'a NUL byte': Buffer.from(OWN_TEXT + '\0\nbBack: 9\n'),
+  'Latin-1': Buffer.from(
+    OWN_TEXT.replace('=DODO', '=arri\xe8re') + '; caf\xe9 cr\xe8me\n',
+    'latin1',
+  ),
+  'a backslash before x': Buffer.from(OWN_TEXT.replace('=DODO', '=AD\\xFFDER') + 'bUp: \\x26\n'),
   'exactly 64 KiB': padded(OWN_TEXT, KIB_64),
   '64 KiB and 1': padded(OWN_TEXT, KIB_64 + 1),
   'over 64 KiB': Buffer.from(OWN_TEXT + '# ' + 'x'.repeat(70000) + '\nbBack: 9\n'),
@@ -163,7 +168,16 @@ function shownState() {
     keyFindings: rowFindings('#keys'),
     favouriteFindings: rowFindings('#favourites'),
     general: [...document.querySelectorAll('#general .finding')].map((f) => f.textContent),
+    other: [...document.querySelectorAll('#other .finding')].map((f) => f.textContent),
   };
+}
+
+// The words of each finding of a text report, without its line and severity.
+function reportedFindings(report) {
+  const heading = '\nFindings\n';
+  if (!report.includes(heading)) return [];
+  const rows = report.slice(report.indexOf(heading) + heading.length).split('\n\n')[0];
+  return rows.split('\n').map((row) => row.replace(/^ {2}(line \d+: )?(error|warning|note): /, ''));
 }
 
 describe('the settings page in ' + BROWSER, () => {
@@ -197,6 +211,15 @@ describe('the settings page in ' + BROWSER, () => {
         assert.equal(body(shown.text), body(text.text));
         assert.equal(shown.report, shown.text);
         assert.deepEqual({ ...shown.json, file: undefined }, { ...json, file: undefined });
+        // Every finding stands on the page in the text report's words, escapes and all.
+        const onPage = [shown.keyFindings, shown.favouriteFindings]
+          .flat(2)
+          .concat(shown.general, shown.other);
+        for (const words of reportedFindings(text.text))
+          assert.ok(
+            onPage.some((f) => f.includes(words)),
+            words,
+          );
         // Read-only only where an edit would break the file: UTF-16 or not text, as the
         // checker says. The checker's words for it stand on the page.
         const broken = json.findings.find((f) => /UTF-16|not text/.test(f.message));
