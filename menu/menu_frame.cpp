@@ -10,9 +10,7 @@ struct MenuLineGeometry {
 };
 static constexpr MenuLineGeometry MENU_TITLE_LINE = {250.0f, 7.0f, -10.0f};
 static constexpr MenuLineGeometry MENU_ENTRY_LINE = {250.0f, 3.0f, 9.0f};
-// 0.8 px wider than the other lines, so the highlighted one juts out a little on the
-// right; not a slip for 250.
-static constexpr MenuLineGeometry MENU_ACTIVE_LINE = {250.8f, 1.0f, 7.0f};
+static constexpr MenuLineGeometry MENU_ACTIVE_LINE = {MENU_ACTIVE_LINE_WIDTH, 1.0f, 7.0f};
 static constexpr float MENU_TITLE_TOP = -5.0f;
 static constexpr double MENU_ENTRY_PITCH = 20.0;
 

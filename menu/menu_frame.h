@@ -6,6 +6,10 @@
 
 #include "menu/button_order.h"
 
+// The highlighted entry's line, 0.8 px wider than the other lines, so that it juts out a
+// little on the right (not a slip for 250): the widest any menu draws, in screen pixels.
+constexpr float MENU_ACTIVE_LINE_WIDTH = 250.8f;
+
 struct MenuList {
     const char* title;
     const char* const* entries;
