@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "harness/trace_line.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
+#include "menu/menu_frame.h"
+#include "menu/menu_line.h"
 #include "menu/menus.h"
 #include "settings/settings.h"
 #include "settings/settings_line.h"
@@ -53,9 +56,7 @@ constexpr char CHECKED_NAME[] = "Rolvanta.ini";
 // The preview's frames run at most per call, so a page that was hidden catches up
 // without a long stall.
 constexpr int MOST_FRAMES_PER_STEP = 30;
-// The preview's picture at the size rolvanta-sim's play and replay draw: the game screen
-// with the panel beside it.
-constexpr int PREVIEW_WIDTH = tool::ScreenSize().width + tool::PANEL_WIDTH;
+// The game screen's height, as rolvanta-sim's play and replay draw it.
 constexpr int PREVIEW_HEIGHT = tool::ScreenSize().height;
 
 std::string result;
@@ -331,21 +332,21 @@ EMSCRIPTEN_KEEPALIVE int previewFrameMs() { return static_cast<int>(sim::HostOpt
 // The last frame's drawing, the panel, and the native calls of the last frame that drew,
 // as trace.txt writes them.
 EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson().dump(); }
-// The colours around the game screen, the panel's geometry, the picture's size and the
-// frames the page runs at most between two of its ticks.
+// The backdrop of the game screen, the part of it the menu takes (its widest line with the
+// margin left of it on both sides, the screen's height), the smallest menu text's height
+// as a share of the screen's, the panel's geometry and the frames the page runs at most
+// between two of its ticks.
 EMSCRIPTEN_KEEPALIVE void previewLayout() {
     result = Json{{"backdrop", json(tool::BACKDROP)},
-                  {"letterbox", json(tool::LETTERBOX)},
+                  {"menuWidth", std::ceil(2 * MENU_LINE_LEFT + MENU_ACTIVE_LINE_WIDTH)},
+                  {"height", PREVIEW_HEIGHT},
+                  {"menuTextHeight", sim::World::lineHeightForScale(MENU_SCALE_PLAIN)},
                   {"panelBack", json(tool::PANEL_BACK)},
-                  {"panelRule", json(tool::PANEL_RULE)},
                   {"panelWidth", tool::PANEL_WIDTH},
                   {"panelMargin", tool::PANEL_MARGIN},
                   {"panelTextHeight", tool::PANEL_TEXT_HEIGHT},
                   {"panelLineHeight", tool::PANEL_LINE_HEIGHT},
                   {"panelHeight", tool::PANEL_NATURAL_HEIGHT},
-                  {"panelSmallestScale", tool::PANEL_SMALLEST_SCALE},
-                  {"width", PREVIEW_WIDTH},
-                  {"height", PREVIEW_HEIGHT},
                   {"mostFramesPerStep", MOST_FRAMES_PER_STEP}}
                  .dump();
 }

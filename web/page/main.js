@@ -28,6 +28,7 @@ window.rolvanta = {
   framesDrawn: () => state.preview.drawn,
   previewMenu: () => state.preview.frame.menu,
   previewTextPixels: () => state.preview.textPixels.slice(),
+  previewLayout: () => state.preview.layout,
   previewFrame: () => state.preview.frame.frame,
   frameMs: () => state.preview.frameMs,
   keys: () => state.report.buttons.map((b) => b.code),

@@ -8,6 +8,7 @@ import { windowsKeyCode } from './keymap.js';
 import { state } from './state.js';
 
 const canvas = () => $('preview');
+const panelCanvas = () => $('preview-panel');
 export const now = () => (state.clock.manual ? state.clock.time : performance.now());
 
 function css(colour) {
@@ -33,41 +34,23 @@ function drawText(context, text, weight, family, pixelHeight, colour, x, y) {
   context.fillText(text, Math.round(x), Math.round(y) + ascent);
 }
 
-// As rolvanta-sim's renderer draws a frame: the game screen scaled to fit left of the
-// panel over the backdrop, every rectangle in order, then every text, then the panel.
+// As rolvanta-sim's renderer draws a frame, the part of the game screen the menu takes,
+// at the canvas's size: the backdrop, every rectangle in order, then every text; and the
+// panel on a canvas of its own.
 export function drawPreview() {
-  const frame = state.preview.frame,
-    layout = state.preview.layout;
-  const context = canvas().getContext('2d');
-  const width = canvas().width,
-    height = canvas().height;
-  const [screenWidth, screenHeight] = frame.screen;
-  const panelWidth = Math.min(layout.panelWidth, Math.floor(width / 2));
-  const panelScale = Math.min(
-    1,
-    Math.max(
-      layout.panelSmallestScale,
-      Math.min(height / layout.panelHeight, panelWidth / layout.panelWidth),
-    ),
-  );
-  const areaWidth = Math.max(1, width - panelWidth);
-  const scale = Math.min(areaWidth / screenWidth, height / screenHeight);
-  const across = screenWidth * scale,
-    down = screenHeight * scale;
+  const frame = state.preview.frame;
+  const picture = canvas();
+  const context = picture.getContext('2d');
+  const scale = picture.width / state.preview.layout.menuWidth;
+  const across = frame.screen[0] * scale,
+    down = frame.screen[1] * scale;
   context.textBaseline = 'alphabetic';
-  context.fillStyle = css(layout.letterbox);
-  context.fillRect(0, 0, areaWidth, height);
-  context.save();
-  context.beginPath();
-  context.rect(0, 0, Math.round(across), Math.round(down));
-  context.clip();
-  context.fillStyle = css(layout.backdrop);
-  context.fillRect(0, 0, Math.round(across), Math.round(down));
+  context.fillStyle = css(state.preview.layout.backdrop);
+  context.fillRect(0, 0, picture.width, picture.height);
   drawRectangles(context, frame.items, across, down);
   drawTexts(context, frame.items, across, down);
-  if (frame.items.length === 0) drawHint(context, across, down);
-  context.restore();
-  drawPanel(context, areaWidth, panelWidth, panelScale, height);
+  if (frame.items.length === 0) drawHint(context, picture.width, picture.height, scale);
+  drawPanel();
   ++state.preview.drawn;
 }
 
@@ -103,10 +86,14 @@ function drawTexts(context, items, across, down) {
   }
 }
 
-// Before the menu is open: which key opens it, and that the picture takes the keys.
-function drawHint(context, across, down) {
+// Before the menu is open: which key opens it, and that the picture takes the keys; in
+// words wrapped to the picture's width.
+const HINT_TEXT_HEIGHT = 18; // in screen pixels
+const HINT_MARGIN = 10;
+
+function drawHint(context, width, height, scale) {
   const activate = state.report && state.report.buttons[state.facts.activateSlot].code;
-  const lines = [
+  const paragraphs = [
     activate === null || activate === undefined
       ? 'No key opens the menu: set one for ' + state.facts.buttons[state.facts.activateSlot].name
       : 'Press ' + keyText(activate) + ' to open the menu',
@@ -114,38 +101,56 @@ function drawHint(context, across, down) {
       ? 'Tab moves on from the picture'
       : 'Click the picture or move to it with Tab first',
   ];
-  const pixels = Math.round(down / 16);
+  const pixels = Math.round(HINT_TEXT_HEIGHT * scale);
+  const margin = HINT_MARGIN * scale;
+  const rows = paragraphs.map((text, at) => {
+    context.font = (at === 0 ? 'bold ' : '') + pixels / LINE_PER_EM + 'px ' + MENU_FONTS[0];
+    return wrapped(context, text, width - 2 * margin).map((row) => [row, at]);
+  });
+  const lines = [...rows[0], ['', 0], ...rows[1]];
+  const pitch = pixels * 1.3;
+  const top = (height - lines.length * pitch) / 2;
   context.textAlign = 'center';
-  lines.forEach((line, row) => {
-    const y = down / 2 + (row - 1) * pixels * 1.6;
+  lines.forEach(([line, at], row) => {
+    const weight = at === 0 ? 'bold ' : '';
     drawText(
       context,
       line,
-      row === 0 ? 'bold ' : '',
+      weight,
       MENU_FONTS[0],
       pixels,
       HINT_COLOUR,
-      across / 2,
-      y,
+      width / 2,
+      top + row * pitch,
     );
   });
   context.textAlign = 'start';
 }
 
-function drawPanel(context, areaWidth, panelWidth, panelScale, height) {
+// `text` in rows no wider than `width` in the context's font, broken between words.
+function wrapped(context, text, width) {
+  const rows = [];
+  for (const word of text.split(' ')) {
+    const last = rows.length - 1;
+    if (last >= 0 && context.measureText(rows[last] + ' ' + word).width <= width)
+      rows[last] += ' ' + word;
+    else rows.push(word);
+  }
+  return rows;
+}
+
+// The panel at its canvas's size.
+function drawPanel() {
   const layout = state.preview.layout;
-  context.save();
-  context.beginPath();
-  context.rect(areaWidth, 0, panelWidth, height);
-  context.clip();
+  const picture = panelCanvas();
+  const context = picture.getContext('2d');
+  const scale = picture.width / layout.panelWidth;
+  context.textBaseline = 'alphabetic';
   context.fillStyle = css(layout.panelBack);
-  context.fillRect(areaWidth, 0, panelWidth, height);
-  context.fillStyle = css(layout.panelRule);
-  context.fillRect(areaWidth, 0, 1, height);
-  const x = areaWidth + layout.panelMargin * panelScale;
-  const textHeight = Math.round(layout.panelTextHeight * panelScale);
+  context.fillRect(0, 0, picture.width, picture.height);
+  const textHeight = Math.round(layout.panelTextHeight * scale);
   for (const text of state.preview.frame.panel) {
-    const y = (layout.panelMargin + text.row * layout.panelLineHeight) * panelScale;
+    const y = (layout.panelMargin + text.row * layout.panelLineHeight) * scale;
     drawText(
       context,
       text.text,
@@ -153,11 +158,10 @@ function drawPanel(context, areaWidth, panelWidth, panelScale, height) {
       PANEL_FONT,
       textHeight,
       text.colour,
-      x + text.indent * panelScale,
+      (layout.panelMargin + text.indent) * scale,
       y,
     );
   }
-  context.restore();
 }
 
 // Reads the frame the plug-in drew last, and draws it again only when it differs from
@@ -307,15 +311,63 @@ function previewKey(event, down) {
   queueKey(code, down);
 }
 
-// The picture at the size rolvanta-sim draws it, and its keys.
+// The menu's text is never smaller than this, in CSS px, whatever the window (a little
+// over 9, which the canvas's whole pixels may round down).
+const SMALLEST_TEXT = 9.5;
+// Beside the rest, the preview takes at most this share of the page's width, and keeps
+// this much of the window free below it.
+const MOST_OF_PAGE = 0.45;
+const BELOW = 16;
+
+// The preview's size from the window's: beside the rest (page.css makes it sticky there),
+// as high as the window lets it, within its share of the page's width; below the rest,
+// as wide as the page, as high as the window, the panel beside it if it fits there at the
+// smallest scale and below it if not. Drawn at the screen's own pixels (zoom and
+// high-density screens alike).
+export function fitPreview() {
+  const layout = state.preview.layout;
+  const section = $('preview-section');
+  const style = getComputedStyle(section);
+  const beside = style.position === 'sticky';
+  const gap = parseFloat(style.columnGap) || 0;
+  const smallest = SMALLEST_TEXT / (layout.menuTextHeight * layout.height);
+  const above = canvas().getBoundingClientRect().top - section.getBoundingClientRect().top;
+  const high = (innerHeight - above - BELOW) / layout.height;
+  const wide = beside
+    ? (document.body.clientWidth * MOST_OF_PAGE - gap) / (layout.menuWidth + layout.panelWidth)
+    : section.clientWidth / layout.menuWidth;
+  const scale = Math.max(smallest, Math.min(high, wide));
+  const menuWidth = layout.menuWidth * scale;
+  const room = beside ? layout.panelWidth * scale : section.clientWidth - menuWidth - gap;
+  const stacked = room < layout.panelWidth * smallest;
+  const panelScale = stacked
+    ? Math.min(scale, section.clientWidth / layout.panelWidth)
+    : Math.min(scale, room / layout.panelWidth);
+  section.classList.toggle('stacked', stacked);
+  sizeCanvas(canvas(), menuWidth, layout.height * scale);
+  sizeCanvas(panelCanvas(), layout.panelWidth * panelScale, layout.panelHeight * panelScale);
+  const width = menuWidth + gap + layout.panelWidth * panelScale;
+  section.style.setProperty('--preview-width', Math.ceil(width) + 'px');
+  if (state.preview.frame) drawPreview();
+}
+
+function sizeCanvas(picture, width, height) {
+  const ratio = window.devicePixelRatio || 1;
+  picture.style.width = width + 'px';
+  picture.style.height = height + 'px';
+  picture.width = Math.round(width * ratio);
+  picture.height = Math.round(height * ratio);
+}
+
+// The picture, its keys, and the control that takes the player to it and back on a
+// narrow screen.
 export function setUpPreview() {
   const preview = state.preview;
   preview.layout = bridge.previewLayout();
   preview.frameMs = bridge.previewFrameMs();
   const picture = canvas();
-  picture.width = preview.layout.width;
-  picture.height = preview.layout.height;
-  picture.style.maxWidth = preview.layout.width + 'px';
+  fitPreview();
+  window.addEventListener('resize', fitPreview);
   picture.addEventListener('keydown', (e) => previewKey(e, true));
   picture.addEventListener('keyup', (e) => previewKey(e, false));
   picture.addEventListener('blur', () => {
@@ -327,5 +379,37 @@ export function setUpPreview() {
   $('restart').addEventListener('click', () => {
     startPreview();
     picture.focus();
+  });
+  wireToPreview();
+}
+
+// One control, shown on narrow screens: to the picture, and back to where the player was
+// (the focus and the scroll), until the focus leaves the preview some other way.
+function wireToPreview() {
+  const control = $('to-preview');
+  const section = $('preview-section');
+  let last = null; // the last focus outside the preview
+  let place = null; // where the player was, while at the picture
+  const name = () => {
+    control.textContent = place ? 'Back to the settings' : 'Try the menu';
+  };
+  document.addEventListener('focusin', (event) => {
+    if (section.contains(event.target)) return;
+    last = event.target;
+    place = null;
+    name();
+  });
+  control.addEventListener('click', () => {
+    if (!place) {
+      place = { focus: last, scroll: window.scrollY };
+      canvas().scrollIntoView({ block: 'start' });
+      canvas().focus({ preventScroll: true });
+      return name();
+    }
+    const { focus, scroll } = place;
+    if (focus && focus.isConnected) focus.focus({ preventScroll: true });
+    window.scrollTo(0, scroll);
+    place = null;
+    name();
   });
 }

@@ -15,9 +15,6 @@ const browsers = require('./browsers.js');
 const PAGE = path.resolve(process.env.PAGE || 'build/web/Rolvanta-settings.html');
 const SIM = path.resolve(process.env.ROLVANTA_SIM || 'build/linux/rolvanta-sim');
 const SAMPLE = path.join(__dirname, '..', '..', 'examples', 'Rolvanta.ini');
-// rolvanta-sim's game screen, which replay and the page's preview both start with, in
-// the pictures' pixels (left of the panel).
-const SCREEN = [1280, 720];
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-preview-test-'));
 const [BROWSER] = browsers.BROWSERS;
@@ -102,23 +99,30 @@ describe('the preview in ' + BROWSER, () => {
     const drawnPicture = await page.$eval('#preview', (canvas) =>
       canvas.toDataURL('image/png').replace(/^data:image\/png;base64,/, ''),
     );
+    const area = await page.evaluate(() => {
+      const layout = window.rolvanta.previewLayout();
+      return [layout.menuWidth, layout.height];
+    });
     await browsers.closePage(page);
-    // Each picture's game screen as rows of edges: how many pixels of a row differ in
-    // brightness from their left neighbour. The menu's rectangles stand alike in both, so
-    // the rows' text alone sets how far one picture is shifted against the other. Counted
-    // in a blank page of the browser's, which may load the pictures.
+    // The part of the game screen the preview draws, in each picture, as rows of edges:
+    // how many pixels of a row differ in brightness from their left neighbour. The
+    // preview's, drawn at the window's size, is brought to the screen's pixels first. The
+    // menu's rectangles stand alike in both, so the rows' text alone sets how far one
+    // picture is shifted against the other. Counted in a blank page of the browser's,
+    // which may load the pictures.
     const scratch = await browser.newPage();
     const [drawn, replayed] = await scratch.evaluate(
       async (pictures, [width, height]) => {
-        const edges = async (png) => {
+        const edges = async (png, whole) => {
           const image = new Image();
           image.src = 'data:image/png;base64,' + png;
           await image.decode();
           const canvas = document.createElement('canvas');
-          canvas.width = image.width;
-          canvas.height = image.height;
+          canvas.width = width;
+          canvas.height = height;
           const context = canvas.getContext('2d');
-          context.drawImage(image, 0, 0);
+          if (whole) context.drawImage(image, 0, 0, width, height);
+          else context.drawImage(image, 0, 0);
           const pixels = context.getImageData(0, 0, width, height).data;
           const light = (i) => pixels[i] * 0.3 + pixels[i + 1] * 0.59 + pixels[i + 2] * 0.11;
           const rows = [];
@@ -132,10 +136,10 @@ describe('the preview in ' + BROWSER, () => {
           }
           return rows;
         };
-        return [await edges(pictures[0]), await edges(pictures[1])];
+        return [await edges(pictures[0], true), await edges(pictures[1], false)];
       },
       [drawnPicture, replayPicture],
-      SCREEN,
+      area,
     );
     await scratch.close();
     const mismatch = (shift) =>
@@ -145,23 +149,97 @@ describe('the preview in ' + BROWSER, () => {
     assert.ok(Math.abs(best) <= 1, 'the text is drawn ' + best + ' px off replay');
   });
 
-  it("shows the menu's text at 9 CSS px or more at 1366x768, and the keys clear of it", async () => {
-    const page = await openPreview({ viewport: { width: 1366, height: 768 } });
+  // The smallest menu text in CSS px and in the screen's pixels, with the main menu open.
+  async function menuText(viewport) {
+    const page = await openPreview({ viewport });
     await tap(page, 'F4', 3, 40);
-    const smallest = await page.evaluate(() => {
+    const text = await page.evaluate(() => {
       const canvas = document.getElementById('preview');
-      const scale = canvas.getBoundingClientRect().width / canvas.width;
-      return Math.min(...window.rolvanta.previewTextPixels()) * scale;
+      const cssPerPixel = canvas.getBoundingClientRect().width / canvas.width;
+      const smallest = Math.min(...window.rolvanta.previewTextPixels());
+      return { css: smallest * cssPerPixel, screen: smallest * cssPerPixel * devicePixelRatio };
     });
-    assert.ok(smallest >= 9, 'menu text of ' + smallest.toFixed(1) + ' CSS px');
-    // Listening makes the keys' rows taller; they must stay off the picture.
-    await page.click('#keys tbody tr:nth-child(2) .press');
-    const overlap = await page.evaluate(() => {
-      const keys = document.getElementById('keys').getBoundingClientRect();
-      const picture = document.getElementById('preview').getBoundingClientRect();
-      return keys.bottom > picture.top && picture.bottom > keys.top;
-    });
-    assert.equal(overlap, false);
+    await browsers.closePage(page);
+    return text;
+  }
+
+  // A window of 1280x800 at 200 % zoom is 640x400 CSS px at two screen pixels each.
+  const TEXT_SIZES = [
+    ['320 CSS px wide', { width: 320, height: 640 }],
+    ['1366x768', { width: 1366, height: 768 }],
+    ['1280x800', { width: 1280, height: 800 }],
+    ['1280x800 at 200 % zoom', { width: 640, height: 400, deviceScaleFactor: 2 }],
+  ];
+  it("draws the menu's text at 9 CSS px or more at any size, larger on zooming in", async () => {
+    const sizes = {};
+    for (const [name, viewport] of TEXT_SIZES) {
+      sizes[name] = await menuText(viewport);
+      assert.ok(
+        sizes[name].css >= 9,
+        name + ': menu text of ' + sizes[name].css.toFixed(1) + ' CSS px',
+      );
+    }
+    const zoomed = sizes['1280x800 at 200 % zoom'].screen,
+      unzoomed = sizes['1280x800'].screen;
+    assert.ok(zoomed > unzoomed * 1.5, `zoom took the text from ${unzoomed} to ${zoomed} px`);
+  });
+
+  it('stays in view beside the keys while each is bound, at 1366x768', async () => {
+    const page = await openPreview({ viewport: { width: 1366, height: 768 } });
+    const rows = await page.$$eval('#keys tbody tr', (all) => all.length);
+    for (let row = 1; row <= rows; ++row) {
+      // Listening makes the row taller; the focused button stays in view, if not whole.
+      await page.focus(`#keys tbody tr:nth-child(${row}) .press`);
+      await page.keyboard.press('Enter');
+      const place = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        const keys = box('keys'),
+          picture = box('preview'),
+          button = document.activeElement.getBoundingClientRect();
+        return {
+          listening: document.activeElement.classList.contains('listening'),
+          buttonInView: button.top >= 0 && button.top < innerHeight,
+          pictureInView:
+            picture.top >= 0 && picture.bottom <= innerHeight && picture.right <= innerWidth,
+          beside: keys.right <= picture.left,
+        };
+      });
+      assert.deepEqual(
+        place,
+        { listening: true, buttonInView: true, pictureInView: true, beside: true },
+        'row ' + row,
+      );
+      await page.keyboard.press('Escape');
+    }
+    await browsers.closePage(page);
+  });
+
+  it('takes the player on a narrow screen to the picture and back with one control', async () => {
+    const page = await openPreview({ viewport: { width: 320, height: 640 } });
+    const input = '#keys tbody tr:nth-child(3) input';
+    await page.focus(input);
+    const where = () =>
+      page.evaluate(() => {
+        const picture = document.getElementById('preview').getBoundingClientRect();
+        return {
+          focus: document.activeElement.id || document.activeElement.className,
+          pictureInView: picture.top >= 0 && picture.top < innerHeight,
+          scroll: Math.round(scrollY),
+          control: document.getElementById('to-preview').textContent,
+        };
+      });
+    const before = await where();
+    await page.click('#to-preview');
+    const there = await where();
+    assert.deepEqual(
+      { ...there, scroll: 0 },
+      { focus: 'preview', pictureInView: true, scroll: 0, control: 'Back to the settings' },
+    );
+    await page.click('#to-preview');
+    const back = await where();
+    assert.deepEqual({ ...back, scroll: 0 }, { ...before, scroll: 0 });
+    assert.ok(Math.abs(back.scroll - before.scroll) <= 1, `scrolled back to ${back.scroll}`);
+    assert.equal(before.control, 'Try the menu');
     await browsers.closePage(page);
   });
 
