@@ -59,8 +59,10 @@ sim::Host& startPlugin(const sim::HostOptions& options) {
     return host;
 }
 
-sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls) {
+sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls,
+                         std::uint32_t frameMs) {
     sim::HostOptions options = optionsReading(iniPath);
+    options.frameMs = frameMs;
     options.recordCalls = recordCalls;
     options.recordFrames = false;
     sim::Host& host = startPlugin(options);

@@ -36,7 +36,8 @@ struct ScreenSize {
 // The plug-in started as startPlugin starts it, for `play` and `replay`: on a host whose
 // game reads `iniPath` as its Rolvanta.ini, with a game screen of `screen`, recording the native
 // calls only when `recordCalls` and never the frames, which a long session would fill the memory
-// with.
-sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls);
+// with; its frames `frameMs` apart, as a game's frame rate sets them.
+sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls,
+                         std::uint32_t frameMs = sim::FRAME_MS);
 
 }  // namespace tool

@@ -136,17 +136,22 @@ TEST(Facts, NumbersAreWordedAsTheTextsWordThem) {
     EXPECT_EQ(tool::turnWords(90.0f), "a quarter turn");
     EXPECT_EQ(tool::turnWords(45.0f), "45 degrees");
 
-    struct Interval {
-        std::uint32_t ms;
+    // Words that hold over the whole interval, and the interval itself where none do.
+    struct Rate {
+        tool::Interval interval;
         const char* words;
     };
-    const Interval intervals[] = {
-        {160, "about six times a second"},  {192, "about five times a second"},
-        {256, "about four times a second"}, {480, "about twice a second"},
-        {1000, "about once a second"},      {2500, "less than once a second"},
-        {16, "about 63 times a second"},
+    const Rate rates[] = {
+        {{150, 174}, "several times a second"},
+        {{160, 231}, "several times a second"},
+        {{100, 350}, "several times a second"},
+        {{40, 100}, "ten times a second or more"},
+        {{400, 1000}, "one to three times a second"},
+        {{2500, 2500}, "once a second or less"},
+        {{80, 120}, "every 80 to 120 ms"},
+        {{300, 1200}, "every 300 to 1200 ms"},
     };
-    for (const Interval& i : intervals) EXPECT_EQ(tool::timesASecond(i.ms), i.words) << i.ms;
+    for (const Rate& r : rates) EXPECT_EQ(tool::timesASecond(r.interval), r.words) << r.words;
 }
 
 // Each figure is the wait the menus are set to, seen whole frames late at most: the
@@ -161,12 +166,16 @@ TEST(Facts, TheMeasuredTimesAreTheMenusOwnToAFrame) {
         EXPECT_GE(measured.settleMs[entry], set);
         EXPECT_LT(measured.settleMs[entry], set + sim::FRAME_MS);
     }
-    EXPECT_GE(measured.moveIntervalMs, MENU_INPUT_DELAY_MS);
-    EXPECT_LT(measured.moveIntervalMs, MENU_INPUT_DELAY_MS + sim::FRAME_MS);
+    // At every frame time from the fastest game's to the slowest's, a frame late at most.
+    constexpr std::uint32_t SLOWEST_FRAME_MS = tool::SECOND_MS / tool::SLOWEST_FRAME_RATE;
+    EXPECT_GE(measured.move.shortestMs, MENU_INPUT_DELAY_MS);
+    EXPECT_LE(measured.move.longestMs, MENU_INPUT_DELAY_MS + SLOWEST_FRAME_MS);
     // A spawn waits twice, each wait ending on a frame, and the menu polls on the next.
     const std::uint32_t waits = SPAWN_WAIT_AFTER_CLEAR_MS + SPAWN_WAIT_BEFORE_RELEASE_MS;
-    EXPECT_GE(measured.spawnIntervalMs, waits);
-    EXPECT_LE(measured.spawnIntervalMs, waits + 3 * sim::FRAME_MS);
+    EXPECT_GE(measured.spawn.shortestMs, waits);
+    EXPECT_LE(measured.spawn.longestMs, waits + 3 * SLOWEST_FRAME_MS);
+    // The frame time moves the figures: a frame rate is not taken as the simulated host's.
+    EXPECT_LT(measured.spawn.shortestMs, measured.spawn.longestMs);
 }
 
 TEST(Facts, AMeasurementThatSeesNothingSaysWhat) {

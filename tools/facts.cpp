@@ -8,7 +8,6 @@
 #include "checker/shared_keys.h"
 #include "host/hostlib.h"
 #include "menu/categories.h"
-#include "sim/host.h"
 #include "toolkit/arguments.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"
@@ -28,7 +27,6 @@ constexpr std::size_t MARKDOWN_WIDTH = 90;
 constexpr std::size_t PLAIN_WIDTH = 86;
 
 constexpr std::size_t KIB = 1024;
-constexpr std::uint32_t SECOND_MS = 1000;
 // Joins words that a line must not part ("16 KiB"); a space once wrapped.
 constexpr char GLUE = '\x1f';
 // A run of fewer keys is listed key by key.
@@ -92,11 +90,23 @@ std::string turnWords(float degrees) {
     return std::to_string(static_cast<int>(degrees)) + " degrees";
 }
 
-std::string timesASecond(std::uint32_t intervalMs) {
-    constexpr const char* FEW_TIMES[] = {"less than once", "about once", "about twice"};
-    const std::uint32_t times = (SECOND_MS + intervalMs / 2) / intervalMs;
-    if (times < std::size(FEW_TIMES)) return std::string(FEW_TIMES[times]) + " a second";
-    return "about " + numberWords(static_cast<int>(times)) + " times a second";
+std::string timesASecond(Interval interval) {
+    // Wide enough that a small change to one of the waits behind a figure keeps its words.
+    constexpr struct {
+        std::uint32_t shortestMs, longestMs;
+        const char* words;
+    } RATES[] = {
+        {0, 100, "ten times a second or more"},
+        {100, 350, "several times a second"},
+        {350, SECOND_MS, "one to three times a second"},
+        {SECOND_MS, UINT32_MAX, "once a second or less"},
+    };
+    for (const auto& rate : RATES) {
+        if (interval.shortestMs >= rate.shortestMs && interval.longestMs <= rate.longestMs)
+            return rate.words;
+    }
+    return "every " + std::to_string(interval.shortestMs) + " to " +
+           std::to_string(interval.longestMs) + " ms";
 }
 
 namespace {
@@ -342,11 +352,10 @@ std::string spawnBullet(TextFormat format) {
                   format);
 }
 
-// The game's frame rate that the simulated host's frames stand for, in tens, as players
-// know frame rates.
-std::string frameRateWords() {
-    constexpr std::uint32_t TENS = 10;
-    return std::to_string(SECOND_MS / sim::FRAME_MS / TENS * TENS);
+// The frame rates a measured figure holds at.
+std::string frameRatesWords() {
+    return "at any frame rate from " + std::to_string(SLOWEST_FRAME_RATE) + " to " +
+           std::to_string(FASTEST_FRAME_RATE) + " frames a second";
 }
 
 std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
@@ -360,10 +369,9 @@ std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
                       buttonWordOpening(KEY_SELECT) +
                       " held on a group opens its page and then creates its first vehicle, and "
                       "goes on creating one after another on the same spot while held (" +
-                      timesASecond(measured.spawnIntervalMs) + " in a game running at " +
-                      frameRateWords() +
-                      " frames a second, less often when the game must load the model first); " +
-                      into + " held on a page or in " + MENU_NAMES[FAVORITES_MENU] +
+                      timesASecond(measured.spawn) + " " + frameRatesWords() +
+                      ", less often when the game must load the model first); " + into +
+                      " held on a page or in " + MENU_NAMES[FAVORITES_MENU] +
                       " does the same and seats you, and does nothing in the main menu; " + back +
                       " held leaves one menu after another, up to the whole menu.",
                   format);
@@ -373,7 +381,7 @@ std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
 std::string longestWait(const MeasuredBehaviour& measured) {
     const std::uint32_t* settles = measured.settleMs;
     const std::uint32_t longest = std::max(
-        *std::max_element(settles, settles + MAIN_MENU_ENTRY_COUNT), measured.moveIntervalMs);
+        *std::max_element(settles, settles + MAIN_MENU_ENTRY_COUNT), measured.move.longestMs);
     return durationWords(roundedSettle(longest));
 }
 
@@ -393,7 +401,8 @@ std::string gameBlock(TextFormat format, const FactSources& sources) {
                   format) +
            spawnBullet(format) + waitBullet(format, sources.measured) +
            bullet("Holding " + buttonWord(KEY_UP) + " or " + buttonWord(KEY_DOWN) +
-                      " moves the highlight " + timesASecond(sources.measured.moveIntervalMs) + ".",
+                      " moves the highlight " + timesASecond(sources.measured.move) + " " +
+                      frameRatesWords() + ".",
                   format) +
            bullet(buttonWordOpening(KEY_LEFT) + " and " + buttonWord(KEY_RIGHT) + " walk all " +
                       numberWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +

@@ -45,9 +45,10 @@ std::vector<KeyRun> listedKeys();
 std::string sizeWords(std::size_t bytes);
 std::string durationWords(std::uint32_t ms);
 std::string turnWords(float degrees);
-// How often a thing that recurs each `intervalMs` (more than 0) happens, rounded to whole
-// times: "about six times a second", "about twice a second", "less than once a second".
-std::string timesASecond(std::uint32_t intervalMs);
+// How often a thing happens that recurs `interval` apart, in words that hold over the
+// whole of it: "several times a second" from 100 to 350 ms; "every 80 to 120 ms" for an
+// interval that no such words hold over.
+std::string timesASecond(Interval interval);
 
 // A block whose committed lines differ from what the tables give.
 struct StaleBlock {

@@ -1,5 +1,7 @@
 #include "tools/measured.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "harness/session.h"
@@ -16,8 +18,9 @@ constexpr std::uint32_t PATIENCE_MS = 20000;
 
 class Session {
 public:
-    Session(const std::string& iniPath, const KeyBindings& keys)
-        : host_(startPluginIn(iniPath, ScreenSize{}, false)), keys_(keys) {}
+    Session(const std::string& iniPath, const KeyBindings& keys,
+            std::uint32_t frameMs = sim::FRAME_MS)
+        : host_(startPluginIn(iniPath, ScreenSize{}, false, frameMs)), keys_(keys) {}
 
     std::uint32_t key(int slot) const { return static_cast<std::uint32_t>(keys_.keys[slot]); }
     void press(int slot) { host_.press(key(slot)); }
@@ -47,12 +50,13 @@ public:
         for (int move = 0; move < entry; ++move) act(KEY_DOWN, "moved the highlight");
     }
 
-    // Runs frames until the world holds `count` vehicles; the frame the last was made in.
-    std::uint64_t untilVehicles(std::size_t count) {
+    // Runs frames until the world holds `count` vehicles; the tick of the frame that made
+    // the last.
+    std::uint32_t untilVehicles(std::size_t count) {
         const auto& vehicles = host_.world().vehicles;
         if (!host_.runUntil([&] { return vehicles.size() >= count; }, PATIENCE_MS))
             throw std::runtime_error("a held select never created a vehicle");
-        return vehicles[count - 1].frame;
+        return host_.tick();
     }
 
 private:
@@ -71,20 +75,38 @@ std::uint32_t settleOf(const std::string& iniPath, const KeyBindings& keys, int 
     return listened - opened;
 }
 
-std::uint32_t moveInterval(const std::string& iniPath, const KeyBindings& keys) {
-    Session session(iniPath, keys);
+std::uint32_t moveInterval(const std::string& iniPath, const KeyBindings& keys,
+                           std::uint32_t frameMs) {
+    Session session(iniPath, keys, frameMs);
     session.reachEntry(0);
     session.press(KEY_DOWN);
     const std::uint32_t first = session.untilBeep(session.beeps() + 1, "moved a held highlight");
     return session.untilBeep(session.beeps() + 1, "moved a held highlight again") - first;
 }
 
-std::uint32_t spawnInterval(const std::string& iniPath, const KeyBindings& keys) {
-    Session session(iniPath, keys);
+std::uint32_t spawnInterval(const std::string& iniPath, const KeyBindings& keys,
+                            std::uint32_t frameMs) {
+    Session session(iniPath, keys, frameMs);
     session.reachEntry(0);
     session.press(KEY_SELECT);
-    const std::uint64_t first = session.untilVehicles(1);
-    return static_cast<std::uint32_t>((session.untilVehicles(2) - first) * sim::FRAME_MS);
+    const std::uint32_t first = session.untilVehicles(1);
+    return session.untilVehicles(2) - first;
+}
+
+// A frame's time at `rate` frames a second, to the nearest millisecond.
+constexpr std::uint32_t frameMsAt(std::uint32_t rate) { return (SECOND_MS + rate / 2) / rate; }
+
+// `interval` of a session measured at every frame time of a game.
+Interval overFrameTimes(const std::string& iniPath, const KeyBindings& keys,
+                        std::uint32_t (*interval)(const std::string&, const KeyBindings&,
+                                                  std::uint32_t)) {
+    Interval out = {UINT32_MAX, 0};
+    for (std::uint32_t frameMs = frameMsAt(FASTEST_FRAME_RATE);
+         frameMs <= frameMsAt(SLOWEST_FRAME_RATE); ++frameMs) {
+        const std::uint32_t ms = interval(iniPath, keys, frameMs);
+        out = {std::min(out.shortestMs, ms), std::max(out.longestMs, ms)};
+    }
+    return out;
 }
 
 }  // namespace
@@ -95,8 +117,8 @@ MeasuredBehaviour measureBehaviour(const std::string& samplePath) {
     MeasuredBehaviour measured;
     for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry)
         measured.settleMs[entry] = settleOf(samplePath, keys, entry);
-    measured.moveIntervalMs = moveInterval(samplePath, keys);
-    measured.spawnIntervalMs = spawnInterval(samplePath, keys);
+    measured.move = overFrameTimes(samplePath, keys, moveInterval);
+    measured.spawn = overFrameTimes(samplePath, keys, spawnInterval);
     return measured;
 }
 
