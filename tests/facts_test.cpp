@@ -166,6 +166,8 @@ TEST(Facts, TheMeasuredTimesAreTheMenusOwnToAFrame) {
         EXPECT_GE(measured.settleMs[entry], set);
         EXPECT_LT(measured.settleMs[entry], set + sim::FRAME_MS);
     }
+    EXPECT_GE(measured.replayMoveMs, MENU_INPUT_DELAY_MS);
+    EXPECT_LT(measured.replayMoveMs, MENU_INPUT_DELAY_MS + sim::FRAME_MS);
     // At every frame time from the fastest game's to the slowest's, a frame late at most.
     constexpr std::uint32_t SLOWEST_FRAME_MS = tool::SECOND_MS / tool::SLOWEST_FRAME_RATE;
     EXPECT_GE(measured.move.shortestMs, MENU_INPUT_DELAY_MS);

@@ -8,6 +8,7 @@
 #include "checker/shared_keys.h"
 #include "host/hostlib.h"
 #include "menu/categories.h"
+#include "sim/host.h"
 #include "toolkit/arguments.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"
@@ -318,26 +319,49 @@ std::uint32_t roundedSettle(std::uint32_t ms) {
     return (ms + SETTLE_ROUNDING_MS / 2) / SETTLE_ROUNDING_MS * SETTLE_ROUNDING_MS;
 }
 
-// The menus that settle longer than the quickest, by how long: "half a second for "Bikes"
-// and "Favorites"".
-std::string longSettles(const MeasuredBehaviour& measured) {
+// A settle as the players' texts word it: "half a second", "150 ms".
+std::string settleWords(std::uint32_t ms) { return glued(durationWords(roundedSettle(ms))); }
+
+// A settle as replay's frames make it, to the millisecond.
+std::string replaySettleWords(std::uint32_t ms) { return glued(std::to_string(ms) + " ms"); }
+
+// The menus that settle longer than the quickest, by how long as `wordsOf` words it: "half
+// a second for "Bikes" and "Favorites"".
+std::vector<std::string> longSettles(const MeasuredBehaviour& measured,
+                                     std::string (*wordsOf)(std::uint32_t)) {
     const std::uint32_t* settles = measured.settleMs;
-    const std::uint32_t shortest =
-        roundedSettle(*std::min_element(settles, settles + MAIN_MENU_ENTRY_COUNT));
-    std::vector<std::string> groups;
-    std::vector<std::uint32_t> worded;
+    const std::string shortest =
+        wordsOf(*std::min_element(settles, settles + MAIN_MENU_ENTRY_COUNT));
+    std::vector<std::string> groups, worded;
     for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry) {
-        const std::uint32_t settle = roundedSettle(settles[entry]);
+        const std::string settle = wordsOf(settles[entry]);
         if (settle == shortest || std::count(worded.begin(), worded.end(), settle) > 0) continue;
         worded.push_back(settle);
         std::vector<std::string> menus;
         for (int other = entry; other < MAIN_MENU_ENTRY_COUNT; ++other) {
-            if (roundedSettle(settles[other]) == settle)
+            if (wordsOf(settles[other]) == settle)
                 menus.push_back("\"" + std::string(MAIN_MENU_LABELS[other]) + "\"");
         }
-        groups.push_back(glued(durationWords(settle)) + " for " + listed(menus));
+        groups.push_back(settle + " for " + listed(menus));
     }
-    return groups.empty() ? "" : " (" + listed(groups) + ")";
+    return groups;
+}
+
+// How long replay's menus ignore keys: after opening the quickest menu and after a move,
+// then the menus that wait longer.
+std::string replayWaitsBlock(TextFormat format, const FactSources& sources) {
+    const MeasuredBehaviour& measured = sources.measured;
+    const std::uint32_t* settles = measured.settleMs;
+    const std::string opening =
+        replaySettleWords(*std::min_element(settles, settles + MAIN_MENU_ENTRY_COUNT));
+    const std::string move = replaySettleWords(measured.replayMoveMs);
+    std::string waits = opening == move ? opening + " after opening or a move"
+                                        : opening + " after opening, " + move + " after a move";
+    for (const std::string& group : longSettles(measured, replaySettleWords)) waits += ", " + group;
+    return paragraph("Menus ignore keys while they settle (" + waits + ", at replay's " +
+                         glued(std::to_string(sim::FRAME_MS) + " ms") + " frames), so leave a " +
+                         typed("wait", format) + " between taps.",
+                     format);
 }
 
 std::string spawnBullet(TextFormat format) {
@@ -361,7 +385,9 @@ std::string frameRatesWords() {
 std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
     const std::string select = buttonWord(KEY_SELECT), into = buttonWord(KEY_INTO),
                       back = buttonWord(KEY_BACK);
-    return bullet("Menus wait a moment after opening" + longSettles(measured) +
+    const std::vector<std::string> longer = longSettles(measured, settleWords);
+    return bullet("Menus wait a moment after opening" +
+                      (longer.empty() ? "" : " (" + listed(longer) + ")") +
                       " before they listen, so a short press of the key that opened them does "
                       "not also act in them. Press " +
                       select + ", " + into + " and " + back +
@@ -423,7 +449,7 @@ constexpr Block BLOCKS[] = {
     {"key-codes", keyCodesBlock}, {"key-rule", keyRuleBlock},
     {"order", orderBlock},        {"reading", readingBlock},
     {"limits", limitsBlock},      {"favourites", favouritesBlock},
-    {"game", gameBlock},
+    {"game", gameBlock},          {"replay-waits", replayWaitsBlock},
 };
 
 const Block* blockNamed(std::string_view name) {

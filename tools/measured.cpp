@@ -117,6 +117,7 @@ MeasuredBehaviour measureBehaviour(const std::string& samplePath) {
     MeasuredBehaviour measured;
     for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry)
         measured.settleMs[entry] = settleOf(samplePath, keys, entry);
+    measured.replayMoveMs = moveInterval(samplePath, keys, sim::FRAME_MS);
     measured.move = overFrameTimes(samplePath, keys, moveInterval);
     measured.spawn = overFrameTimes(samplePath, keys, spawnInterval);
     return measured;

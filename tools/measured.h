@@ -25,9 +25,11 @@ struct Interval {
 
 struct MeasuredBehaviour {
     // From the press that opens each main-menu entry to the first press it acts on, at the
-    // simulated host's frames.
+    // simulated host's frames, which replay runs.
     std::uint32_t settleMs[MAIN_MENU_ENTRY_COUNT] = {};
-    // Between two moves of a held down in the main menu.
+    // Between two moves of a held down in the main menu, at those frames and at every
+    // game's.
+    std::uint32_t replayMoveMs = 0;
     Interval move;
     // Between two vehicles that a held select creates on the first page.
     Interval spawn;
