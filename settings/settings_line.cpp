@@ -58,16 +58,17 @@ static void readNumber(std::string_view text, SettingsLine& read) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    constexpr std::int64_t LIMIT = std::int64_t{1} << 31;
+    const std::int64_t limit =
+        negative ? -std::int64_t{SETTINGS_NUMBER_MIN} : std::int64_t{SETTINGS_NUMBER_MAX};
     std::int64_t magnitude = 0;
     std::size_t digits = 0;
     for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
-        if (magnitude <= LIMIT) magnitude = magnitude * 10 + (text[digits] - '0');
+        if (magnitude <= limit) magnitude = magnitude * 10 + (text[digits] - '0');
     }
     read.afterNumber = text.substr(digits);
     if (digits == 0) {
         read.value = ValueRead::NoNumber;
-    } else if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
+    } else if (magnitude > limit) {
         read.value = ValueRead::OutOfRange;
     } else {
         read.value = ValueRead::Number;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,10 @@ enum class ValueRead {
     NoNumber,    // no digit where the number should start: the slot keeps its value
     OutOfRange,  // digits beyond 32 bits: the slot keeps its value
 };
+
+// The numbers a key line's value reads as: those a signed 32-bit number holds.
+constexpr std::int32_t SETTINGS_NUMBER_MIN = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t SETTINGS_NUMBER_MAX = std::numeric_limits<std::int32_t>::max();
 
 // What one line of the file means, by the reader's rules.
 struct SettingsLine {

@@ -277,6 +277,16 @@ std::string keyRuleBlock(TextFormat format, const FactSources&) {
                   format);
 }
 
+std::string valuesBlock(TextFormat format, const FactSources&) {
+    return bullet(
+        "A value the plug-in cannot read (missing, not a number, or a number past 32 "
+        "bits: below " +
+            std::to_string(SETTINGS_NUMBER_MIN) + " or above " +
+            std::to_string(SETTINGS_NUMBER_MAX) +
+            ") is skipped: the key keeps what an earlier line of the file gave it.",
+        format);
+}
+
 std::string orderBlock(TextFormat format, const FactSources&) {
     std::string out = bullet(
         "Give each button a key of its own. On a shared key each menu acts only on the first "
@@ -450,6 +460,7 @@ constexpr Block BLOCKS[] = {
     {"order", orderBlock},        {"reading", readingBlock},
     {"limits", limitsBlock},      {"favourites", favouritesBlock},
     {"game", gameBlock},          {"replay-waits", replayWaitsBlock},
+    {"values", valuesBlock},
 };
 
 const Block* blockNamed(std::string_view name) {
