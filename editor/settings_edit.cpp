@@ -164,6 +164,13 @@ std::vector<LineRole> lineRoles(std::string_view bytes) {
     return roles;
 }
 
+const char* const NAME_NOT_ONE_WORD =
+    "Not written: a model name is one word, with no space or tab in it, as the plug-in reads "
+    "only the first word after the '='.";
+const char* const NAME_NOT_8_BIT =
+    "Not written: Rolvanta.ini is 8-bit text, one byte a character (Latin-1), which cannot "
+    "hold a character of this name.";
+
 const char* const FILE_PROBLEM_WORDS[static_cast<int>(tool::FileKind::Count)] = {
     "",
     // In parentheses: the compiler takes pieces of one text for a missing comma otherwise.
@@ -333,9 +340,6 @@ std::string roomWords(std::string_view bytes, const Edit& edit, const SettingsSn
            " nothing) in a text editor, then open the file again and make the change.";
 }
 
-constexpr char ONE_WORD[] =
-    "Not written: a model name is one word of plain letters, digits and _, as the game reads "
-    "only the first word.";
 constexpr char LINE_PAST_THE_PAGE[] =
     "Not written: the line that sets this runs on past the start of this long file, which is "
     "all that this page reads of it. Make the change in a text editor, then open the file "
@@ -390,7 +394,7 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
 // Why naming favourite `index` `name` leaves the file as it was, and what to do.
 std::string favouriteRefusal(std::string_view bytes, bool goesOn, int index, std::string_view name,
                              const SettingsSnapshot& expected) {
-    if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return ONE_WORD;
+    if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return NAME_NOT_ONE_WORD;
     if (name.empty()) return clearingWords(bytes, index);
     SettingsSnapshot alone = readingOf("");
     alone.favorites[index] = name;

@@ -25,6 +25,13 @@ namespace editor {
 // the edits keep every other byte, and the checker says what the plug-in does.
 extern const char* const FILE_PROBLEM_WORDS[static_cast<int>(tool::FileKind::Count)];
 
+// Why a favourite's name is not written, in the players' words: a name of more than one
+// word, of which the plug-in would read only the first; a character that 8-bit text has
+// not, which the page finds before it asks for the edit. Anything else is written as it
+// is, a byte a character: what the game makes of it, the checker says.
+extern const char* const NAME_NOT_ONE_WORD;
+extern const char* const NAME_NOT_8_BIT;
+
 // The file's line ending: CRLF when its first line ends so, LF when it ends in a bare
 // line feed, and CRLF, as Windows programs write, in a file of one line or none.
 std::string_view lineEnding(std::string_view bytes);

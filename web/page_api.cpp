@@ -276,8 +276,9 @@ EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
 // the keyboard table with its name and whether the game's keyboard handler can ever see
 // it down, the plug-in's read limits and how much of a file the page holds, the catalogue's
 // size, the favourites menu's title, the host library's file, the words for each file
-// problem, the button that opens the menu, what the menu shows for a favourite it rejects
-// and the files the checker looks for beside the settings file.
+// problem and for a name that 8-bit text cannot hold, the button that opens the menu, what
+// the menu shows for a favourite it rejects and the files the checker looks for beside the
+// settings file.
 EMSCRIPTEN_KEEPALIVE void describeFacts() {
     result = Json{{"buttons", tool::jsonArray(KEY_BINDING_COUNT,
                                               [](int slot) {
@@ -299,6 +300,7 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
                   {"activateSlot", KEY_ACTIVATE},
                   {"favouriteRejected", FAVORITE_REJECTED},
                   {"problems", editor::FILE_PROBLEM_WORDS},
+                  {"nameNot8Bit", editor::NAME_NOT_8_BIT},
                   {"gameFolderFiles", tool::GAME_FOLDER_FILES}}
                  .dump();
 }

@@ -27,8 +27,7 @@ function tellFavourite(index, text) {
 function chooseFavourite(index, text) {
   const name = text.trim();
   const bytes = bridge.latin1Bytes(name);
-  if (bytes === null)
-    return tellFavourite(index, 'Not written: a model name is plain letters, digits and _.');
+  if (bytes === null) return tellFavourite(index, state.facts.nameNot8Bit);
   const current = favouriteWord(index);
   if (current === name || (current === null && name === '')) return;
   const outcome = edit(() => bridge.setFavourite(index, bytes));

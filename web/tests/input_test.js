@@ -105,6 +105,39 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       await browsers.closePage(page);
     });
 
+    // Any word the settings file's 8-bit text holds is written as it is, a byte a character;
+    // what cannot be written is said in the editor's words.
+    it('writes a name of any 8-bit characters, and says why one is not written', async () => {
+      const page = await openPage();
+      const commit = (text) =>
+        page.$eval(
+          favourite(4),
+          (input, value) => {
+            input.value = value;
+            input.dispatchEvent(new Event('change'));
+          },
+          text,
+        );
+      for (const name of ['\u00e9CLAIR', 'ADDER-2']) {
+        await changes(page, () => commit(name));
+        assert.match(await fileText(page), new RegExp('^Model_5_FoV=' + name + '\r?$', 'm'));
+        assert.equal((await shownRow(page, 4)).message, '');
+      }
+      const refusals = [
+        ['\u0416', /^Not written: Rolvanta\.ini is 8-bit text, one byte a character \(Latin-1\)/],
+        ['TWO WORDS', /^Not written: a model name is one word, with no space or tab in it/],
+      ];
+      for (const [name, words] of refusals) {
+        const before = await fileText(page);
+        await commit(name);
+        const shown = await shownRow(page, 4);
+        assert.match(shown.message, words);
+        assert.equal(shown.box, 'ADDER-2');
+        assert.equal(await fileText(page), before);
+      }
+      await browsers.closePage(page);
+    });
+
     it('Enter on part of a listed name takes nothing, and says so', async () => {
       const page = await openPage();
       const before = await fileText(page);
