@@ -1,14 +1,11 @@
 #include "settings/settings.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "host/natives.h"
 #include "host/settings_file.h"
 
 std::string favoriteModels[FAVORITE_COUNT];
-
-static constexpr std::size_t SETTINGS_READ_CHUNK = 4096;
 
 // Either model check is enough to keep a name in the list; spawning needs both.
 static bool isGameModel(const char* name) {
@@ -22,33 +19,25 @@ static void applyLine(std::string_view text, KeyBindings& bindings) {
 
 // Static rather than on the script fiber's stack, which the host may make small; the
 // reader runs on that one fiber only.
-static SettingsLineSplitter fileLines;
+static char fileBytes[SETTINGS_FILE_LIMIT];
 
-static void readLines(std::FILE* file, KeyBindings& bindings) {
-    restartSettingsLines(fileLines);
-    char chunk[SETTINGS_READ_CHUNK];
-    std::size_t left = SETTINGS_FILE_LIMIT;
-    std::size_t got;
-    // A short read is the end of the file or a read error; either way what was read
-    // so far is applied and the rest is not.
-    while (left > 0 && (got = std::fread(chunk, 1, std::min(sizeof chunk, left), file)) > 0) {
-        left -= got;
-        std::string_view bytes(chunk, got);
-        for (std::string_view line; nextSettingsLine(fileLines, bytes, line);)
-            applyLine(line, bindings);
-    }
-    std::string_view line;
-    if (lastSettingsLine(fileLines, line)) applyLine(line, bindings);
+static void applyLines(std::string_view bytes, KeyBindings& bindings) {
+    for (std::string_view line; nextLineOfRead(bytes, line);) applyLine(line, bindings);
 }
 
 void readSettings(KeyBindings& bindings) noexcept {
     std::FILE* file = openSettingsFile();
     if (file == nullptr) return;
+    // One read straight into fileBytes, so the stream needs no buffer of its own. A
+    // short read is the end of the file or a read error; either way what was read so
+    // far is applied and the rest is not.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::size_t size = std::fread(fileBytes, 1, sizeof fileBytes, file);
+    std::fclose(file);
     // Storing a name is the one step that allocates; should it fail, the read ends
     // there, as at a read error, rather than take the game down.
     try {
-        readLines(file, bindings);
+        applyLines({fileBytes, size}, bindings);
     } catch (...) {
     }
-    std::fclose(file);
 }

@@ -39,8 +39,13 @@ static constexpr bool chainsCoverEveryFavoriteOnce() {
 }
 static_assert(chainsCoverEveryFavoriteOnce(), "the chains must cover the favourites in order");
 
+// One bit for each blank's code, all below 64.
+static constexpr std::uint64_t BLANK_BITS =
+    1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+
 bool isSettingsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    const auto code = static_cast<unsigned char>(c);
+    return code < 64 && (BLANK_BITS >> code & 1) != 0;
 }
 
 static std::string_view skipBlanks(std::string_view text) {
@@ -83,114 +88,321 @@ static std::string_view firstWord(std::string_view text) {
     return text.substr(0, length);
 }
 
-// A line is searched once for each of BINDING_NAME_START and FAVORITE_NAME_START,
-// rather than once for each of 23 names, so that a file of many short lines costs little.
+// A name is found at once where it may stand: a key name by its second byte, which no
+// two key names share, and a favourite key by the one or two digits after
+// FAVORITE_NAME_START; the rest of that one name is then compared.
 
-// Whether `text` starts with `name`, whose first `known` bytes it is known to start
-// with; the first byte that differs ends the comparison.
-static bool startsWithName(std::string_view text, const char* name, std::size_t known) {
-    for (std::size_t i = known; name[i] != '\0'; ++i) {
-        if (i >= text.size() || text[i] != name[i]) return false;
+static constexpr std::size_t nameLength(const char* name) {
+    std::size_t length = 0;
+    while (name[length] != '\0') ++length;
+    return length;
+}
+
+static constexpr unsigned char byteAt(const char* text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]);
+}
+
+static constexpr int NO_NAME = -1;
+
+struct KeyBySecondByte {
+    signed char slot[256];
+};
+
+static constexpr KeyBySecondByte keysBySecondByte() {
+    KeyBySecondByte table{};
+    for (signed char& slot : table.slot) slot = NO_NAME;
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot)
+        table.slot[byteAt(KEY_BINDING_NAMES[slot], 1)] = static_cast<signed char>(slot);
+    return table;
+}
+
+static constexpr KeyBySecondByte KEY_BY_SECOND_BYTE = keysBySecondByte();
+
+static constexpr bool keysFoundBySecondByte() {
+    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
+        const char* name = KEY_BINDING_NAMES[slot];
+        if (name[0] != BINDING_NAME_START || KEY_BY_SECOND_BYTE.slot[byteAt(name, 1)] != slot)
+            return false;
+    }
+    return true;
+}
+static_assert(keysFoundBySecondByte(),
+              "each key name must start with 'b' and a second byte of its own");
+
+// A favourite key's digits: the first, and the second or the '_' that ends a single one.
+constexpr std::size_t FAVORITE_DIGITS_AT = FAVORITE_NAME_START.size();
+constexpr int DIGIT_COUNT = 10;
+constexpr int SINGLE_DIGIT = DIGIT_COUNT;  // the second place holds the '_' after the first
+
+static constexpr int digitOf(unsigned char c) { return c >= '0' && c <= '9' ? c - '0' : NO_NAME; }
+
+static constexpr int secondPlaceOf(unsigned char c) { return c == '_' ? SINGLE_DIGIT : digitOf(c); }
+
+struct FavoriteByDigits {
+    signed char index[DIGIT_COUNT][DIGIT_COUNT + 1];
+};
+
+static constexpr FavoriteByDigits favoritesByDigits() {
+    FavoriteByDigits table{};
+    for (auto& row : table.index)
+        for (signed char& index : row) index = NO_NAME;
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        const char* name = FAVORITE_KEY_NAMES[index];
+        table.index[digitOf(byteAt(name, FAVORITE_DIGITS_AT))]
+                   [secondPlaceOf(byteAt(name, FAVORITE_DIGITS_AT + 1))] =
+            static_cast<signed char>(index);
+    }
+    return table;
+}
+
+static constexpr FavoriteByDigits FAVORITE_BY_DIGITS = favoritesByDigits();
+
+static constexpr bool favoritesFoundByDigits() {
+    for (int index = 0; index < FAVORITE_COUNT; ++index) {
+        const std::string_view name = FAVORITE_KEY_NAMES[index];
+        if (!name.starts_with(FAVORITE_NAME_START)) return false;
+        const int first = digitOf(byteAt(name.data(), FAVORITE_DIGITS_AT));
+        const int second = secondPlaceOf(byteAt(name.data(), FAVORITE_DIGITS_AT + 1));
+        if (first < 0 || second < 0 || FAVORITE_BY_DIGITS.index[first][second] != index)
+            return false;
+    }
+    return true;
+}
+static_assert(favoritesFoundByDigits(),
+              "each favourite key must be \"Model_\" and digits of its own, then '_'");
+
+template <int COUNT>
+struct NameLengths {
+    std::size_t of[COUNT];
+};
+
+template <int COUNT>
+static constexpr NameLengths<COUNT> lengthsOf(const char* const (&names)[COUNT]) {
+    NameLengths<COUNT> lengths{};
+    for (int i = 0; i < COUNT; ++i) lengths.of[i] = nameLength(names[i]);
+    return lengths;
+}
+
+static constexpr NameLengths<KEY_BINDING_COUNT> KEY_NAME_LENGTHS = lengthsOf(KEY_BINDING_NAMES);
+static constexpr NameLengths<FAVORITE_COUNT> FAVORITE_NAME_LENGTHS = lengthsOf(FAVORITE_KEY_NAMES);
+
+// Whether `name` stands at `at`, whose first `known` bytes are known to match. A plain
+// loop: the names are a few bytes long, fewer than a call's own cost.
+static bool nameStandsAt(std::string_view line, std::size_t at, const char* name,
+                         std::size_t length, std::size_t known) {
+    if (line.size() - at < length) return false;
+    for (std::size_t i = known; i < length; ++i) {
+        if (line[at + i] != name[i]) return false;
     }
     return true;
 }
 
-// The bytes that stand second in a key name: a 'b' before any other byte starts none.
-struct ByteSet {
-    bool has[256];
+// The slot of the key name at `at`, where a BINDING_NAME_START stands, or NO_NAME.
+static int keyNameAt(std::string_view line, std::size_t at) {
+    if (line.size() - at < 2) return NO_NAME;
+    const int slot = KEY_BY_SECOND_BYTE.slot[byteAt(line.data(), at + 1)];
+    if (slot == NO_NAME ||
+        !nameStandsAt(line, at, KEY_BINDING_NAMES[slot], KEY_NAME_LENGTHS.of[slot], 2))
+        return NO_NAME;
+    return slot;
+}
+
+// The index of the favourite key at `at`, where its first byte stands, or NO_NAME.
+static int favoriteNameAt(std::string_view line, std::size_t at) {
+    if (line.size() - at < FAVORITE_DIGITS_AT + 2) return NO_NAME;
+    const int first = digitOf(byteAt(line.data(), at + FAVORITE_DIGITS_AT));
+    const int second = secondPlaceOf(byteAt(line.data(), at + FAVORITE_DIGITS_AT + 1));
+    if (first < 0 || second < 0) return NO_NAME;
+    const int index = FAVORITE_BY_DIGITS.index[first][second];
+    if (index == NO_NAME ||
+        !nameStandsAt(line, at, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_LENGTHS.of[index], 1))
+        return NO_NAME;
+    return index;
+}
+
+// What a byte is to the byte-by-byte scan: the first byte of a name of either kind, or
+// a mark that a value follows.
+enum ByteRole : unsigned char { OTHER_BYTE, KEY_START, FAVORITE_START, COLON, EQUALS };
+
+struct ByteRoles {
+    ByteRole of[256];
 };
 
-static ByteSet secondBytesOfKeyNames() {
-    ByteSet set = {};
-    for (const char* name : KEY_BINDING_NAMES) set.has[static_cast<unsigned char>(name[1])] = true;
-    return set;
+static constexpr ByteRoles byteRoles() {
+    ByteRoles roles{};
+    roles.of[static_cast<unsigned char>(BINDING_NAME_START)] = KEY_START;
+    roles.of[static_cast<unsigned char>(FAVORITE_NAME_START[0])] = FAVORITE_START;
+    roles.of[static_cast<unsigned char>(':')] = COLON;
+    roles.of[static_cast<unsigned char>('=')] = EQUALS;
+    return roles;
 }
 
-static const ByteSet KEY_NAME_SECOND_BYTES = secondBytesOfKeyNames();
+static constexpr ByteRoles BYTE_ROLES = byteRoles();
 
-// The slot of the key name that `text` starts with, or -1.
-static int bindingNameAt(std::string_view text) {
-    if (text.size() < 2 || !KEY_NAME_SECOND_BYTES.has[static_cast<unsigned char>(text[1])])
-        return -1;
-    for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        if (startsWithName(text, KEY_BINDING_NAMES[slot], 1)) return slot;
+// What a scan of a line met: one bit for each name the line holds, whatever its
+// position, and the first ':' and '=' among the bytes it looked at one by one.
+struct NamesFound {
+    std::uint32_t keys = 0;
+    std::uint32_t favorites = 0;
+    std::size_t colon = std::string_view::npos;
+    std::size_t equals = std::string_view::npos;
+    bool everyByteSeen = true;  // so colon and equals are the line's first
+};
+
+// Only a name's first byte has a role, so the scan goes on after a name it found.
+template <int COUNT>
+static constexpr bool roleOnlyAtStart(const char* const (&names)[COUNT]) {
+    for (const char* name : names) {
+        for (std::size_t at = 1; name[at] != '\0'; ++at) {
+            if (BYTE_ROLES.of[byteAt(name, at)] != OTHER_BYTE) return false;
+        }
     }
-    return -1;
+    return true;
+}
+static_assert(roleOnlyAtStart(KEY_BINDING_NAMES) && roleOnlyAtStart(FAVORITE_KEY_NAMES),
+              "a name must not hold the first byte of a name, ':' or '=' after its own first");
+
+static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end,
+                          NamesFound& found) {
+    for (; at < end; ++at) {
+        const ByteRole role = BYTE_ROLES.of[byteAt(line.data(), at)];
+        if (role == OTHER_BYTE) continue;
+        int name = NO_NAME;
+        switch (role) {
+            case OTHER_BYTE: break;
+            case KEY_START:
+                if ((name = keyNameAt(line, at)) == NO_NAME) break;
+                found.keys |= 1u << name;
+                at += KEY_NAME_LENGTHS.of[name] - 1;
+                break;
+            case FAVORITE_START:
+                if ((name = favoriteNameAt(line, at)) == NO_NAME) break;
+                found.favorites |= 1u << name;
+                at += FAVORITE_NAME_LENGTHS.of[name] - 1;
+                break;
+            case COLON: found.colon = std::min(found.colon, at); break;
+            case EQUALS: found.equals = std::min(found.equals, at); break;
+        }
+    }
 }
 
-// The index of the favourite key that `text` starts with, or -1.
-static int favoriteNameAt(std::string_view text) {
-    if (!text.starts_with(FAVORITE_NAME_START)) return -1;
-    for (int index = 0; index < FAVORITE_COUNT; ++index) {
-        if (startsWithName(text, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_START.size()))
-            return index;
-    }
-    return -1;
+// Bytes every name of a kind has at fixed places, tested without a branch so that the
+// compiler may test a block's places together.
+static constexpr unsigned char inRange(unsigned char c, char low, char high) {
+    return static_cast<unsigned char>(c - low) <= static_cast<unsigned char>(high - low);
 }
 
-// One bit for each name the line contains, whatever its position, found by `nameAt`
-// at each place where `start` stands.
-static std::uint32_t namesIn(std::string_view line, char start, int (*nameAt)(std::string_view)) {
-    std::uint32_t found = 0;
-    for (std::size_t at = line.find(start); at != std::string_view::npos;
-         at = line.find(start, at + 1)) {
-        const int name = nameAt(line.substr(at));
-        if (name >= 0) found |= 1u << name;
+static constexpr std::size_t KEY_FILTER_REACH = 3;
+static constexpr unsigned char mayStartKeyName(const unsigned char* at) {
+    return (at[0] == BINDING_NAME_START) & inRange(at[1], 'A', 'U') &
+           (inRange(at[2], 'c', 'p') | (at[2] == 'a'));
+}
+
+static constexpr std::size_t FAVORITE_FILTER_REACH = FAVORITE_DIGITS_AT + 2;
+static constexpr unsigned char mayStartFavoriteName(const unsigned char* at) {
+    return (at[0] == FAVORITE_NAME_START[0]) & (at[1] == FAVORITE_NAME_START[1]) &
+           (inRange(at[FAVORITE_DIGITS_AT + 1], '0', '9') | (at[FAVORITE_DIGITS_AT + 1] == '_'));
+}
+
+static constexpr bool filtersPassEveryName() {
+    for (const char* name : KEY_BINDING_NAMES) {
+        const unsigned char start[KEY_FILTER_REACH] = {byteAt(name, 0), byteAt(name, 1),
+                                                       byteAt(name, 2)};
+        if (nameLength(name) < KEY_FILTER_REACH || !mayStartKeyName(start)) return false;
     }
+    for (const char* name : FAVORITE_KEY_NAMES) {
+        unsigned char start[FAVORITE_FILTER_REACH] = {};
+        for (std::size_t i = 0; i < FAVORITE_FILTER_REACH; ++i) start[i] = byteAt(name, i);
+        if (nameLength(name) < FAVORITE_FILTER_REACH || !mayStartFavoriteName(start)) return false;
+    }
+    return true;
+}
+static_assert(filtersPassEveryName(), "a block's test must let every name through");
+
+// Long lines are tested a block at a time; only a block where some name may start is
+// looked at byte by byte.
+static constexpr std::size_t NAME_BLOCK = 32;
+static constexpr std::size_t FILTER_REACH = std::max(KEY_FILTER_REACH, FAVORITE_FILTER_REACH);
+
+static bool blockMayHoldName(const unsigned char* block) {
+    unsigned char any = 0;
+    for (std::size_t at = 0; at < NAME_BLOCK; ++at)
+        any |= mayStartKeyName(block + at) | mayStartFavoriteName(block + at);
+    return any != 0;
+}
+
+static NamesFound namesIn(std::string_view line) {
+    NamesFound found;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    std::size_t at = 0;
+    // Whole blocks while the test may read past one; the rest byte by byte.
+    for (; at + NAME_BLOCK + FILTER_REACH <= line.size(); at += NAME_BLOCK) {
+        if (blockMayHoldName(bytes + at))
+            findNamesFrom(line, at, at + NAME_BLOCK, found);
+        else
+            found.everyByteSeen = false;
+    }
+    findNamesFrom(line, at, line.size(), found);
     return found;
 }
 
-static void readBinding(std::string_view line, SettingsLine& read) {
-    const std::uint32_t named = namesIn(line, BINDING_NAME_START, bindingNameAt);
-    if (named == 0) return;
+// Where the value of a key line starts: after the first ':', or the whole line.
+static void readBinding(std::string_view line, const NamesFound& found, SettingsLine& read) {
+    if (found.keys == 0) return;
     // The first in slot order wins, wherever it stands in the line.
-    read.slot = std::countr_zero(named);
-    const std::size_t colon = line.find(':');
+    read.slot = std::countr_zero(found.keys);
+    const std::size_t colon = found.everyByteSeen ? found.colon : line.find(':');
     read.hasColon = colon != std::string_view::npos;
     readNumber(read.hasColon ? line.substr(colon + 1) : line, read);
 }
 
-static void readFavorites(std::string_view line, SettingsLine& read) {
-    const std::uint32_t named = namesIn(line, FAVORITE_NAME_START[0], favoriteNameAt);
-    if (named == 0) return;
+static void readFavorites(std::string_view line, const NamesFound& found, SettingsLine& read) {
+    if (found.favorites == 0) return;
     for (const FavoriteChain& chain : FAVORITE_CHAINS) {
-        for (int index = chain.first; index <= chain.last; ++index) {
-            if ((named & (1u << index)) == 0) continue;
-            read.favorites[read.favoriteCount++] = index;
-            break;
-        }
+        // The chain's bits of the names found; the lowest is its first key in the line.
+        const std::uint32_t inChain =
+            found.favorites >> chain.first & ((2u << (chain.last - chain.first)) - 1);
+        if (inChain != 0)
+            read.favorites[read.favoriteCount++] = chain.first + std::countr_zero(inChain);
     }
-    const std::size_t equals = line.find('=');
+    const std::size_t equals = found.everyByteSeen ? found.equals : line.find('=');
     read.hasEquals = equals != std::string_view::npos;
     read.word = firstWord(read.hasEquals ? line.substr(equals + 1) : line);
 }
 
-static std::size_t shortestKeyName() {
-    std::size_t shortest = std::strlen(KEY_BINDING_NAMES[0]);
-    for (const char* name : KEY_BINDING_NAMES) shortest = std::min(shortest, std::strlen(name));
-    for (const char* name : FAVORITE_KEY_NAMES) shortest = std::min(shortest, std::strlen(name));
+static constexpr std::size_t shortestKeyName() {
+    std::size_t shortest = KEY_NAME_LENGTHS.of[0];
+    for (std::size_t length : KEY_NAME_LENGTHS.of) shortest = std::min(shortest, length);
+    for (std::size_t length : FAVORITE_NAME_LENGTHS.of) shortest = std::min(shortest, length);
     return shortest;
 }
 
 // Lines shorter than every key name, blank lines above all, are passed over at once.
-static const std::size_t SHORTEST_KEY_NAME = shortestKeyName();
+static constexpr std::size_t SHORTEST_KEY_NAME = shortestKeyName();
 
 SettingsLine readSettingsLine(std::string_view line) {
     SettingsLine read;
     if (line.size() < SHORTEST_KEY_NAME) return read;
-    readBinding(line, read);
-    readFavorites(line, read);
+    const NamesFound found = namesIn(line);
+    readBinding(line, found, read);
+    readFavorites(line, found, read);
     return read;
 }
 
 // The line as read: without the carriage return before its line feed, and cut to the
 // line limit.
+static std::string_view lineAsRead(std::string_view line) {
+    std::size_t length = line.size();
+    if (length > 0 && line[length - 1] == '\r') --length;
+    return {line.data(), std::min(length, SETTINGS_LINE_LIMIT)};
+}
+
 static std::string_view keptPart(SettingsLineSplitter& splitter, std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    splitter.lineCut = splitter.dropping || line.size() > SETTINGS_LINE_LIMIT;
+    splitter.lineCut = splitter.dropping || line.size() > SETTINGS_LINE_LIMIT + 1 ||
+                       (line.size() == SETTINGS_LINE_LIMIT + 1 && line.back() != '\r');
     splitter.dropping = false;
     splitter.heldSize = 0;
-    return line.substr(0, SETTINGS_LINE_LIMIT);
+    return lineAsRead(line);
 }
 
 // Keeps what fits of a line's start; past that, the bytes up to the line feed are
@@ -206,6 +418,17 @@ void restartSettingsLines(SettingsLineSplitter& splitter) {
     splitter.heldSize = 0;
     splitter.dropping = false;
     splitter.lineCut = false;
+}
+
+bool nextLineOfRead(std::string_view& bytes, std::string_view& line) {
+    if (bytes.empty()) return false;
+    const char* start = bytes.data();
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', bytes.size()));
+    const std::size_t end = feed == nullptr ? bytes.size() : static_cast<std::size_t>(feed - start);
+    line = lineAsRead({start, end});
+    bytes =
+        feed == nullptr ? std::string_view() : std::string_view(feed + 1, bytes.size() - end - 1);
+    return true;
 }
 
 bool nextSettingsLine(SettingsLineSplitter& splitter, std::string_view& bytes,

@@ -125,6 +125,11 @@ void applySettingsLine(const SettingsLine& line, KeyBindings& bindings,
     }
 }
 
+// The next line of `bytes`, the whole of a read, which it then leaves behind the line's
+// end: a line ends at a line feed, or at the end of the read, without a carriage return
+// before its end and cut to SETTINGS_LINE_LIMIT bytes. False once no byte is left.
+bool nextLineOfRead(std::string_view& bytes, std::string_view& line);
+
 // The file's bytes made into lines, as they arrive: a line ends at a line feed, a
 // carriage return before it is dropped, and only its first SETTINGS_LINE_LIMIT bytes
 // are kept. The caller feeds at most SETTINGS_FILE_LIMIT bytes in all.
