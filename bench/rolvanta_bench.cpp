@@ -6,7 +6,10 @@
 //   are timed in turn, so that both see the same machine, and frame/baseline is the
 //   plug-in's overhead over the natives it must call anyway;
 // - readSettings/FILE: one read of the settings file, as every idle frame makes; the
-//   worst- files are the costliest shapes a read can meet, each up to the read's limit;
+//   worst- files are the costliest shapes a read can meet, each up to the read's limit.
+//   Each iteration also makes the floor for the same file, in turn: one read of it, one
+//   scan of its lines for a number after a ':', and the natives the plug-in's read made,
+//   replayed; ratio is the read's time over the floor's;
 // - idleFrame/page0: one frame of the heaviest page waiting for input, drawing and
 //   reading the settings.
 // Each reports native calls, host library calls and heap blocks taken per iteration (by
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -104,10 +108,10 @@ void countInstructions(const std::string& name, const std::function<void()>& bod
 #endif
 }
 
-void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
+std::uint64_t blocksTaken() { return static_cast<std::uint64_t>(heap::blocksTaken.load()); }
+
+void reportCounts(benchmark::State& state, std::uint64_t allocations,
                   const std::function<void()>& body) {
-    const std::uint64_t allocations =
-        static_cast<std::uint64_t>(heap::blocksTaken) - allocationsBefore;
     bench::HostCounts counts;
     bench::startCounting(&counts);
     body();
@@ -120,9 +124,9 @@ void reportCounts(benchmark::State& state, std::uint64_t allocationsBefore,
 
 void timeAndCount(benchmark::State& state, const std::string& name,
                   const std::function<void()>& body) {
-    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::blocksTaken.load());
+    const std::uint64_t allocationsBefore = blocksTaken();
     for (auto _ : state) body();
-    reportCounts(state, allocationsBefore, body);
+    reportCounts(state, blocksTaken() - allocationsBefore, body);
     countInstructions(name, body);
 }
 
@@ -138,10 +142,11 @@ std::int32_t replayHeight;
 
 std::uint64_t pointerSlot(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
-NativeReplay recordFrame(const MenuList& list) {
+// The native calls `body` makes, in order, ready to replay.
+NativeReplay recordNatives(const std::function<void()>& body) {
     std::vector<bench::RecordedNative> recorded;
     bench::startRecording(&recorded);
-    settleMenu(list, 0);
+    body();
     bench::stopRecording();
     NativeReplay replay;
     for (bench::RecordedNative& native : recorded) {
@@ -155,59 +160,112 @@ NativeReplay recordFrame(const MenuList& list) {
     return replay;
 }
 
-void replayFrame(const NativeReplay& replay) {
+NativeReplay recordFrame(const MenuList& list) {
+    return recordNatives([&] { settleMenu(list, 0); });
+}
+
+void replayNatives(const NativeReplay& replay) {
     const std::uint64_t* slot = replay.slots.data();
     for (std::size_t call = 0; call < replay.hashes.size(); ++call) {
         nativeInit(replay.hashes[call]);
         for (std::uint32_t n = replay.slotCounts[call]; n > 0; --n) nativePush64(*slot++);
         nativeCall();
     }
+}
+
+void replayFrame(const NativeReplay& replay) {
+    replayNatives(replay);
     scriptWait(0);
 }
 
-// The reported time is the plug-in's frame; the baseline's comes as a counter. Which of
-// the two goes first changes every iteration, so neither always finds the other's
-// traces in the caches.
-void menuFrame(benchmark::State& state, const std::string& menu, const MenuList& list,
-               const NativeReplay& replay) {
+// Times `measured` and `baseline` in turn for each iteration; the reported time is
+// `measured`'s, the baseline's comes as counters. Which of the two goes first changes
+// every iteration, so neither always finds the other's traces in the caches.
+void timeInTurn(benchmark::State& state, const std::function<void()>& measured,
+                const std::function<void()>& baseline) {
     using Clock = std::chrono::steady_clock;
-    Clock::duration frameTime{};
+    Clock::duration measuredTime{};
     Clock::duration baselineTime{};
-    bool frameFirst = true;
-    const std::uint64_t allocationsBefore = static_cast<std::uint64_t>(heap::blocksTaken.load());
+    bool measuredFirst = true;
+    // The baseline's own allocations, taken once, are not the measured code's.
+    const std::uint64_t baselineBefore = blocksTaken();
+    baseline();
+    const std::uint64_t baselineAllocations = blocksTaken() - baselineBefore;
+    const std::uint64_t allocationsBefore = blocksTaken();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        if (frameFirst)
-            settleMenu(list, 0);
-        else
-            replayFrame(replay);
+        (measuredFirst ? measured : baseline)();
         const Clock::time_point middle = Clock::now();
-        if (frameFirst)
-            replayFrame(replay);
-        else
-            settleMenu(list, 0);
+        (measuredFirst ? baseline : measured)();
         const Clock::time_point end = Clock::now();
-        const Clock::duration frame = frameFirst ? middle - start : end - middle;
-        frameTime += frame;
-        baselineTime += frameFirst ? end - middle : middle - start;
-        state.SetIterationTime(std::chrono::duration<double>(frame).count());
-        frameFirst = !frameFirst;
+        const Clock::duration measuredNow = measuredFirst ? middle - start : end - middle;
+        measuredTime += measuredNow;
+        baselineTime += measuredFirst ? end - middle : middle - start;
+        state.SetIterationTime(std::chrono::duration<double>(measuredNow).count());
+        measuredFirst = !measuredFirst;
     }
-    const auto draw = [&] { settleMenu(list, 0); };
-    reportCounts(state, allocationsBefore, draw);
+    reportCounts(state,
+                 blocksTaken() - allocationsBefore - baselineAllocations * state.iterations(),
+                 measured);
     const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count();
     state.counters["baselineNs"] =
         benchmark::Counter(baselineNs, benchmark::Counter::kAvgIterations);
-    state.counters["frame/baseline"] =
-        static_cast<double>(frameTime.count()) / static_cast<double>(baselineTime.count());
-    countInstructions(std::string(FRAME_PREFIX) + menu, draw);
-    countInstructions("baseline/" + menu, [&] { replayFrame(replay); });
+    state.counters["ratio"] =
+        static_cast<double>(measuredTime.count()) / static_cast<double>(baselineTime.count());
 }
 
+// The plug-in's frame against the replay of its natives.
+void menuFrame(benchmark::State& state, const std::string& menu, const MenuList& list,
+               const NativeReplay& replay) {
+    const auto draw = [&] { settleMenu(list, 0); };
+    const auto natives = [&] { replayFrame(replay); };
+    timeInTurn(state, draw, natives);
+    countInstructions(std::string(FRAME_PREFIX) + menu, draw);
+    countInstructions("baseline/" + menu, natives);
+}
+
+// The least work a read of the same file needs: the file opened, read in one call and
+// closed, its lines split and the number after each one's ':' read, and the natives the
+// plug-in's read made, replayed from flat arrays.
+char floorBytes[SETTINGS_FILE_LIMIT];
+
+std::int64_t numberAfterColon(const char* line, const char* end) {
+    const auto* colon = static_cast<const char*>(std::memchr(line, ':', end - line));
+    if (colon == nullptr) return 0;
+    const char* digit = colon + 1;
+    while (digit < end && *digit == ' ') ++digit;
+    std::int64_t number = 0;
+    for (; digit < end && *digit >= '0' && *digit <= '9'; ++digit)
+        number = number * 10 + (*digit - '0');
+    return number;
+}
+
+void readFloor(const NativeReplay& natives) {
+    std::FILE* file = openSettingsFile();
+    if (file == nullptr) return;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::size_t size = std::fread(floorBytes, 1, sizeof floorBytes, file);
+    std::fclose(file);
+    std::int64_t numbers = 0;
+    const char* end = floorBytes + size;
+    for (const char* line = floorBytes; line < end;) {
+        const auto* feed = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        if (feed == nullptr) feed = end;
+        numbers += numberAfterColon(line, feed);
+        line = feed + 1;
+    }
+    benchmark::DoNotOptimize(numbers);
+    replayNatives(natives);
+}
+
+// One read against its floor, timed in turn.
 void settingsRead(benchmark::State& state, const std::string& name, const std::string& ini) {
     useSettings(ini);
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    timeAndCount(state, name, [&] { readSettings(bindings); });
+    const auto read = [&] { readSettings(bindings); };
+    const NativeReplay natives = recordNatives(read);
+    timeInTurn(state, read, [&] { readFloor(natives); });
+    countInstructions(name, read);
 }
 
 void idleFrame(benchmark::State& state, const std::string& name, const MenuList& list,
@@ -300,7 +358,7 @@ public:
             char line[SUMMARY_LINE_SIZE];
             std::snprintf(line, sizeof line, "%-10s %9.0f %12.0f %15.2f %8.0f %11.0f %7.0f\n",
                           name.substr(FRAME_PREFIX.size()).c_str(), frame.nanoseconds,
-                          frame.counters.at("baselineNs"), frame.counters.at("frame/baseline"),
+                          frame.counters.at("baselineNs"), frame.counters.at("ratio"),
                           frame.counters.at("natives"), frame.counters.at("hostCalls"),
                           frame.counters.at("allocs"));
             out << line;
@@ -324,12 +382,22 @@ private:
         std::map<std::string, double> counters;
     };
 
-    // The slowest of the costliest files a read can meet, against a 60 Hz frame.
+    // Each of the costliest files a read can meet against its floor, and the slowest
+    // against a 60 Hz frame.
     void reportWorstRead(std::ostream& out) const {
         const std::string* worst = nullptr;
         for (const std::string& name : order_) {
             if (name.rfind(WORST_READ_PREFIX, 0) != 0) continue;
-            if (worst == nullptr || results_.at(name).nanoseconds > results_.at(*worst).nanoseconds)
+            if (worst == nullptr) out << "\nworst file            floor us  plug-in us  ratio\n";
+            const Result& read = results_.at(name);
+            char line[SUMMARY_LINE_SIZE];
+            std::snprintf(line, sizeof line, "%-20s %9.1f %11.1f %6.2f\n",
+                          name.substr(WORST_READ_PREFIX.size()).c_str(),
+                          read.counters.at("baselineNs") * MICROSECONDS_PER_NANOSECOND,
+                          read.nanoseconds * MICROSECONDS_PER_NANOSECOND,
+                          read.counters.at("ratio"));
+            out << line;
+            if (worst == nullptr || read.nanoseconds > results_.at(*worst).nanoseconds)
                 worst = &name;
         }
         if (worst == nullptr) return;
@@ -376,12 +444,15 @@ void registerBenchmarks(const std::string& sampleIni) {
     const std::string readSample = "readSettings/sample";
     const std::string readThousand = "readSettings/1000lines";
     const std::string idlePage0 = "idleFrame/page0";
-    benchmark::RegisterBenchmark(readSample.c_str(), settingsRead, readSample, sampleIni);
+    benchmark::RegisterBenchmark(readSample.c_str(), settingsRead, readSample, sampleIni)
+        ->UseManualTime();
     benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand,
-                                 thousandLinesOf(sampleIni));
+                                 thousandLinesOf(sampleIni))
+        ->UseManualTime();
     for (const WorstFile& file : worstFiles()) {
         const std::string name = std::string(WORST_READ_PREFIX) + file.name;
-        benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line));
+        benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line))
+            ->UseManualTime();
     }
     benchmark::RegisterBenchmark(idlePage0.c_str(), idleFrame, idlePage0, pageList(HEAVIEST_PAGE),
                                  sampleIni);
