@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <sstream>
 
 #include "checker/ini_check.h"
+#include "checker/report.h"
 #include "checker/shared_keys.h"
 #include "host/hostlib.h"
+#include "host/settings_file.h"
 #include "menu/categories.h"
 #include "sim/host.h"
 #include "toolkit/arguments.h"
@@ -449,6 +452,25 @@ std::string gameBlock(TextFormat format, const FactSources& sources) {
                   format);
 }
 
+// The settings file of the README's example report: the sample's keys with the slips
+// players make most (an '=' for a key's ':', a ':' for a favourite's '=', two buttons on
+// one key), checked in a game's folder as `rolvanta-sim check` checks it there.
+constexpr std::string_view EXAMPLE_FILE =
+    "bActivate: 115\nbSelect: 13\nbBack=8\nbUp: 38\nbDown: 40\nbLeft: 37\nbRight: 39\n"
+    "bInto: 13\nModel_1_FoV=ADDER\nModel_2_FoV: DODO\n";
+constexpr std::string_view EXAMPLE_FOLDER = "/home/player/game";
+
+std::string checkExampleBlock(TextFormat, const FactSources&) {
+    SettingsText text;
+    text.bytes = EXAMPLE_FILE;
+    text.place = {std::string(EXAMPLE_FOLDER) + "/" + SETTINGS_FILE_NAME,
+                  std::string(EXAMPLE_FOLDER), SETTINGS_FILE_NAME};
+    std::ostringstream report;
+    printReport(checkSettings(SETTINGS_FILE_NAME, text), report);
+    return "```text\n$ rolvanta-sim check " + std::string(SETTINGS_FILE_NAME) + "\n" +
+           report.str() + "```\n";
+}
+
 struct Block {
     const char* name;
     std::string (*make)(TextFormat, const FactSources&);
@@ -460,7 +482,7 @@ constexpr Block BLOCKS[] = {
     {"order", orderBlock},        {"reading", readingBlock},
     {"limits", limitsBlock},      {"favourites", favouritesBlock},
     {"game", gameBlock},          {"replay-waits", replayWaitsBlock},
-    {"values", valuesBlock},
+    {"values", valuesBlock},      {"check-example", checkExampleBlock},
 };
 
 const Block* blockNamed(std::string_view name) {
