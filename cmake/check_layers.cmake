@@ -29,8 +29,8 @@ set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim har
 set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim harness web)
 set(MAY_INCLUDE_testkit testkit)
 set(MAY_INCLUDE_tests ${LAYERS})
-set(MAY_INCLUDE_fuzz host settings editor toolkit sim testkit fuzz)
-set(MAY_INCLUDE_bench host settings vehicles menu sim testkit bench)
+set(MAY_INCLUDE_fuzz host settings editor toolkit sim harness/rolvanta_natives.h testkit fuzz)
+set(MAY_INCLUDE_bench host settings vehicles menu sim harness/rolvanta_natives.h testkit bench)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR must name the source tree")

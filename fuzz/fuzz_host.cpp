@@ -3,22 +3,22 @@
 #include <cstdint>
 #include <utility>
 
+#include "harness/rolvanta_natives.h"
 #include "host/hostlib.h"
 #include "sim/fail.h"
 #include "sim/native_call.h"
-#include "sim/natives_table.h"
 
 namespace fuzz {
 
-static constexpr std::uint64_t HASH_MODEL_NAME = sim::nativeHash("hashModelName");
-static constexpr std::uint64_t IS_MODEL_VALID = sim::nativeHash("isModelValid");
-static constexpr std::uint64_t IS_VEHICLE_MODEL = sim::nativeHash("isVehicleModel");
+static constexpr std::uint64_t HASH_MODEL_NAME = tool::nativeHash("hashModelName");
+static constexpr std::uint64_t IS_MODEL_VALID = tool::nativeHash("isModelValid");
+static constexpr std::uint64_t IS_VEHICLE_MODEL = tool::nativeHash("isVehicleModel");
 static constexpr unsigned long long RESULT_JUNK = 0xa5a5a5a500000000ull;
 // One name in this many passes the vehicle-model check by its hash alone.
 static constexpr std::uint32_t VEHICLE_MODEL_ONE_IN = 3;
 static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", "PCJ", "ZENTORNO"};
 
-static sim::NativeCallSlots call;
+static sim::NativeCallSlots<tool::MOST_NATIVE_SLOTS> call;
 static std::string gameFolder;
 
 void setGameFolder(std::string folder) { gameFolder = std::move(folder); }
@@ -41,7 +41,7 @@ bool gameAcceptsName(std::string_view name) {
 // The slots are checked against the natives' table first: a slot count, a high half or a
 // null address the game would not take fails there.
 static void answer() {
-    sim::checkedNative(call.hash, call.arguments());
+    sim::checkedNative(tool::NATIVES, call.hash, call.arguments());
     unsigned long long& result = call.result[0];
     switch (call.hash) {
         case HASH_MODEL_NAME:

@@ -9,6 +9,7 @@
 
 #include "harness/catalogue_models.h"
 #include "harness/linked_plugin.h"
+#include "harness/rolvanta_natives.h"
 #include "host/settings_file.h"
 #include "toolkit/named_file.h"
 
@@ -25,6 +26,7 @@ void requireSettingsFile(const std::string& iniPath) {
 static sim::HostOptions optionsReading(const std::string& iniPath) {
     sim::HostOptions options;
     options.gameFiles = {{SETTINGS_FILE_NAME, iniPath}};
+    options.natives = ROLVANTA.natives;
     return options;
 }
 
@@ -51,21 +53,25 @@ SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath) {
     return readSettingsLikeThePlugin(iniPath, world);
 }
 
-sim::Host& startPlugin(const sim::HostOptions& options) {
+const HarnessedPlugin ROLVANTA = {LINKED_PLUGIN, ROLVANTA_NATIVES, addCatalogue};
+
+sim::Host& startPlugin(const sim::HostOptions& options, const HarnessedPlugin& plugin) {
     sim::Host& host = sim::host();
-    host.reset(options);
-    addCatalogue(host.world());
-    sim::loadPlugin(LINKED_PLUGIN);
+    sim::HostOptions withNatives = options;
+    withNatives.natives = plugin.natives;
+    host.reset(withNatives);
+    plugin.furnish(host.world());
+    sim::loadPlugin(plugin.linked);
     return host;
 }
 
 sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls,
-                         std::uint32_t frameMs) {
+                         std::uint32_t frameMs, const HarnessedPlugin& plugin) {
     sim::HostOptions options = optionsReading(iniPath);
     options.frameMs = frameMs;
     options.recordCalls = recordCalls;
     options.recordFrames = false;
-    sim::Host& host = startPlugin(options);
+    sim::Host& host = startPlugin(options, plugin);
     host.world().screenWidth = screen.width;
     host.world().screenHeight = screen.height;
     return host;

@@ -22,10 +22,21 @@ SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath, const sim
 // The same in a world of the catalogue's models.
 SettingsSnapshot readSettingsLikeThePlugin(const std::string& iniPath);
 
-// Resets the simulated host with `options`, puts the catalogue's models in its world and
-// loads the plug-in into it, with its globals as a fresh load leaves them; returns the
+// A plug-in as the harness starts it on the simulated host: linked in, its natives with
+// the world's answers, and what it expects to find in the world.
+struct HarnessedPlugin {
+    sim::LinkedPlugin linked;
+    sim::NativeSet natives;
+    void (*furnish)(sim::World& world);
+};
+// Rolvanta, in a world of the catalogue's models.
+extern const HarnessedPlugin ROLVANTA;
+
+// Resets the simulated host with `options` and `plugin`'s natives, furnishes its world
+// and loads the plug-in into it, with its globals as a fresh load leaves them; returns the
 // host.
-sim::Host& startPlugin(const sim::HostOptions& options = {});
+sim::Host& startPlugin(const sim::HostOptions& options = {},
+                       const HarnessedPlugin& plugin = ROLVANTA);
 
 // The game screen's size in pixels.
 struct ScreenSize {
@@ -38,6 +49,7 @@ struct ScreenSize {
 // calls only when `recordCalls` and never the frames, which a long session would fill the memory
 // with; its frames `frameMs` apart, as a game's frame rate sets them.
 sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool recordCalls,
-                         std::uint32_t frameMs = sim::FRAME_MS);
+                         std::uint32_t frameMs = sim::FRAME_MS,
+                         const HarnessedPlugin& plugin = ROLVANTA);
 
 }  // namespace tool

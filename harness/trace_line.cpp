@@ -5,15 +5,13 @@
 
 #include "harness/float_text.h"
 #include "host/natives.h"
-#include "sim/natives_table.h"
 #include "toolkit/text.h"
 
 namespace tool {
 
 std::string describeCall(const sim::NativeCallRecord& call) {
     if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
-    const sim::NativeInfo* native = sim::findNative(call.hash);
-    const std::string kinds = native != nullptr ? native->arguments : "";
+    const std::string& kinds = call.kinds;
     std::string out = call.name + "(";
     std::size_t text = 0;
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "sim/host.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -149,8 +151,9 @@ void Host::unregisterKeyboard(KeyboardHandler handler) {
 
 void Host::wait(unsigned long milliseconds) {
     if (!onScriptFiber()) fail("scriptWait called outside the script fiber");
-    if (callOpen_) fail("scriptWait inside an open native call");
-    record(SCRIPT_WAIT, {milliseconds});
+    if (call_.open) fail("scriptWait inside an open native call");
+    const std::uint64_t slot = milliseconds;
+    record(SCRIPT_WAIT, {&slot, 1});
     waitStartTick_ = tick_;
     waitMs_ = static_cast<std::uint32_t>(milliseconds);
     waitFrame_ = frame_;
@@ -159,34 +162,53 @@ void Host::wait(unsigned long milliseconds) {
 
 void Host::nativeInit(unsigned long long hash) {
     if (!onScriptFiber()) fail("nativeInit(0x%016llx) outside the script fiber", hash);
-    if (callOpen_)
+    if (call_.open)
         fail("nativeInit(0x%016llx) while 0x%016llx is still open", hash,
-             (unsigned long long)openHash_);
-    callOpen_ = true;
-    openHash_ = hash;
-    openArguments_.clear();
+             (unsigned long long)call_.hash);
+    call_.begin(hash);
 }
 
 void Host::nativePush(unsigned long long value) {
-    if (!callOpen_) fail("nativePush64 without nativeInit");
-    openArguments_.push_back(value);
+    if (!call_.open) fail("nativePush64 without nativeInit");
+    if (!call_.push(value))
+        fail("native 0x%016llx pushed more than %zu argument slots", (unsigned long long)call_.hash,
+             MOST_CALL_SLOTS);
 }
 
 unsigned long long* Host::nativeCall() {
-    if (!callOpen_) fail("nativeCall without nativeInit");
-    callOpen_ = false;
-    const NativeInfo& native = checkedNative(openHash_, openArguments_);
-    record(native, openArguments_);
-    return world_.call(openHash_, openArguments_, frame_, tick_);
+    if (!call_.end()) fail("nativeCall without nativeInit");
+    const NativeInfo* native = findNative(options_.natives.natives, call_.hash);
+    if (native == nullptr) return unknownNative();
+    checkSlots(*native, call_.arguments());
+    record(*native, call_.arguments());
+    const auto answer =
+        std::find_if(options_.natives.answers.begin(), options_.natives.answers.end(),
+                     [this](const NativeAnswer& a) { return a.hash == call_.hash; });
+    const bool answered = answer != options_.natives.answers.end();
+    return world_.answer(answered ? answer->answer : nullptr,
+                         NativeCall{call_.arguments(), frame_, tick_});
 }
 
-// `arguments` fit `native`: checkedNative has passed them, or they are a wait's.
-void Host::record(const NativeInfo& native, const std::vector<std::uint64_t>& arguments) {
+// A native the plug-in's table does not hold: its slots are recorded as they came, and
+// the host stops or answers zero as it was told.
+unsigned long long* Host::unknownNative() {
+    if (options_.unknownNatives == UnknownNatives::Stop)
+        fail("native 0x%016llx is not a game function the world knows",
+             (unsigned long long)call_.hash);
+    char name[24];
+    std::snprintf(name, sizeof name, "0x%016llx", (unsigned long long)call_.hash);
+    record({call_.hash, name, ""}, call_.arguments());
+    return world_.answerZero();
+}
+
+// `arguments` fit `native`, or it is one no table holds, whose kinds are "".
+void Host::record(const NativeInfo& native, std::span<const std::uint64_t> arguments) {
     if (!options_.recordCalls) return;
-    NativeCallRecord call{frame_, tick_, native.hash, native.name, arguments, {}};
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (native.arguments[i] == 's')
-            call.texts.emplace_back(slotAddress<const char>(arguments[i]));
+    NativeCallRecord call{
+        frame_, tick_,           native.hash, native.name, {arguments.begin(), arguments.end()},
+        {},     native.arguments};
+    for (std::size_t i = 0; i < call.kinds.size(); ++i) {
+        if (call.kinds[i] == 's') call.texts.emplace_back(slotAddress<const char>(arguments[i]));
     }
     calls_.push_back(std::move(call));
 }

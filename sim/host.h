@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/hostlib.h"
+#include "sim/native_call.h"
 #include "sim/natives_table.h"
 #include "sim/world.h"
 
@@ -21,6 +22,12 @@ struct Fiber;
 
 // The game's frame as the simulated host runs it unless told otherwise.
 constexpr std::uint32_t FRAME_MS = 16;
+// The most argument slots the host keeps for one native call.
+constexpr std::size_t MOST_CALL_SLOTS = 32;
+
+// What the host does with a native the plug-in's table does not hold: end the program
+// with a message naming it, or record it and answer zero.
+enum class UnknownNatives { Stop, AnswerZero };
 
 struct HostOptions {
     std::uint32_t startTick = 1000000;  // the tick count at the first frame
@@ -34,6 +41,10 @@ struct HostOptions {
     // instead; any other name is opened from the process's working directory. The Linux
     // build's host/ asks for these; a plug-in file under Wine opens its own.
     std::map<std::string, std::string, std::less<>> gameFiles = {};
+    // The natives the plug-in calls and the world's answers (Rolvanta's:
+    // harness/rolvanta_natives.h).
+    NativeSet natives = {};
+    UnknownNatives unknownNatives = UnknownNatives::Stop;
 };
 
 class Host {
@@ -97,7 +108,8 @@ private:
     void repeatHeldKeys();
     void resumeScript();
     void runTask();
-    void record(const NativeInfo& native, const std::vector<std::uint64_t>& arguments);
+    void record(const NativeInfo& native, std::span<const std::uint64_t> arguments);
+    unsigned long long* unknownNative();
     bool onScriptFiber() const { return running_; }
 
     HostOptions options_;
@@ -118,9 +130,7 @@ private:
 
     std::map<std::uint32_t, std::uint64_t> held_;  // key -> time of its next auto-repeat
 
-    bool callOpen_ = false;
-    std::uint64_t openHash_ = 0;
-    std::vector<std::uint64_t> openArguments_;
+    NativeCallSlots<MOST_CALL_SLOTS> call_;
 
     std::vector<NativeCallRecord> calls_;
     std::vector<Frame> frames_;

@@ -1,21 +1,21 @@
-// The native call a minimal host builds from the host library's three calls: nativeInit
-// opens it, nativePush64 adds an argument slot, nativeCall closes it and answers in
-// `result`. How strictly the order is checked, and the answer, are each host's own.
+// The native call a host builds from the host library's three calls: nativeInit opens it,
+// nativePush64 adds an argument slot, nativeCall closes it and answers in `result`. It
+// holds up to MostSlots slots. How strictly the order is checked, and the answer, are each
+// host's own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "sim/natives_table.h"
-
 namespace sim {
 
+template <std::size_t MostSlots>
 struct NativeCallSlots {
     bool open = false;
     std::uint64_t hash = 0;
     std::size_t count = 0;
-    std::uint64_t slots[MOST_NATIVE_SLOTS] = {};
+    std::uint64_t slots[MostSlots] = {};
     unsigned long long result[3] = {};
 
     void begin(std::uint64_t nativeHash) {
@@ -25,7 +25,7 @@ struct NativeCallSlots {
     }
     // False when every slot is taken: the value is dropped.
     bool push(std::uint64_t value) {
-        if (count == MOST_NATIVE_SLOTS) return false;
+        if (count == MostSlots) return false;
         slots[count++] = value;
         return true;
     }

@@ -5,7 +5,6 @@
 
 #include "host/hostlib.h"
 #include "sim/fail.h"
-#include "sim/natives_table.h"
 
 namespace sim {
 
@@ -54,58 +53,15 @@ void World::setLineCount(std::string_view text, int lines) {
     lineCounts_[std::string(text)] = lines;
 }
 
-// One native call as its answer reads it: the argument slots decoded by kind.
-struct World::Call {
-    std::span<const std::uint64_t> slots;
-    std::uint64_t frame;
-    std::uint32_t tick;
-
-    std::int32_t integer(std::size_t i) const {
-        return static_cast<std::int32_t>(slots[i] & 0xffffffffu);
-    }
-    float real(std::size_t i) const { return slotFloat(slots[i]); }
-    const char* text(std::size_t i) const { return slotAddress<const char>(slots[i]); }
-    std::int32_t* integerAt(std::size_t i) const { return slotAddress<std::int32_t>(slots[i]); }
-};
-
-// The natives the world keeps something of or answers with a value. The others
-// (clearSpawnArea, postCreateVehicle, clearTextOption1 to 3) leave nothing to keep.
-const World::NativeAnswer World::ANSWERS[] = {
-    {nativeHash("getPlayerCharacter"), &World::playerCharacter},
-    {nativeHash("getCharacterHeading"), &World::characterHeading},
-    {nativeHash("getPointAtOffset"), &World::pointAtOffset},
-    {nativeHash("hashModelName"), &World::hashModelName},
-    {nativeHash("isModelValid"), &World::isModelValid},
-    {nativeHash("isVehicleModel"), &World::isVehicleModel},
-    {nativeHash("requestModelLoad"), &World::requestModelLoad},
-    {nativeHash("isModelLoaded"), &World::isModelLoaded},
-    {nativeHash("releaseModel"), &World::releaseModel},
-    {nativeHash("createVehicleAt"), &World::createVehicleAt},
-    {nativeHash("setVehicleHeading"), &World::setVehicleHeading},
-    {nativeHash("seatCharacterInVehicle"), &World::seatCharacterInVehicle},
-    {nativeHash("releaseVehicle"), &World::releaseVehicle},
-    {nativeHash("queryScreenSize"), &World::queryScreenSize},
-    {nativeHash("selectTextFont"), &World::selectTextFont},
-    {nativeHash("selectTextScale"), &World::selectTextScale},
-    {nativeHash("selectTextColour"), &World::selectTextColour},
-    {nativeHash("beginTextDraw"), &World::beginTextDraw},
-    {nativeHash("beginLineCount"), &World::beginLineCount},
-    {nativeHash("addTextString"), &World::addTextString},
-    {nativeHash("endTextDraw"), &World::endTextDraw},
-    {nativeHash("endLineCount"), &World::endLineCount},
-    {nativeHash("getTextLineHeight"), &World::getTextLineHeight},
-    {nativeHash("drawRectangle"), &World::drawRectangle},
-    {nativeHash("playFrontendSound"), &World::playFrontendSound},
-};
-
-unsigned long long* World::call(std::uint64_t hash, const std::vector<std::uint64_t>& arguments,
-                                std::uint64_t frame, std::uint32_t tick) {
+unsigned long long* World::answer(void (*answer)(World&, const NativeCall&),
+                                  const NativeCall& call) {
     fillWithJunk();
-    for (const NativeAnswer& native : ANSWERS) {
-        if (native.hash != hash) continue;
-        (this->*native.answer)(Call{arguments, frame, tick});
-        break;
-    }
+    if (answer != nullptr) answer(*this, call);
+    return result_;
+}
+
+unsigned long long* World::answerZero() {
+    for (auto& slot : result_) slot = 0;
     return result_;
 }
 
@@ -131,7 +87,7 @@ void World::setVector(float x, float y, float z) {
     }
 }
 
-Model* World::modelOf(const Call& call) {
+Model* World::modelOf(const NativeCall& call) {
     return modelByHash(static_cast<std::uint32_t>(call.integer(0)));
 }
 
@@ -140,14 +96,14 @@ bool World::loaded(const Model* model, std::uint64_t frame) const {
            frame >= model->loadedAtFrame;
 }
 
-void World::playerCharacter(const Call&) { setInt(player.handle); }
+void World::playerCharacter(const NativeCall&) { setInt(player.handle); }
 
-void World::characterHeading(const Call& call) {
+void World::characterHeading(const NativeCall& call) {
     setFloat(call.integer(0) == player.handle ? player.heading : 0.0f);
 }
 
 // Any entity but the player's character stands at the origin with heading 0.
-void World::pointAtOffset(const Call& call) {
+void World::pointAtOffset(const NativeCall& call) {
     const bool isPlayer = call.integer(0) == player.handle;
     const float h =
         (isPlayer ? player.heading : 0.0f) * std::numbers::pi_v<float> / DEGREES_PER_HALF_TURN;
@@ -158,21 +114,23 @@ void World::pointAtOffset(const Call& call) {
               bz + oz);
 }
 
-void World::hashModelName(const Call& call) {
+void World::hashModelName(const NativeCall& call) {
     setInt(static_cast<std::int32_t>(modelNameHash(call.text(0))));
 }
 
 // A vehicle passes both model checks; `alsoPasses` is the kind that passes this one only.
-void World::answerModelCheck(const Call& call, ModelKind alsoPasses) {
+void World::answerModelCheck(const NativeCall& call, ModelKind alsoPasses) {
     const Model* model = modelOf(call);
     setInt(model != nullptr && (model->kind == ModelKind::Vehicle || model->kind == alsoPasses));
 }
 
-void World::isModelValid(const Call& call) { answerModelCheck(call, ModelKind::ValidOnly); }
+void World::isModelValid(const NativeCall& call) { answerModelCheck(call, ModelKind::ValidOnly); }
 
-void World::isVehicleModel(const Call& call) { answerModelCheck(call, ModelKind::VehicleOnly); }
+void World::isVehicleModel(const NativeCall& call) {
+    answerModelCheck(call, ModelKind::VehicleOnly);
+}
 
-void World::requestModelLoad(const Call& call) {
+void World::requestModelLoad(const NativeCall& call) {
     if (Model* model = modelOf(call)) {
         if (!model->requested)
             model->loadedAtFrame = call.frame + static_cast<std::uint64_t>(model->loadFrames);
@@ -181,16 +139,16 @@ void World::requestModelLoad(const Call& call) {
     }
 }
 
-void World::isModelLoaded(const Call& call) { setInt(loaded(modelOf(call), call.frame)); }
+void World::isModelLoaded(const NativeCall& call) { setInt(loaded(modelOf(call), call.frame)); }
 
-void World::releaseModel(const Call& call) {
+void World::releaseModel(const NativeCall& call) {
     if (Model* model = modelOf(call)) {
         model->requested = false;
         ++model->releases;
     }
 }
 
-void World::createVehicleAt(const Call& call) {
+void World::createVehicleAt(const NativeCall& call) {
     const Model* model = modelOf(call);
     if (!loaded(model, call.frame)) {
         setInt(0);  // the game creates nothing from a model that is not in memory
@@ -204,11 +162,11 @@ void World::createVehicleAt(const Call& call) {
     setInt(vehicle.handle);
 }
 
-void World::setVehicleHeading(const Call& call) {
+void World::setVehicleHeading(const NativeCall& call) {
     if (Vehicle* vehicle = vehicleByHandle(call.integer(0))) vehicle->heading = call.real(1);
 }
 
-void World::seatCharacterInVehicle(const Call& call) {
+void World::seatCharacterInVehicle(const NativeCall& call) {
     Vehicle* vehicle = vehicleByHandle(call.integer(1));
     if (call.integer(0) != player.handle || vehicle == nullptr) return;
     if (Vehicle* previous = vehicleByHandle(player.vehicle)) previous->driverSeated = false;
@@ -216,20 +174,20 @@ void World::seatCharacterInVehicle(const Call& call) {
     player.vehicle = vehicle->handle;
 }
 
-void World::releaseVehicle(const Call& call) {
+void World::releaseVehicle(const NativeCall& call) {
     if (Vehicle* vehicle = vehicleByHandle(*call.integerAt(0))) vehicle->released = true;
 }
 
-void World::queryScreenSize(const Call& call) {
+void World::queryScreenSize(const NativeCall& call) {
     *call.integerAt(0) = screenWidth;
     *call.integerAt(1) = screenHeight;
 }
 
-void World::selectTextFont(const Call& call) { text_.font = call.integer(0); }
+void World::selectTextFont(const NativeCall& call) { text_.font = call.integer(0); }
 
-void World::selectTextScale(const Call& call) { text_.scale = call.real(1); }
+void World::selectTextScale(const NativeCall& call) { text_.scale = call.real(1); }
 
-void World::selectTextColour(const Call& call) {
+void World::selectTextColour(const NativeCall& call) {
     text_.colour = {call.integer(0), call.integer(1), call.integer(2), call.integer(3)};
 }
 
@@ -238,11 +196,11 @@ void World::beginText(TextCommand command) {
     pendingText_.clear();
 }
 
-void World::beginTextDraw(const Call&) { beginText(TextCommand::Draw); }
+void World::beginTextDraw(const NativeCall&) { beginText(TextCommand::Draw); }
 
-void World::beginLineCount(const Call&) { beginText(TextCommand::LineCount); }
+void World::beginLineCount(const NativeCall&) { beginText(TextCommand::LineCount); }
 
-void World::addTextString(const Call& call) { pendingText_ = call.text(0); }
+void World::addTextString(const NativeCall& call) { pendingText_ = call.text(0); }
 
 // Closes the open text command, which must be `command`, and hands back its settings:
 // the next command starts from the defaults.
@@ -254,7 +212,7 @@ World::TextSettings World::endText(TextCommand command, const char* fault) {
     return settings;
 }
 
-void World::endTextDraw(const Call& call) {
+void World::endTextDraw(const NativeCall& call) {
     const TextSettings settings = endText(TextCommand::Draw, "endTextDraw without beginTextDraw");
     DrawItem item{
         true,
@@ -263,15 +221,17 @@ void World::endTextDraw(const Call& call) {
     drawing.items.push_back(std::move(item));
 }
 
-void World::endLineCount(const Call&) {
+void World::endLineCount(const NativeCall&) {
     endText(TextCommand::LineCount, "endLineCount without beginLineCount");
     auto found = lineCounts_.find(pendingText_);
     setInt(found == lineCounts_.end() ? 1 : found->second);
 }
 
-void World::getTextLineHeight(const Call& call) { setFloat(lineHeightForScale(call.real(0))); }
+void World::getTextLineHeight(const NativeCall& call) {
+    setFloat(lineHeightForScale(call.real(0)));
+}
 
-void World::drawRectangle(const Call& call) {
+void World::drawRectangle(const NativeCall& call) {
     DrawItem item{false,
                   {},
                   {call.real(0),
@@ -282,7 +242,7 @@ void World::drawRectangle(const Call& call) {
     drawing.items.push_back(std::move(item));
 }
 
-void World::playFrontendSound(const Call& call) {
+void World::playFrontendSound(const NativeCall& call) {
     sounds.push_back({call.text(1), call.text(2), call.frame, call.tick});
 }
 

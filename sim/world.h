@@ -1,6 +1,7 @@
-// The simulated game world: it answers every game function the plug-in calls, by
-// hash, and keeps what those calls did (vehicles created, sounds played, what each
-// frame drew) for tests and tools to look at.
+// The simulated game world: what the game does for the natives a plug-in calls, each an
+// answer a plug-in's table of natives names (sim/natives_table.h), and what those calls
+// did (vehicles created, sounds played, what each frame drew) for tests and tools to look
+// at.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sim/natives_table.h"
 
 namespace sim {
 
@@ -95,6 +98,7 @@ struct NativeCallRecord {
     std::string name;
     std::vector<std::uint64_t> arguments;
     std::vector<std::string> texts;  // the text behind each string argument, in order
+    std::string kinds;               // of the argument slots, "" for a native no table holds
 };
 
 // A new world knows no models: a plug-in's tests and tools add those its sessions use.
@@ -112,14 +116,47 @@ public:
     void setLineCount(std::string_view text, int lines);
     static float lineHeightForScale(float scale);
 
-    // Answers one call, whose slots the host has checked against the natives' table; the
-    // result slots are valid until the next call.
-    unsigned long long* call(std::uint64_t hash, const std::vector<std::uint64_t>& arguments,
-                             std::uint64_t frame, std::uint32_t tick);
+    // Answers one call, whose slots the host has checked against the plug-in's table, with
+    // `answer` (none: junk alone); the result slots are valid until the next call.
+    unsigned long long* answer(void (*answer)(World&, const NativeCall&), const NativeCall& call);
+    // The answer to a native no table holds, when the host is told to go on: zero.
+    unsigned long long* answerZero();
+
+    // The result of the call under way, in its slots' lower halves; the rest stays junk.
+    void setInt(std::int32_t value);
+    void setFloat(float value);
+    void setVector(float x, float y, float z);
 
     std::vector<Vehicle> vehicles;
     std::vector<Sound> sounds;
     Frame drawing;  // what the frame under way has drawn so far
+
+    // What the game does for each native, as a plug-in's table names it (answerBy below).
+    void playerCharacter(const NativeCall& call);
+    void characterHeading(const NativeCall& call);
+    void pointAtOffset(const NativeCall& call);
+    void hashModelName(const NativeCall& call);
+    void isModelValid(const NativeCall& call);
+    void isVehicleModel(const NativeCall& call);
+    void requestModelLoad(const NativeCall& call);
+    void isModelLoaded(const NativeCall& call);
+    void releaseModel(const NativeCall& call);
+    void createVehicleAt(const NativeCall& call);
+    void setVehicleHeading(const NativeCall& call);
+    void seatCharacterInVehicle(const NativeCall& call);
+    void releaseVehicle(const NativeCall& call);
+    void queryScreenSize(const NativeCall& call);
+    void selectTextFont(const NativeCall& call);
+    void selectTextScale(const NativeCall& call);
+    void selectTextColour(const NativeCall& call);
+    void beginTextDraw(const NativeCall& call);
+    void beginLineCount(const NativeCall& call);
+    void addTextString(const NativeCall& call);
+    void endTextDraw(const NativeCall& call);
+    void endLineCount(const NativeCall& call);
+    void getTextLineHeight(const NativeCall& call);
+    void drawRectangle(const NativeCall& call);
+    void playFrontendSound(const NativeCall& call);
 
 private:
     struct TextSettings {
@@ -128,52 +165,15 @@ private:
         Colour colour = {255, 255, 255, 255};
     };
     enum class TextCommand { None, Draw, LineCount };
-    struct Call;  // one native call as its answer reads it
-    using Answer = void (World::*)(const Call&);
-    struct NativeAnswer {
-        std::uint64_t hash;
-        Answer answer;
-    };
-    static const NativeAnswer ANSWERS[];
 
     void fillWithJunk();
-    void setInt(std::int32_t value);
-    void setFloat(float value);
-    void setVector(float x, float y, float z);
     Model* modelByHash(std::uint32_t hash);
-    Model* modelOf(const Call& call);
-    void answerModelCheck(const Call& call, ModelKind alsoPasses);
+    Model* modelOf(const NativeCall& call);
+    void answerModelCheck(const NativeCall& call, ModelKind alsoPasses);
     bool loaded(const Model* model, std::uint64_t frame) const;
     Vehicle* vehicleByHandle(std::int32_t handle);
     void beginText(TextCommand command);
     TextSettings endText(TextCommand command, const char* fault);
-
-    // The answers, one a native the world keeps something of or answers with a value.
-    void playerCharacter(const Call& call);
-    void characterHeading(const Call& call);
-    void pointAtOffset(const Call& call);
-    void hashModelName(const Call& call);
-    void isModelValid(const Call& call);
-    void isVehicleModel(const Call& call);
-    void requestModelLoad(const Call& call);
-    void isModelLoaded(const Call& call);
-    void releaseModel(const Call& call);
-    void createVehicleAt(const Call& call);
-    void setVehicleHeading(const Call& call);
-    void seatCharacterInVehicle(const Call& call);
-    void releaseVehicle(const Call& call);
-    void queryScreenSize(const Call& call);
-    void selectTextFont(const Call& call);
-    void selectTextScale(const Call& call);
-    void selectTextColour(const Call& call);
-    void beginTextDraw(const Call& call);
-    void beginLineCount(const Call& call);
-    void addTextString(const Call& call);
-    void endTextDraw(const Call& call);
-    void endLineCount(const Call& call);
-    void getTextLineHeight(const Call& call);
-    void drawRectangle(const Call& call);
-    void playFrontendSound(const Call& call);
 
     std::map<std::uint32_t, Model> models_;
     std::map<std::string, int, std::less<>> lineCounts_;
@@ -184,5 +184,11 @@ private:
     std::uint64_t junk_ = 0x5eed5eed5eed5eedull;
     unsigned long long result_[4] = {};
 };
+
+// A world's behaviour as the answer of a plug-in's table: {hash, answerBy<&World::x>}.
+template <void (World::*behaviour)(const NativeCall&)>
+void answerBy(World& world, const NativeCall& call) {
+    (world.*behaviour)(call);
+}
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "harness/catalogue_models.h"
+#include "harness/rolvanta_natives.h"
 #include "host/settings_file.h"
 #include "tests/plugin_loader.h"
 
@@ -29,7 +30,9 @@ void PluginTest::TearDown() {
 }
 
 void PluginTest::resetHost(const sim::HostOptions& options) {
-    host.reset(options);
+    sim::HostOptions withNatives = options;
+    withNatives.natives = tool::ROLVANTA_NATIVES;
+    host.reset(withNatives);
     tool::addCatalogue(host.world());
 }
 

@@ -13,6 +13,19 @@
 
 namespace {
 
+// The natives the test's script calls, as a plug-in's own table names them, and the one
+// the world answers.
+constexpr sim::NativeInfo NATIVES[] = {
+    {0xd24d37cc275948cc, "hashModelName", "s"},
+    {0xe83d4f9ba2a38914, "getCharacterHeading", "i"},
+};
+const sim::NativeAnswer ANSWERS[] = {
+    {NATIVES[0].hash, sim::answerBy<&sim::World::hashModelName>},
+};
+const sim::NativeSet NATIVE_SET = {NATIVES, ANSWERS};
+constexpr std::uint64_t HASH_MODEL_NAME = sim::nativeHash(NATIVES, "hashModelName");
+constexpr std::uint64_t CHARACTER_HEADING = sim::nativeHash(NATIVES, "getCharacterHeading");
+
 // Any non-null value: the host only hands it back.
 HINSTANCE const MODULE = reinterpret_cast<HINSTANCE>(0x1000);
 
@@ -54,7 +67,7 @@ void recordKey(unsigned long key, unsigned short, unsigned char, int, int, int w
 class SimulatedHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.reset();
+        host.reset({.natives = NATIVE_SET});
         passFrames.clear();
         passCounts.clear();
         keyMessages.clear();
@@ -131,12 +144,35 @@ void callNative(std::uint64_t hash, const std::vector<std::uint64_t>& slots) {
     });
 }
 
+// Makes one native call from a script fiber and hands back the lower half of its answer.
+std::uint32_t answerTo(std::uint64_t hash, const std::vector<std::uint64_t>& slots) {
+    std::uint32_t answer = 0;
+    sim::host().runOnScriptFiber([&] {
+        nativeInit(hash);
+        for (const std::uint64_t slot : slots) nativePush64(slot);
+        answer = static_cast<std::uint32_t>(*nativeCall());
+    });
+    return answer;
+}
+
 TEST_F(SimulatedHost, AnswersANativeAndRecordsItsArguments) {
     const char name[] = "Adder";
-    callNative(sim::nativeHash("hashModelName"), {nativeSlot(static_cast<const void*>(name))});
+    EXPECT_EQ(answerTo(HASH_MODEL_NAME, {nativeSlot(static_cast<const void*>(name))}),
+              sim::modelNameHash("Adder"));
     ASSERT_EQ(host.calls().size(), 2u);  // the call, and the wait that ends the fiber's frame
     EXPECT_EQ(host.calls()[0].name, "hashModelName");
     EXPECT_EQ(host.calls()[0].texts, std::vector<std::string>{"Adder"});
+}
+
+// Told to go on, the host records a native no table holds, slots as they came, and
+// answers zero; one the table holds without an answer gets junk alone, not a stale value.
+TEST_F(SimulatedHost, AnswersZeroToAnUnknownNativeWhenToldToGoOn) {
+    host.reset({.natives = NATIVE_SET, .unknownNatives = sim::UnknownNatives::AnswerZero});
+    EXPECT_EQ(answerTo(0x1234, {7, 8}), 0u);
+    ASSERT_EQ(host.calls().size(), 2u);
+    EXPECT_EQ(host.calls()[0].name, "0x0000000000001234");
+    EXPECT_EQ(host.calls()[0].arguments, (std::vector<std::uint64_t>{7, 8}));
+    EXPECT_NE(answerTo(CHARACTER_HEADING, {1}), 0u);
 }
 
 struct RefusedCall {
@@ -158,21 +194,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCall{"Unknown", 0x1234, {}, "0x0000000000001234 is not a game function"},
         RefusedCall{"TooFewSlots",
-                    sim::nativeHash("getCharacterHeading"),
+                    CHARACTER_HEADING,
                     {},
                     "getCharacterHeading takes 1 argument slots, the call pushed 0"},
         RefusedCall{"TooManySlots",
-                    sim::nativeHash("getCharacterHeading"),
+                    CHARACTER_HEADING,
                     {1, 2},
                     "getCharacterHeading takes 1 argument slots, the call pushed 2"},
         RefusedCall{"HighBitsInAnInteger",
-                    sim::nativeHash("getCharacterHeading"),
+                    CHARACTER_HEADING,
                     {0x100000001},
                     "argument 0 .0x0000000100000001. has bits in its high half"},
-        RefusedCall{"NullString",
-                    sim::nativeHash("hashModelName"),
-                    {0},
-                    "hashModelName: argument 0 is a null pointer"}),
+        RefusedCall{"MoreSlotsThanTheHostKeeps", CHARACTER_HEADING,
+                    std::vector<std::uint64_t>(sim::MOST_CALL_SLOTS + 1),
+                    "pushed more than 32 argument slots"},
+        RefusedCall{
+            "NullString", HASH_MODEL_NAME, {0}, "hashModelName: argument 0 is a null pointer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

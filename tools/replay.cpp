@@ -17,7 +17,6 @@
 #include "harness/trace_line.h"
 #include "host/settings_file.h"
 #include "sim/host.h"
-#include "sim/natives_table.h"
 #include "toolkit/named_file.h"
 #include "toolkit/text.h"
 #include "tools/commands.h"
