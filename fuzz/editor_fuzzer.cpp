@@ -26,6 +26,7 @@
 #include "fuzz/fuzz_host.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
+#include "settings/settings_line.h"
 #include "testkit/temp_folder.h"
 
 namespace {
@@ -156,9 +157,20 @@ bool lineAdded(std::string_view old, std::string_view now) {
     return added.ends_with('\n') && added.find('\n') == added.size() - 1;
 }
 
+// A name holding another favourite's key makes the edit's line name that favourite too,
+// which the editor refuses: it cannot tell whether the game refuses that favourite's old
+// name and the new one alike, as the plug-in's reading then shows no change.
+bool namesAnotherFavourite(const Edit& edit) {
+    if (edit.isKey) return false;
+    const SettingsLine read =
+        readSettingsLine(std::string(FAVORITE_KEY_NAMES[edit.target]) + "=" + edit.name);
+    return read.favoriteCount > 1;
+}
+
 void checkLeftAlone(const std::string& file, const Edit& edit, const SettingsSnapshot& before,
                     const SettingsSnapshot& expected) {
     if (before == expected || (!edit.isKey && !isPlainWord(edit.name))) return;
+    if (namesAnotherFavourite(edit)) return;
     if (pluginReading(withLineAdded(file, edit)) == expected)
         breach("the file was left as it was, though a line added at its end reads right");
 }
