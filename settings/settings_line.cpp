@@ -292,16 +292,20 @@ static constexpr unsigned char inRange(unsigned char c, char low, char high) {
     return static_cast<unsigned char>(c - low) <= static_cast<unsigned char>(high - low);
 }
 
+static constexpr unsigned char is(unsigned char c, char wanted) {
+    return c == static_cast<unsigned char>(wanted);
+}
+
 static constexpr std::size_t KEY_FILTER_REACH = 3;
 static constexpr unsigned char mayStartKeyName(const unsigned char* at) {
-    return (at[0] == BINDING_NAME_START) & inRange(at[1], 'A', 'U') &
-           (inRange(at[2], 'c', 'p') | (at[2] == 'a'));
+    return is(at[0], BINDING_NAME_START) & inRange(at[1], 'A', 'U') &
+           (inRange(at[2], 'c', 'p') | is(at[2], 'a'));
 }
 
 static constexpr std::size_t FAVORITE_FILTER_REACH = FAVORITE_DIGITS_AT + 2;
 static constexpr unsigned char mayStartFavoriteName(const unsigned char* at) {
-    return (at[0] == FAVORITE_NAME_START[0]) & (at[1] == FAVORITE_NAME_START[1]) &
-           (inRange(at[FAVORITE_DIGITS_AT + 1], '0', '9') | (at[FAVORITE_DIGITS_AT + 1] == '_'));
+    return is(at[0], FAVORITE_NAME_START[0]) & is(at[1], FAVORITE_NAME_START[1]) &
+           (inRange(at[FAVORITE_DIGITS_AT + 1], '0', '9') | is(at[FAVORITE_DIGITS_AT + 1], '_'));
 }
 
 static constexpr bool filtersPassEveryName() {
