@@ -119,6 +119,29 @@ TEST_F(TourReplay, PicturesShowTheMenuAsDrawn) {
     }
 }
 
+// The README's pictures of the tour are this replay's, pixel for pixel: a change to what
+// the menu or the panel draws shows there too once they are copied anew from a replay.
+TEST_F(TourReplay, TheReadmesPicturesAreTheTours) {
+    const struct {
+        const char* readme;
+        const char* replay;
+    } pictures[] = {{"tour-main-menu.png", "1-main-menu.png"},
+                    {"tour-planes-dodo.png", "3-dodo-highlighted.png"},
+                    {"tour-after-into.png", "4-after-into.png"}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(std::string("docs/") + p.readme + " against the tour's " + p.replay);
+        const Picture readme(SOURCE_DIR + "/docs/" + p.readme), replay(file(p.replay));
+        ASSERT_EQ(readme.width(), replay.width());
+        ASSERT_EQ(readme.height(), replay.height());
+        int differing = 0;
+        for (int y = 0; y < replay.height(); ++y) {
+            for (int x = 0; x < replay.width(); ++x)
+                differing += !(readme.at(x, y) == replay.at(x, y));
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Texts are drawn after every rectangle: the captions show on their lines, the
 // highlighted one included, which is drawn last.
 TEST_F(TourReplay, TextsAreOverTheRectangles) {
