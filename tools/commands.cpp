@@ -106,8 +106,8 @@ const CommandHelp* commandNamed(const std::string& name) {
 
 int runCommand(const std::string& command, const std::vector<std::string>& arguments,
                std::ostream& out, std::ostream& err, bool terminal) {
-    if (command == "play") return playCommand(arguments, out, err);
-    if (command == "replay") return replayCommand(arguments, out, err, terminal);
+    if (command == "play") return playCommand(ROLVANTA, arguments, out, err);
+    if (command == "replay") return replayCommand(ROLVANTA, arguments, out, err, terminal);
     return checkCommand(arguments, out, err, "rolvanta-sim check");
 }
 

@@ -22,9 +22,11 @@ namespace tool {
 int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                    bool terminal = false);
 
-int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                  bool terminal);
+// `play` and `replay` of `plugin`, as the harness starts it.
+int playCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+                std::ostream& out, std::ostream& err);
+int replayCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+                  std::ostream& out, std::ostream& err, bool terminal);
 
 // The game screen's size in pixels, from "WxH".
 ScreenSize parseSize(const std::string& text);

@@ -313,7 +313,8 @@ void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, 
 
 }  // namespace
 
-int playCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int playCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+                std::ostream& out, std::ostream& err) {
     const PlayArguments play = readPlayArguments(arguments);
     // The display first: scripts tell "no display" from a bad file by the exit status.
     const VideoSubsystem video;
@@ -327,7 +328,8 @@ int playCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     PlayWindow window(play);
     printControls(readSettingsLikeThePlugin(play.ini).bindings, play.ini, out);
     // Play keeps no trace, so the calls go unrecorded.
-    playFrames(startPluginIn(play.ini, play.screen, false), window, play, out);
+    playFrames(startPluginIn(play.ini, play.screen, false, sim::FRAME_MS, plugin), window, play,
+               out);
     return 0;
 }
 

@@ -359,8 +359,10 @@ private:
 
 class Replay {
 public:
-    Replay(const std::string& iniPath, const fs::path& outDir, ScreenSize screen, int traceMib)
-        : iniPath_(iniPath),
+    Replay(const HarnessedPlugin& plugin, const std::string& iniPath, const fs::path& outDir,
+           ScreenSize screen, int traceMib)
+        : plugin_(plugin),
+          iniPath_(iniPath),
           outDir_(outDir),
           screen_(screen),
           trace_(outDir / TRACE_FILE, traceMib),
@@ -376,7 +378,7 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script, Progress& progress) {
-        host_ = &startPluginIn(iniPath_, screen_, trace_.on());
+        host_ = &startPluginIn(iniPath_, screen_, trace_.on(), sim::FRAME_MS, plugin_);
         progress_ = &progress;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
@@ -456,6 +458,7 @@ private:
         pictures_.push_back(name);
     }
 
+    const HarnessedPlugin& plugin_;
     std::string iniPath_;
     fs::path outDir_;
     ScreenSize screen_;
@@ -473,8 +476,8 @@ private:
 
 }  // namespace
 
-int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                  bool terminal) {
+int replayCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+                  std::ostream& out, std::ostream& err, bool terminal) {
     ReplayArguments replay = readReplayArguments(arguments);
     const std::string ini = fs::absolute(replay.ini).string();
     const fs::path outPath = fs::absolute(replay.outDir);
@@ -485,7 +488,7 @@ int replayCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const Output output(outPath, filesOf(script, replay.traceMib != 0));
     std::string summary;
     try {
-        Replay run(ini, outPath, replay.screen, replay.traceMib);
+        Replay run(plugin, ini, outPath, replay.screen, replay.traceMib);
         Progress progress(terminal ? &err : nullptr, totalMs);
         run.run(script, progress);
         summary = run.summary(replay.script);
