@@ -10,7 +10,7 @@
 # hold is for the tests, the fuzzers and the bench alone.
 cmake_minimum_required(VERSION 3.25)
 set(LAYERS host settings vehicles menu plugin toolkit checker editor sim harness tools web
-           testkit tests fuzz bench)
+           examples testkit tests fuzz bench)
 set(MAY_INCLUDE_host host)
 set(MAY_INCLUDE_settings host settings)
 set(MAY_INCLUDE_vehicles host vehicles)
@@ -27,6 +27,8 @@ set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
 set(MAY_INCLUDE_harness host settings vehicles menu plugin toolkit checker sim harness)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim harness tools)
 set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim harness web)
+# examples/ holds a plug-in on the simulated host alone, as any other plug-in stands.
+set(MAY_INCLUDE_examples host/hostlib.h host/platform.h sim examples)
 set(MAY_INCLUDE_testkit testkit)
 set(MAY_INCLUDE_tests ${LAYERS})
 set(MAY_INCLUDE_fuzz host settings editor toolkit sim harness/rolvanta_natives.h testkit fuzz)
