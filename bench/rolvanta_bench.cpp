@@ -38,6 +38,7 @@
 #endif
 
 #include "bench/bench_host.h"
+#include "bench/worst_settings.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"
 #include "menu/menu_frame.h"
@@ -277,44 +278,7 @@ void idleFrame(benchmark::State& state, const std::string& name, const MenuList&
     });
 }
 
-// The costliest files one read can meet: a line repeated up to the read's file limit.
 constexpr std::string_view WORST_READ_PREFIX = "readSettings/worst-";
-
-struct WorstFile {
-    std::string name;
-    std::string line;
-};
-
-std::string repeated(const std::string& text, std::size_t length) {
-    std::string out;
-    while (out.size() + text.size() <= length) out += text;
-    return out;
-}
-
-std::vector<WorstFile> worstFiles() {
-    return {
-        // Every line names a favourite of each chain: four names checked with the game.
-        {"fourFavoritesPerLine", "Model_1_FoVModel_6_FoVModel_11_FoVModel_15_FoV\n"},
-        // The shortest line that names a favourite.
-        {"oneFavoritePerLine", "Model_1_FoV\n"},
-        // The shortest line of the key tested last.
-        {"keyLines", "bInto\n"},
-        // The shortest lines that are searched for key names, each holding one.
-        {"shortestKeyLines", "bUp\n"},
-        // Lines as long as a line is read, with no key name.
-        {"longestLines", std::string(SETTINGS_LINE_LIMIT, 'x') + "\n"},
-        // Lines of the first letter of every key name, and of the start of a favourite's.
-        {"bLines", std::string(SETTINGS_LINE_LIMIT, 'b') + "\n"},
-        {"bULines", repeated("bU", SETTINGS_LINE_LIMIT) + "\n"},
-        {"modelLines", repeated("Model_1", SETTINGS_LINE_LIMIT) + "\n"},
-    };
-}
-
-std::string fileOfLines(const std::string& line) {
-    std::string file;
-    while (file.size() < SETTINGS_FILE_LIMIT) file += line;
-    return file;
-}
 
 std::string thousandLinesOf(const std::string& ini) {
     std::vector<std::string> lines;
@@ -449,7 +413,7 @@ void registerBenchmarks(const std::string& sampleIni) {
     benchmark::RegisterBenchmark(readThousand.c_str(), settingsRead, readThousand,
                                  thousandLinesOf(sampleIni))
         ->UseManualTime();
-    for (const WorstFile& file : worstFiles()) {
+    for (const WorstSettingsFile& file : worstSettingsFiles()) {
         const std::string name = std::string(WORST_READ_PREFIX) + file.name;
         benchmark::RegisterBenchmark(name.c_str(), settingsRead, name, fileOfLines(file.line))
             ->UseManualTime();

@@ -1,0 +1,44 @@
+// The costliest files one settings read can meet: a line repeated up to the read's file
+// limit. The bench times them; the differential check reads them with both readers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/settings_line.h"
+
+struct WorstSettingsFile {
+    std::string name;
+    std::string line;
+};
+
+inline std::string repeated(const std::string& text, std::size_t length) {
+    std::string out;
+    while (out.size() + text.size() <= length) out += text;
+    return out;
+}
+
+inline std::vector<WorstSettingsFile> worstSettingsFiles() {
+    return {
+        // Every line names a favourite of each chain: four names checked with the game.
+        {"fourFavoritesPerLine", "Model_1_FoVModel_6_FoVModel_11_FoVModel_15_FoV\n"},
+        // The shortest line that names a favourite.
+        {"oneFavoritePerLine", "Model_1_FoV\n"},
+        // The shortest line of the key tested last.
+        {"keyLines", "bInto\n"},
+        // The shortest lines that are searched for key names, each holding one.
+        {"shortestKeyLines", "bUp\n"},
+        // Lines as long as a line is read, with no key name.
+        {"longestLines", std::string(SETTINGS_LINE_LIMIT, 'x') + "\n"},
+        // Lines of the first letter of every key name, and of the start of a favourite's.
+        {"bLines", std::string(SETTINGS_LINE_LIMIT, 'b') + "\n"},
+        {"bULines", repeated("bU", SETTINGS_LINE_LIMIT) + "\n"},
+        {"modelLines", repeated("Model_1", SETTINGS_LINE_LIMIT) + "\n"},
+    };
+}
+
+inline std::string fileOfLines(const std::string& line) {
+    std::string file;
+    while (file.size() < SETTINGS_FILE_LIMIT) file += line;
+    return file;
+}
