@@ -20,8 +20,21 @@ static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", 
 
 static sim::NativeCallSlots<tool::MOST_NATIVE_SLOTS> call;
 static std::string gameFolder;
+static std::vector<NativeRecord>* recording;
 
 void setGameFolder(std::string folder) { gameFolder = std::move(folder); }
+void startRecording(std::vector<NativeRecord>* into) { recording = into; }
+void stopRecording() { recording = nullptr; }
+
+static void record() {
+    const auto arguments = call.arguments();
+    NativeRecord native{call.hash, {arguments.begin(), arguments.end()}, {}};
+    if (call.hash == HASH_MODEL_NAME && !native.slots.empty()) {
+        native.name = sim::slotAddress<const char>(native.slots[0]);
+        native.slots[0] = 0;
+    }
+    recording->push_back(std::move(native));
+}
 
 static bool isValidModel(std::uint32_t hash) {
     for (const char* name : VALID_MODELS) {
@@ -83,6 +96,7 @@ unsigned long long* nativeCall() {
     // Junk in the high half: the reader must read only the low four bytes.
     call.result[0] = RESULT_JUNK;
     answer();
+    if (recording != nullptr) record();
     return call.result;
 }
 

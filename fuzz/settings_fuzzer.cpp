@@ -7,6 +7,7 @@
 // - a favourite is unchanged, or "-" after a line that holds its key name, or the first
 //   word after the first '=' (or of the whole line) of such a line, and the game accepts
 //   that word.
+// - the previous reader reads the same file the same way (fuzz/settings_differential.h).
 // Any breach aborts with a description, which the fuzzer records as a crash.
 #include <cctype>
 #include <climits>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_host.h"
+#include "fuzz/settings_differential.h"
 #include "host/settings_file.h"
 #include "settings/settings.h"
 #include "testkit/temp_folder.h"
@@ -178,5 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> lines = linesOf(file);
     checkBindings(lines, bindings);
     checkFavorites(lines);
+    const std::string difference = fuzz::differenceOfReads(file);
+    if (!difference.empty()) breach(difference);
     return 0;
 }
