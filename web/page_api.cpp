@@ -99,6 +99,8 @@ struct Preview {
     std::unique_ptr<tool::SettingsWatch> settings;
     std::set<std::int32_t> held;
     std::vector<std::string> frameCalls;  // the calls of the last frame that drew
+    std::string hashed;                   // the model name hashed last
+    std::string creating;                 // the model whose vehicle is being created, or ""
 };
 Preview preview;
 
@@ -107,12 +109,22 @@ void startPreview(tool::ScreenSize screen) {
     preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
     preview.held.clear();
     preview.frameCalls.clear();
+    preview.creating.clear();
+}
+
+// A vehicle is being created from the model's request to its release, frames in which
+// the plug-in draws nothing.
+void followCreation(const sim::NativeCallRecord& call) {
+    if (call.name == "hashModelName" && !call.texts.empty()) preview.hashed = call.texts[0];
+    if (call.name == "requestModelLoad") preview.creating = preview.hashed;
+    if (call.name == "releaseModel") preview.creating.clear();
 }
 
 void stepPreview() {
     sim::Host& host = sim::host();
     host.step();
     preview.settings->update();
+    for (const sim::NativeCallRecord& call : host.calls()) followCreation(call);
     if (!host.lastFrame().items.empty()) {
         preview.frameCalls.clear();
         for (const sim::NativeCallRecord& call : host.calls())
@@ -173,6 +185,7 @@ Json frameJson() {
             {"menu", menuJson(tool::readMenu(host.lastFrame()))},
             {"vehicleCount", vehicles.size()},
             {"lastVehicle", latin1(vehicles.empty() ? "" : vehicles.back().model)},
+            {"creating", latin1(preview.creating)},
             {"calls", tool::jsonArray(preview.frameCalls.size(),
                                       [](int i) { return preview.frameCalls[i]; })}};
 }

@@ -29,6 +29,7 @@ window.rolvanta = {
   previewMenu: () => state.preview.frame.menu,
   previewTextPixels: () => state.preview.textPixels.slice(),
   previewLayout: () => state.preview.layout,
+  previewShown: () => state.preview.shown,
   previewFrame: () => state.preview.frame.frame,
   frameMs: () => state.preview.frameMs,
   keys: () => state.report.buttons.map((b) => b.code),

@@ -4,7 +4,7 @@
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
 import { keyText } from './keys.js';
-import { windowsKeyCode } from './keymap.js';
+import { mappedKeyNames, windowsKeyCode } from './keymap.js';
 import { state } from './state.js';
 
 const canvas = () => $('preview');
@@ -22,6 +22,7 @@ const MENU_FONTS = ['"DejaVu Sans", sans-serif', '"DejaVu Sans", sans-serif'];
 const MENU_WEIGHTS = ['', 'bold '];
 const PANEL_FONT = '"DejaVu Sans Mono", monospace';
 const HINT_COLOUR = [235, 235, 235, 255];
+const CREATING_BAND = [0, 0, 0, 200];
 
 // `y` is the top of the line, as SDL_ttf puts the font's ascent there: the text stands on
 // its baseline one ascent lower (a canvas's 'top' is the em box's top, which is lower
@@ -49,7 +50,10 @@ export function drawPreview() {
   context.fillRect(0, 0, picture.width, picture.height);
   drawRectangles(context, frame.items, across, down);
   drawTexts(context, frame.items, across, down);
-  if (frame.items.length === 0) drawHint(context, picture.width, picture.height, scale);
+  const hint =
+    frame.items.length === 0 ? drawHint(context, picture.width, picture.height, scale) : null;
+  if (frame.creating) drawCreating(context, picture.width, picture.height, scale);
+  state.preview.shown = { menu: frame.menu.title, hint, creating: frame.creating };
   drawPanel();
   ++state.preview.drawn;
 }
@@ -87,16 +91,16 @@ function drawTexts(context, items, across, down) {
 }
 
 // Before the menu is open: which key opens it, and that the picture takes the keys; in
-// words wrapped to the picture's width.
+// words wrapped to the picture's width. Returns the words.
 const HINT_TEXT_HEIGHT = 18; // in screen pixels
 const HINT_MARGIN = 10;
 
 function drawHint(context, width, height, scale) {
-  const activate = state.report && state.report.buttons[state.facts.activateSlot].code;
+  const activate = activateWords();
   const paragraphs = [
-    activate === null || activate === undefined
-      ? 'No key opens the menu: set one for ' + state.facts.buttons[state.facts.activateSlot].name
-      : 'Press ' + keyText(activate) + ' to open the menu',
+    activate.can
+      ? 'Press ' + activate.key + ' to open the menu'
+      : 'The menu is closed: ' + activate.words,
     document.activeElement === canvas()
       ? 'Tab moves on from the picture'
       : 'Click the picture or move to it with Tab first',
@@ -124,6 +128,28 @@ function drawHint(context, width, height, scale) {
       top + row * pitch,
     );
   });
+  context.textAlign = 'start';
+  return paragraphs;
+}
+
+// While a vehicle is created, a band at the picture's foot says which.
+function drawCreating(context, width, height, scale) {
+  const pixels = Math.round(HINT_TEXT_HEIGHT * scale);
+  const band = pixels * 2;
+  context.fillStyle = css(CREATING_BAND);
+  context.fillRect(0, height - band, width, band);
+  context.textAlign = 'center';
+  const text = 'Creating ' + state.preview.frame.creating + '…';
+  drawText(
+    context,
+    text,
+    'bold ',
+    MENU_FONTS[0],
+    pixels,
+    HINT_COLOUR,
+    width / 2,
+    height - band * 0.75,
+  );
   context.textAlign = 'start';
 }
 
@@ -165,15 +191,21 @@ function drawPanel() {
 }
 
 // Reads the frame the plug-in drew last, and draws it again only when it differs from
-// the one drawn: a still menu costs no drawing.
+// the one drawn: a still menu costs no drawing. While the plug-in creates a vehicle it
+// draws nothing for a few frames: the picture keeps the menu as it was, and says what is
+// being created.
 function previewFrame() {
   const preview = state.preview;
-  preview.frame = bridge.previewFrame();
+  const frame = bridge.previewFrame();
   // The menu's words for the live line, without the spaces that place them on screen.
-  const menu = preview.frame.menu;
-  menu.title = menu.title.trim();
-  menu.entries = menu.entries.map((entry) => entry.trim());
-  const picture = JSON.stringify([preview.frame.items, preview.frame.panel]);
+  frame.menu.title = frame.menu.title.trim();
+  frame.menu.entries = frame.menu.entries.map((entry) => entry.trim());
+  if (frame.creating && preview.frame && frame.items.length === 0) {
+    frame.items = preview.frame.items;
+    frame.menu = preview.frame.menu;
+  }
+  preview.frame = frame;
+  const picture = JSON.stringify([frame.items, frame.panel, frame.creating]);
   if (picture !== preview.picture) {
     preview.picture = picture;
     drawPreview();
@@ -181,29 +213,65 @@ function previewFrame() {
   sayPreview();
 }
 
+// The live line says a change at most once each SAY_MS of the preview's clock, so that a
+// key held down is not a stream of announcements; the last state follows once that time
+// is up.
+const SAY_MS = 400;
+
 // The text equivalent of the picture, a polite live line: the open menu's title and its
 // highlighted entry, and what the last key did, said once the key has done something or
-// has been released.
+// has been released. A vehicle is said once it is created.
 function sayPreview() {
-  const frame = state.preview.frame,
-    said = state.preview.said;
+  const preview = state.preview,
+    frame = preview.frame,
+    said = preview.said;
+  if (frame.creating) return;
   let text = menuWords(frame.menu);
   if (said.key !== null) {
     const did = keyEffect(said.before, frame);
     if (!did && !said.released) return;
     text += ' ' + keyWords(said.key) + ': ' + (did || 'nothing changed') + '.';
   }
+  preview.saying = text;
   const line = $('preview-said');
-  if (line.textContent !== text) line.textContent = text;
+  if (line.textContent === text || now() < preview.saidAt + SAY_MS) return;
+  line.textContent = text;
+  preview.saidAt = now();
+}
+
+// The key that opens the menu, in words: how to press it, or why it cannot be tried here.
+function activateWords() {
+  const slot = state.facts.activateSlot;
+  const code = state.report.buttons[slot].code;
+  if (code === null)
+    return {
+      can: false,
+      words: 'no key opens it (set one for ' + state.facts.buttons[slot].name + ')',
+    };
+  const key = keyText(code);
+  if (code === state.codeOfName.Tab)
+    return {
+      can: false,
+      words: key + ' opens it, which moves on from the picture: it cannot be tried here',
+    };
+  if (!pressable().has(code))
+    return {
+      can: false,
+      words: key + ' opens it, a key the page is never told of: it cannot be tried here',
+    };
+  return { can: true, words: key + ' opens it', key };
+}
+
+// The codes the page's keys give (keymap.js), which the picture takes.
+let pressableCodes = null;
+function pressable() {
+  if (!pressableCodes)
+    pressableCodes = new Set(mappedKeyNames().map((name) => state.codeOfName[name]));
+  return pressableCodes;
 }
 
 function menuWords(menu) {
-  if (!menu.title) {
-    const activate = state.report.buttons[state.facts.activateSlot].code;
-    return activate === null
-      ? 'The menu is closed, and no key opens it.'
-      : 'The menu is closed: ' + keyText(activate) + ' opens it.';
-  }
+  if (!menu.title) return 'The menu is closed: ' + activateWords().words + '.';
   if (menu.active < 0) return menu.title + ', ' + menu.entries.length + ' entries.';
   const place = ' (' + (menu.active + 1) + ' of ' + menu.entries.length + ')';
   return menu.title + ': ' + menu.entries[menu.active] + place + '.';
@@ -246,6 +314,7 @@ export function startPreview() {
   preview.held.clear();
   preview.events = [];
   preview.said = { key: null };
+  preview.saidAt = -Infinity;
   bridge.previewStart();
   bridge.previewUseFile();
   bridge.previewStep(1);

@@ -36,6 +36,9 @@ export const state = {
     picture: '', // the items and panel last drawn, to draw again only on a change
     textPixels: [], // the menu texts' heights last drawn, in the canvas's pixels
     said: { key: null }, // the last key and the menu when it went down, for the live line
+    saying: '', // what the live line is to say, once SAY_MS after it last spoke
+    saidAt: -Infinity, // when the live line last changed
+    shown: null, // what the picture shows: the menu's title, the hint, the vehicle being created
     held: new Set(),
     drawn: 0,
   },

@@ -149,6 +149,122 @@ describe('the preview in ' + BROWSER, () => {
     assert.ok(Math.abs(best) <= 1, 'the text is drawn ' + best + ' px off replay');
   });
 
+  // Runs `frames` of the preview's frames one at a time, and what the picture shows, the
+  // menu and the live line after each.
+  async function sampleFrames(page, frames) {
+    const samples = await page.evaluate(
+      (frames, ms) => {
+        const samples = [];
+        for (let i = 0; i < frames; ++i) {
+          window.rolvanta.advance(ms);
+          samples.push({
+            shown: window.rolvanta.previewShown(),
+            menu: window.rolvanta.previewMenu(),
+            line: document.getElementById('preview-said').textContent,
+          });
+        }
+        // As text: a driver may not pass on an object met twice.
+        return JSON.stringify(samples);
+      },
+      frames,
+      page.frameMs,
+    );
+    return JSON.parse(samples);
+  }
+
+  // The line's values in turn, each once.
+  const lineChanges = (samples) =>
+    samples.map((s) => s.line).filter((line, i, all) => i === 0 || line !== all[i - 1]);
+
+  it('keeps the menu while a vehicle is created, and says once what was created', async () => {
+    const page = await openPreview();
+    await tap(page, 'F4', 3, 40);
+    // Enter opens the main menu's first group, whose page settles before it reads keys.
+    await tap(page, 'Enter', 3, 60);
+    const shown = await menu(page);
+    const model = shown.entries[shown.active];
+    await page.keyboard.down('Enter');
+    const samples = await sampleFrames(page, 3);
+    await page.keyboard.up('Enter');
+    samples.push(...(await sampleFrames(page, 40)));
+    const creating = samples.filter((s) => s.shown.creating === model).length;
+    assert.ok(
+      creating >= 2,
+      'the picture said ' + model + ' was being created in ' + creating + ' frames',
+    );
+    for (const [frame, sample] of samples.entries()) {
+      assert.equal(
+        sample.shown.menu,
+        shown.title,
+        'frame ' + frame + ': the picture lost the menu',
+      );
+      assert.equal(sample.shown.hint, null, 'frame ' + frame + ': the picture showed its hint');
+    }
+    const lines = lineChanges(samples);
+    assert.equal(lines.length, 2, lines.join('\n'));
+    assert.ok(lines[1].startsWith(shown.title + ': ' + model), lines[1]);
+    assert.match(
+      lines[1],
+      new RegExp('Last key Enter \\(13\\), bSelect: created ' + model + '\\.$'),
+    );
+    await browsers.closePage(page);
+  });
+
+  it('says a held key at most a few times a second, and the last state always', async () => {
+    const page = await openPreview();
+    await tap(page, 'F4', 3, 40);
+    await tap(page, 'Enter', 3, 60);
+    const before = await said(page);
+    await page.keyboard.down('ArrowDown');
+    const frames = 120;
+    const samples = await sampleFrames(page, frames);
+    await page.keyboard.up('ArrowDown');
+    samples.push(...(await sampleFrames(page, 40)));
+    const moves = samples.filter((s, i) => i > 0 && s.menu.active !== samples[i - 1].menu.active);
+    const lines = lineChanges([{ line: before }, ...samples]).slice(1);
+    const seconds = (frames * page.frameMs) / 1000;
+    assert.ok(moves.length > lines.length, `${moves.length} moves, ${lines.length} lines`);
+    assert.ok(lines.length <= seconds * 3 + 1, `${lines.length} lines in ${seconds} s`);
+    const last = samples.at(-1).menu;
+    assert.equal(
+      lines.at(-1),
+      `${last.title}: ${last.entries[last.active]} (${last.active + 1} of ${last.entries.length}).` +
+        ` Last key Down (40), bDown: moved to ${last.entries[last.active]}.`,
+    );
+    await browsers.closePage(page);
+  });
+
+  // The activate key's code, and what the picture and the line say of it with the menu
+  // closed: Tab moves on from the picture, no key of the page gives the code 7, and a key
+  // the picture takes is to be pressed (the sample's, set again last so that each is a
+  // change).
+  const ACTIVATE_KEYS = [
+    [
+      9,
+      /^The menu is closed: Tab \(9\) opens it, .*cannot be tried here$/,
+      /cannot be tried here\.$/,
+    ],
+    [7, /^The menu is closed: 7 opens it, .*cannot be tried here$/, /cannot be tried here\.$/],
+    [115, /^Press F4 \(115\) to open the menu$/, /closed: F4 \(115\) opens it\.$/],
+  ];
+  it('names in its hint only keys it can take', async () => {
+    const page = await openPreview();
+    for (const [code, picture, line] of ACTIVATE_KEYS) {
+      await page.$eval('#keys tbody tr:nth-child(1) input', (input) => (input.value = ''));
+      await page.type('#keys tbody tr:nth-child(1) input', String(code));
+      const revision = await page.evaluate(() => window.rolvanta.revision());
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((r) => window.rolvanta.revision() > r, {}, revision);
+      await page.focus('#preview');
+      await page.click('#restart');
+      await advance(page, 3);
+      const hint = (await page.evaluate(() => window.rolvanta.previewShown())).hint;
+      assert.match(hint[0], picture, 'code ' + code);
+      assert.match(await said(page), line, 'code ' + code);
+    }
+    await browsers.closePage(page);
+  });
+
   // The smallest menu text in CSS px and in the screen's pixels, with the main menu open.
   async function menuText(viewport) {
     const page = await openPreview({ viewport });
