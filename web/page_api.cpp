@@ -349,8 +349,9 @@ EMSCRIPTEN_KEEPALIVE int previewFrameMs() { return static_cast<int>(sim::HostOpt
 EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson().dump(); }
 // The backdrop of the game screen, the part of it the menu takes (its widest line with the
 // margin left of it on both sides, the screen's height), the smallest menu text's height
-// as a share of the screen's, the panel's geometry and the frames the page runs at most
-// between two of its ticks.
+// as a share of the screen's, the panel's geometry, the frames the page runs at most
+// between two of its ticks, and how long the picture stays unchanged before the page
+// takes the plug-in to wait for a key: longer than any menu settles, twice over.
 EMSCRIPTEN_KEEPALIVE void previewLayout() {
     result = Json{{"backdrop", json(tool::BACKDROP)},
                   {"menuWidth", std::ceil(2 * MENU_LINE_LEFT + MENU_ACTIVE_LINE_WIDTH)},
@@ -362,7 +363,8 @@ EMSCRIPTEN_KEEPALIVE void previewLayout() {
                   {"panelTextHeight", tool::PANEL_TEXT_HEIGHT},
                   {"panelLineHeight", tool::PANEL_LINE_HEIGHT},
                   {"panelHeight", tool::PANEL_NATURAL_HEIGHT},
-                  {"mostFramesPerStep", MOST_FRAMES_PER_STEP}}
+                  {"mostFramesPerStep", MOST_FRAMES_PER_STEP},
+                  {"quietMs", 2 * MENU_OPENING_DELAY_LONG_MS}}
                  .dump();
 }
 

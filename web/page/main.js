@@ -30,6 +30,7 @@ window.rolvanta = {
   previewTextPixels: () => state.preview.textPixels.slice(),
   previewLayout: () => state.preview.layout,
   previewShown: () => state.preview.shown,
+  previewTicking: () => state.preview.ticking,
   previewFrame: () => state.preview.frame.frame,
   frameMs: () => state.preview.frameMs,
   keys: () => state.report.buttons.map((b) => b.code),
@@ -81,7 +82,6 @@ async function start() {
   for (const control of document.querySelectorAll('button[data-needs-module]'))
     control.disabled = false;
   window.rolvanta.readyMs = performance.now();
-  requestAnimationFrame(previewTick);
   return true;
 }
 

@@ -208,6 +208,7 @@ function previewFrame() {
   const picture = JSON.stringify([frame.items, frame.panel, frame.creating]);
   if (picture !== preview.picture) {
     preview.picture = picture;
+    preview.changedAt = preview.clock;
     drawPreview();
   }
   sayPreview();
@@ -238,6 +239,9 @@ function sayPreview() {
   line.textContent = text;
   preview.saidAt = now();
 }
+
+// Whether the live line is yet to say the preview's last state.
+const lineBehind = () => $('preview-said').textContent !== state.preview.saying;
 
 // The key that opens the menu, in words: how to press it, or why it cannot be tried here.
 function activateWords() {
@@ -319,7 +323,9 @@ export function startPreview() {
   bridge.previewUseFile();
   bridge.previewStep(1);
   preview.clock = now();
+  preview.changedAt = preview.clock;
   previewFrame();
+  wakePreview();
 }
 
 // The simulated host runs its frames in step with the page's clock, one frame each
@@ -340,7 +346,39 @@ export function previewTick() {
   // Behind by more than that (a hidden tab, a pause): the preview's clock skips ahead.
   if (time - preview.clock > most * preview.frameMs) preview.clock = time;
   if (ran > 0) previewFrame();
-  if (!state.clock.manual) requestAnimationFrame(previewTick);
+  preview.ticking = !state.clock.manual && !previewIdle();
+  if (preview.ticking) requestAnimationFrame(previewTick);
+}
+
+// The plug-in only waits for a key: none is held or on its way, no vehicle is being
+// created, the picture has not changed for longer than any menu waits before it reads
+// its buttons, and the live line has said the last state. Its frames would change
+// nothing, so none runs until wakePreview.
+function previewIdle() {
+  const preview = state.preview;
+  return (
+    preview.held.size === 0 &&
+    preview.events.length === 0 &&
+    !preview.frame.creating &&
+    preview.clock - preview.changedAt >= preview.layout.quietMs &&
+    !lineBehind()
+  );
+}
+
+// Runs the frames again from now on: the time the preview was idle is skipped, as the
+// plug-in only waited through it.
+export function wakePreview() {
+  const preview = state.preview;
+  if (preview.ticking || state.clock.manual || !preview.frame) return;
+  preview.clock = Math.max(preview.clock, now() - preview.frameMs);
+  preview.ticking = true;
+  requestAnimationFrame(previewTick);
+}
+
+// The file as edited, for the plug-in to read as it reads the game folder's.
+export function usePreviewFile() {
+  bridge.previewUseFile();
+  wakePreview();
 }
 
 // The keys pressed and released up to `time`, as the keyboard handler gets them before a
@@ -366,6 +404,7 @@ function queueKey(code, down) {
   if (down) preview.held.add(code);
   else preview.held.delete(code);
   preview.events.push({ code, down, time: now() });
+  wakePreview();
 }
 
 function previewKey(event, down) {

@@ -5,6 +5,7 @@ import { $ } from './dom.js';
 import { stopListening } from './keys.js';
 import { render } from './render.js';
 import { announce, clearMessages, findingsChange, findingsWords } from './report.js';
+import { usePreviewFile } from './preview.js';
 import { state } from './state.js';
 
 export const currentBytes = bridge.fileBytes;
@@ -64,7 +65,7 @@ function follow() {
   state.following = null;
   state.reportText = bridge.reportText();
   $('report').textContent = state.reportText;
-  bridge.previewUseFile();
+  usePreviewFile();
   ++state.revision;
 }
 

@@ -40,6 +40,8 @@ export const state = {
     saidAt: -Infinity, // when the live line last changed
     shown: null, // what the picture shows: the menu's title, the hint, the vehicle being created
     held: new Set(),
+    changedAt: 0, // the preview's time when the picture last changed
+    ticking: false, // whether a browser frame is asked for, to run the preview's frames
     drawn: 0,
   },
   // The preview's time: the browser's clock, or for the tests a clock they move

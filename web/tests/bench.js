@@ -5,6 +5,9 @@
 // - ready: from navigation to the WebAssembly module compiled and the first preview frame
 //   drawn, the median of LOADS loads, each in a fresh browser; with EARLIER (the page
 //   built from another commit) the two pages are loaded in turn and given side by side;
+// - idle: the CPU time the main threads of the browser's processes take in IDLE_MS with
+//   nothing changing, the preview's menu closed and then open, for PAGE and EARLIER, each
+//   in a fresh browser (and in Chromium the page's own main thread, from DevTools);
 // - the preview's frame rate with the main menu open, over MEASURE_MS, as the browser
 //   draws it (requestAnimationFrame, which a headless browser may run slower than 60 Hz;
 //   the page draws only frames that differ from the last);
@@ -17,31 +20,36 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { BROWSERS, awaitDownload, launch } = require('./browsers');
+const { BROWSERS, FEATURES, awaitDownload, launch } = require('./browsers');
 
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
 const EARLIER = process.argv[3] && path.resolve(process.argv[3]);
 const LOADS = 10,
   MEASURE_MS = 5000,
   COST_FRAMES = 600,
-  HOLD_FRAMES = 3;
+  HOLD_FRAMES = 3,
+  IDLE_MS = 10000;
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The page's window.rolvanta.readyMs in a browser of its own, as a player's first load.
-async function readyMs(file) {
+// `use(browser, page)`'s answer, with `file` ready in a fresh browser, as a player's first
+// load.
+async function inFreshBrowser(file, use) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-bench-'));
   const browser = await launch(BROWSERS[0], profile);
   try {
     const page = await browser.newPage();
     await page.goto('file://' + file);
     await page.evaluate(() => window.rolvanta.ready);
-    return await page.evaluate(() => window.rolvanta.readyMs);
+    return await use(browser, page);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
+
+const readyMs = (file) =>
+  inFreshBrowser(file, (browser, page) => page.evaluate(() => window.rolvanta.readyMs));
 
 async function readyTimes() {
   const pages = EARLIER ? [PAGE, EARLIER] : [PAGE];
@@ -52,6 +60,69 @@ async function readyTimes() {
     const all = times[at].map((r) => r.toFixed(0)).join(', ');
     console.log(
       `ready:            ${median(times[at]).toFixed(0)} ms median of ${LOADS} loads (${all}), ${file}`,
+    );
+  }
+}
+
+// F4 held as a player holds a key, for a few of the preview's frames, then the menu
+// waited for.
+async function openMenu(page) {
+  const pressedAt = await page.evaluate(() => window.rolvanta.previewFrame());
+  await page.keyboard.down('F4');
+  await page.waitForFunction(
+    (frame) => window.rolvanta.previewFrame() >= frame,
+    {},
+    pressedAt + HOLD_FRAMES,
+  );
+  await page.keyboard.up('F4');
+  await page.waitForFunction(() =>
+    window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')),
+  );
+}
+
+// The CPU time, in ms, of the main threads of process `pid` and its descendants: each
+// process's first thread, whose id is the process's, from /proc's clock ticks.
+function mainThreadsMs(pid) {
+  let ticks = 0;
+  for (const id of processTree(pid)) {
+    let stat = '';
+    try {
+      stat = fs.readFileSync(`/proc/${id}/task/${id}/stat`, 'utf8');
+    } catch {
+      continue; // ended meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    ticks += Number(fields[11]) + Number(fields[12]); // utime and stime
+  }
+  return ticks * (1000 / CLOCK_TICKS);
+}
+const CLOCK_TICKS = 100; // USER_HZ, on every Linux machine this runs on
+
+// What the browser's main threads and the page's (Chromium only) spend in IDLE_MS.
+async function idleWork(browser, page) {
+  const pageMs = async () =>
+    FEATURES[BROWSERS[0]].devTools ? (await page.metrics()).TaskDuration * 1000 : null;
+  // A page that stops its preview's frames when nothing changes has stopped them.
+  await page.waitForFunction(() => !window.rolvanta.previewTicking?.());
+  const [threads, own] = [mainThreadsMs(browser.process().pid), await pageMs()];
+  await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
+  const threadsAfter = mainThreadsMs(browser.process().pid),
+    ownAfter = await pageMs();
+  return { threads: threadsAfter - threads, own: own === null ? null : ownAfter - own };
+}
+
+async function idleTimes() {
+  for (const file of EARLIER ? [PAGE, EARLIER] : [PAGE]) {
+    const [closed, open] = await inFreshBrowser(file, async (browser, page) => {
+      await page.focus('#preview');
+      const closed = await idleWork(browser, page);
+      await openMenu(page);
+      return [closed, await idleWork(browser, page)];
+    });
+    const words = (w) =>
+      `${w.threads.toFixed(0)} ms` + (w.own === null ? '' : ` (the page's ${w.own.toFixed(0)} ms)`);
+    console.log(
+      `idle ${IDLE_MS / 1000} s:        main threads, menu closed ${words(closed)}, menu open ${words(open)}, ${file}`,
     );
   }
 }
@@ -105,6 +176,19 @@ function watchThread() {
 
 // The resident memory of the browser's processes, in MiB, from /proc.
 function browserMemoryMiB(pid) {
+  let kib = 0;
+  for (const id of processTree(pid)) {
+    const status = fs.existsSync(`/proc/${id}/status`)
+      ? fs.readFileSync(`/proc/${id}/status`, 'utf8')
+      : '';
+    const rss = /VmRSS:\s+(\d+)/.exec(status);
+    if (rss) kib += Number(rss[1]);
+  }
+  return kib / 1024;
+}
+
+// Process `pid` and its descendants, from /proc.
+function processTree(pid) {
   const children = (id) => {
     try {
       return fs
@@ -116,17 +200,13 @@ function browserMemoryMiB(pid) {
       return [];
     }
   };
-  let kib = 0;
+  const all = [];
   for (const queue = [String(pid)]; queue.length;) {
     const id = queue.pop();
-    const status = fs.existsSync(`/proc/${id}/status`)
-      ? fs.readFileSync(`/proc/${id}/status`, 'utf8')
-      : '';
-    const rss = /VmRSS:\s+(\d+)/.exec(status);
-    if (rss) kib += Number(rss[1]);
+    all.push(id);
     queue.push(...children(id));
   }
-  return kib / 1024;
+  return all;
 }
 
 // Runs `action` and waits for the page to take in what it caused; the time and the
@@ -194,6 +274,7 @@ async function fileFigures(browser, work) {
 
 (async () => {
   await readyTimes();
+  await idleTimes();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvanta-bench-'));
   const browser = await launch(BROWSERS[0], profile);
   console.log(`browser:          ${await browser.version()}`);
@@ -201,20 +282,8 @@ async function fileFigures(browser, work) {
     const page = await browser.newPage();
     await page.goto('file://' + PAGE);
     await page.evaluate(() => window.rolvanta.ready);
-    // F4 held as a player holds a key, for a few of the preview's frames, then the menu
-    // waited for.
     await page.focus('#preview');
-    const pressedAt = await page.evaluate(() => window.rolvanta.previewFrame());
-    await page.keyboard.down('F4');
-    await page.waitForFunction(
-      (frame) => window.rolvanta.previewFrame() >= frame,
-      {},
-      pressedAt + HOLD_FRAMES,
-    );
-    await page.keyboard.up('F4');
-    await page.waitForFunction(() =>
-      window.rolvanta.previewCalls().some((c) => c.includes('drawRectangle')),
-    );
+    await openMenu(page);
     const drawn = await page.evaluate(
       (ms) =>
         new Promise((resolve) => {

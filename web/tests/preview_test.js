@@ -265,6 +265,24 @@ describe('the preview in ' + BROWSER, () => {
     await browsers.closePage(page);
   });
 
+  it('runs no frame while the plug-in waits for a key, menu closed or open', async () => {
+    const page = await browsers.openPage(browser, 'file://' + PAGE);
+    assert.equal(await page.evaluate(() => window.rolvanta.ready), true);
+    const idle = () => page.waitForFunction(() => !window.rolvanta.previewTicking());
+    await idle();
+    await page.focus('#preview');
+    await page.keyboard.press('F4');
+    await page.waitForFunction(() => window.rolvanta.previewMenu().title !== '');
+    await idle();
+    const ran = await page.evaluate(() => window.rolvanta.previewFrame());
+    // A key wakes it: the highlight moves.
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => window.rolvanta.previewMenu().active === 1);
+    assert.ok((await page.evaluate(() => window.rolvanta.previewFrame())) > ran);
+    await idle();
+    await browsers.closePage(page);
+  });
+
   // The smallest menu text in CSS px and in the screen's pixels, with the main menu open.
   async function menuText(viewport) {
     const page = await openPreview({ viewport });
