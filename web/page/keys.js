@@ -49,7 +49,7 @@ function setKey(slot, code) {
     keyMessage(slot, '');
     return announce(name + ' stays ' + keyText(code) + '.');
   }
-  const outcome = edit(() => bridge.setKey(slot, code));
+  const outcome = edit(() => bridge.setKey(slot, code), { kind: 'key', at: slot, value: code });
   const input = keyRow(slot).querySelector('input');
   if (!outcome.made) {
     input.value = state.report.buttons[slot].code ?? '';
@@ -72,6 +72,7 @@ function startListening(slot) {
 }
 
 export function stopListening() {
+  state.modifierDown = null;
   if (state.listening < 0) return;
   labelPress(state.listening, false);
   state.listening = -1;
@@ -104,17 +105,35 @@ function movedOn(event) {
   cancelListening();
 }
 
+// A modifier pressed while listening is its key only once released alone: Shift may be the
+// start of Shift+Tab, which moves on.
+const MODIFIERS = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta'];
+
 // While a button waits for its key, the next key pressed anywhere is its key; Esc
-// cancels, and Tab moves on (to bind Tab, type its code).
+// cancels, and Tab or Shift+Tab moves on (to bind Tab, type its code). A key's repeat is
+// the key still held, not a press: the Enter that started listening binds nothing.
 function listenedKey(event) {
   if (state.listening < 0) return;
   if (event.key === 'Tab') return cancelListening();
   event.preventDefault();
   event.stopPropagation();
+  if (event.repeat) return;
   if (event.key === 'Escape') {
     const esc = state.codeOfName.Esc;
     return cancelListening(' To use Esc itself, type its code, ' + esc + ', and choose Set.');
   }
+  if (MODIFIERS.includes(event.key)) state.modifierDown = event.code;
+  else bindPressed(event);
+}
+
+function listenedKeyUp(event) {
+  if (state.listening < 0 || state.modifierDown !== event.code) return;
+  event.preventDefault();
+  bindPressed(event);
+}
+
+function bindPressed(event) {
+  state.modifierDown = null;
   const slot = state.listening;
   stopListening();
   const code = windowsKeyCode(event, state.codeOfName);
@@ -133,6 +152,7 @@ function listenedKey(event) {
 
 export function wireKeys() {
   document.addEventListener('keydown', listenedKey, true);
+  document.addEventListener('keyup', listenedKeyUp, true);
   document.addEventListener('pointerdown', movedOn, true);
   window.addEventListener('blur', () => cancelListening());
 }

@@ -23,6 +23,7 @@ export const state = {
   revision: 0, // raised by every open, edit and save, for the tests to wait on
 
   listening: -1, // the button whose key is being pressed, or -1
+  modifierDown: null, // the code of a modifier pressed while listening, bound once released
 
   // The suggestions under the favourite being typed in.
   suggestions: { input: null, index: -1, options: [], active: -1 },

@@ -176,6 +176,12 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     const press = row('keys', 1) + ' .press';
     const WAYS = {
       Tab: (page) => page.keyboard.press('Tab'),
+      // Shift goes down first: it must wait to see whether it is the key or Tab follows.
+      'Shift+Tab': async (page) => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      },
       'a click elsewhere': (page) => page.click('#report'),
       'focus moved away': (page) => page.focus(row('keys', 2) + ' input'),
       'the window losing focus': (page) =>
@@ -197,6 +203,24 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
         await browsers.closePage(page);
       });
     }
+
+    it("binds nothing by a key's repeat: Enter held on the button", async () => {
+      const page = await openPage();
+      const keys = await page.evaluate(() => window.rolvanta.keys());
+      await page.focus(press);
+      await page.keyboard.down('Enter');
+      // The key held: the browser sends it again, marked as a repeat.
+      await page.evaluate(() => {
+        const repeat = { key: 'Enter', code: 'Enter', repeat: true, bubbles: true };
+        document.activeElement.dispatchEvent(new KeyboardEvent('keydown', repeat));
+      });
+      await page.keyboard.up('Enter');
+      assert.deepEqual(await page.evaluate(() => window.rolvanta.keys()), keys);
+      assert.equal(await page.$eval(press, (b) => b.getAttribute('aria-pressed')), 'true');
+      await changes(page, () => page.keyboard.press('KeyJ'));
+      assert.equal((await page.evaluate(() => window.rolvanta.keys()))[1], 74);
+      await browsers.closePage(page);
+    });
 
     it('Tab moves on to the next control', async () => {
       const page = await openPage();

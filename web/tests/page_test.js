@@ -389,10 +389,12 @@ describe('the settings page in ' + BROWSER, () => {
       await page.click(press);
       const before = (await bound(page, into)).code;
       await page.evaluate(
-        (code, key) =>
-          document.activeElement.dispatchEvent(
-            new KeyboardEvent('keydown', { code, key, bubbles: true }),
-          ),
+        (code, key) => {
+          for (const type of ['keydown', 'keyup'])
+            document.activeElement.dispatchEvent(
+              new KeyboardEvent(type, { code, key, bubbles: true }),
+            );
+        },
         code,
         key,
       );
