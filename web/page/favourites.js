@@ -29,8 +29,10 @@ function chooseFavourite(index, text) {
   const bytes = bridge.latin1Bytes(name);
   if (bytes === null) return tellFavourite(index, state.facts.nameNot8Bit);
   const current = favouriteWord(index);
-  if (current === name || (current === null && name === '')) return;
-  const outcome = edit(() => bridge.setFavourite(index, bytes));
+  if (current === name || (current === null && name === ''))
+    return (favouriteRow(index).querySelector('input').value = current ?? '');
+  const setting = { kind: 'favourite', at: index, value: name };
+  const outcome = edit(() => bridge.setFavourite(index, bytes), setting);
   if (!outcome.made || name === '') return tellFavourite(index, outcome.words);
   const shown = state.report.favourites[index].shown;
   tellFavourite(index, '');
@@ -49,20 +51,30 @@ function chooseFavourite(index, text) {
 // The favourites menu's line for a favourite, in words.
 const menuShows = (shown) => (shown === '' ? 'an empty line' : shown);
 
-// Enter with the suggestions open and none highlighted: a name typed whole is taken, one
-// the list does not hold is used as typed, and part of a listed name takes nothing.
-function enterWithoutHighlight(input, index) {
-  const typed = input.value.trim().toUpperCase();
-  const whole = state.suggestions.options.find((o) => o.textContent.toUpperCase() === typed);
-  if (whole) input.value = whole.textContent;
-  if (whole || typed === '' || state.suggestions.options.length === 0)
-    return chooseFavourite(index, input.value);
+const listedNames = (typed) =>
+  state.catalogue.flatMap((page) => page.names.filter((n) => n.toUpperCase().includes(typed)));
+
+// Every way out of a box (Enter, Tab, Shift+Tab, a click elsewhere, Esc with the list
+// closed, the window losing focus) does the same: the suggestion highlighted is taken; else
+// a name typed whole is the listed name, one the list does not hold is used as typed, and
+// part of listed names takes nothing and puts the box back.
+function leaveBox(input, index) {
+  const suggestions = state.suggestions;
+  const option = suggestions.input === input ? suggestions.options[suggestions.active] : null;
+  hideSuggestions();
+  if (option) return chooseFavourite(index, option.textContent);
+  const typed = input.value.trim();
+  const current = favouriteWord(index) ?? '';
+  if (typed === current.trim()) return (input.value = current);
+  const names = listedNames(typed.toUpperCase());
+  const whole = names.find((n) => n.toUpperCase() === typed.toUpperCase());
+  if (whole || typed === '' || names.length === 0) return chooseFavourite(index, whole ?? typed);
   tellFavourite(
     index,
     'Nothing taken: "' +
-      input.value.trim() +
+      typed +
       '" is part of ' +
-      state.suggestions.options.length +
+      names.length +
       ' names in the list. Choose one with the arrow keys ' +
       'and Enter, or type a whole name.',
   );
@@ -79,8 +91,7 @@ export function buildFavouriteRows() {
     input.setAttribute('aria-label', 'Favourite ' + (index + 1));
     input.addEventListener('input', () => showSuggestions(input, index));
     input.addEventListener('keydown', (event) => suggestionKey(event, input, index));
-    input.addEventListener('change', () => chooseFavourite(index, input.value));
-    input.addEventListener('blur', () => hideSuggestions());
+    input.addEventListener('blur', () => leaveBox(input, index));
   }
 }
 
@@ -100,7 +111,7 @@ export function renderFavourites(findings, readOnly) {
 
 // The suggestions: one list box under the favourite being typed in, with the catalogue's
 // names that hold what is typed, by page. Arrow keys move through it, Enter takes the
-// name highlighted (or what is typed, enterWithoutHighlight), Escape closes it.
+// name highlighted (or what is typed, leaveBox), Escape closes it.
 function suggestionKey(event, input, index) {
   if (input.readOnly) return;
   const suggestions = state.suggestions;
@@ -111,17 +122,23 @@ function suggestionKey(event, input, index) {
     const step = event.key === 'ArrowDown' ? 1 : -1;
     const count = suggestions.options.length;
     if (count > 0) highlight((suggestions.active + step + count) % count);
-  } else if (event.key === 'Enter') {
+  } else if (event.key === 'Enter' || (event.key === 'Escape' && !open)) {
     event.preventDefault();
-    const option = open ? suggestions.options[suggestions.active] : null;
-    if (option) input.value = option.textContent;
-    if (open && !option) enterWithoutHighlight(input, index);
-    else chooseFavourite(index, input.value);
-    hideSuggestions();
-  } else if (event.key === 'Escape' && open) {
+    leaveBox(input, index);
+  } else if (event.key === 'Escape') {
     event.preventDefault();
     hideSuggestions();
   }
+}
+
+// The window losing focus leaves the box as Tab would; its own blur then finds it settled.
+export function wireFavourites() {
+  window.addEventListener('blur', () => {
+    const index = [...document.querySelectorAll('#favourites input')].indexOf(
+      document.activeElement,
+    );
+    if (index >= 0) leaveBox(document.activeElement, index);
+  });
 }
 
 function showSuggestions(input, index) {
@@ -142,7 +159,7 @@ function showSuggestions(input, index) {
     heading.textContent = 'Page ' + (number + 1) + ': ' + page.caption;
     group.setAttribute('aria-label', heading.textContent);
     group.append(heading);
-    for (const name of names) group.append(suggestionOption(name, input, index));
+    for (const name of names) group.append(suggestionOption(name, index));
     box.append(group);
   });
   if (suggestions.options.length === 0) {
@@ -165,7 +182,7 @@ function showSuggestions(input, index) {
   input.removeAttribute('aria-activedescendant');
 }
 
-function suggestionOption(name, input, index) {
+function suggestionOption(name, index) {
   const option = document.createElement('div');
   option.className = 'model';
   option.id = 'suggestion-' + state.suggestions.options.length;
@@ -174,7 +191,6 @@ function suggestionOption(name, input, index) {
   option.textContent = name;
   option.addEventListener('mousedown', (e) => {
     e.preventDefault();
-    input.value = name;
     hideSuggestions();
     chooseFavourite(index, name);
   });

@@ -4,7 +4,7 @@
 // choices to it; it reads settings only through the module.
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
-import { buildFavouriteRows } from './favourites.js';
+import { buildFavouriteRows, wireFavourites } from './favourites.js';
 import { openHandle, openSample, wireFile } from './file.js';
 import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
 import { mappedKeyNames } from './keymap.js';
@@ -87,6 +87,7 @@ async function start() {
 
 wireFile();
 wireKeys();
+wireFavourites();
 window.rolvanta.ready = start().catch((error) => {
   $('file-status').textContent = 'The page could not start.';
   showNotice(

@@ -41,6 +41,12 @@ async function openBytes(page, bytes) {
   await changes(page, () => input.uploadFile(file));
 }
 
+async function shiftTab(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+}
+
 const row = (table, index) => '#' + table + ' tbody tr:nth-child(' + (index + 1) + ')';
 const fileText = (page) => page.evaluate(() => String.fromCharCode(...window.rolvanta.fileBytes()));
 const announced = (page) =>
@@ -152,6 +158,62 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       await browsers.closePage(page);
     });
 
+    // Every way out of a box does what Enter does, and the box shows the file after it.
+    const WAYS_OUT = {
+      Enter: (page) => page.keyboard.press('Enter'),
+      Tab: (page) => page.keyboard.press('Tab'),
+      'Shift+Tab': shiftTab,
+      'a click elsewhere': (page) => page.click('#report'),
+      'Esc, then Tab': async (page) => {
+        await page.keyboard.press('Escape');
+        await page.keyboard.press('Tab');
+      },
+      'Esc twice': async (page) => {
+        await page.keyboard.press('Escape');
+        await page.keyboard.press('Escape');
+      },
+      'the window losing focus': (page) =>
+        page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    };
+    // Typed into favourite 1 (the sample's ADDER) after `before` was set with Enter: what
+    // the line then holds, or null for the file unchanged and the box put back, refused
+    // aloud with `said`.
+    const CASES = [
+      { typed: 'buzz', line: null, said: /^Nothing taken: "buzz" is part of \d+ names/ },
+      { typed: 'adder', before: 'BUZZARD', line: 'ADDER' },
+      { typed: 'ADDER', before: 'BUZZARD', line: 'ADDER' },
+      { typed: '', before: 'BUZZARD', line: '' },
+      { typed: 'mymodcar', line: 'mymodcar' },
+    ];
+    for (const [way, leave] of Object.entries(WAYS_OUT)) {
+      it('the same on every way out of the box: ' + way, async () => {
+        const page = await openPage();
+        const wrong = [];
+        for (const { typed, before, line, said } of CASES) {
+          await page.click('#sample');
+          if (before) {
+            await retype(page, 0, before);
+            await changes(page, () => page.keyboard.press('Enter'));
+          }
+          const was = await fileText(page);
+          await retype(page, 0, typed);
+          await leave(page);
+          const text = await fileText(page);
+          const shown = await shownRow(page, 0);
+          const written = /^Model_1_FoV=(.*?)\r?$/m.exec(text)[1];
+          const expected = line ?? /^Model_1_FoV=(.*?)\r?$/m.exec(was)[1];
+          const heard = await announced(page);
+          if (line === null && text !== was) wrong.push(typed + ': written as ' + written);
+          if (written !== expected || shown.box !== written)
+            wrong.push(typed + ': line ' + written + ', box ' + shown.box + ', not ' + expected);
+          if (said && !(said.test(shown.message) && said.test(heard)))
+            wrong.push(typed + ': said ' + JSON.stringify([shown.message, heard]));
+        }
+        assert.deepEqual(wrong, []);
+        await browsers.closePage(page);
+      });
+    }
+
     it('a box cleared empties its favourite and says what the menu shows', async () => {
       const page = await openPage();
       const old = (await shownRow(page, 0)).box;
@@ -177,11 +239,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     const WAYS = {
       Tab: (page) => page.keyboard.press('Tab'),
       // Shift goes down first: it must wait to see whether it is the key or Tab follows.
-      'Shift+Tab': async (page) => {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Tab');
-        await page.keyboard.up('Shift');
-      },
+      'Shift+Tab': shiftTab,
       'a click elsewhere': (page) => page.click('#report'),
       'focus moved away': (page) => page.focus(row('keys', 2) + ' input'),
       'the window losing focus': (page) =>
