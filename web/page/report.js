@@ -5,10 +5,12 @@ import { state } from './state.js';
 
 const SEVERITY_WORDS = { error: 'does not work', warning: 'check this', note: 'note' };
 
-// A message about the page or the file as a whole: what went wrong and what to do.
+// A message about the page or the file as a whole: what went wrong and what to do. The
+// same words again are told apart as announce's are, to be heard again.
 export function showNotice(text) {
-  $('notice').textContent = text;
-  $('notice').hidden = text === '';
+  const notice = $('notice');
+  notice.textContent = text !== '' && text === notice.textContent ? text + '\u00a0' : text;
+  notice.hidden = text === '';
 }
 
 export function clearMessages() {

@@ -750,21 +750,29 @@ describe('the settings page in ' + BROWSER, () => {
       await page.close();
     });
 
-    it('two files dropped at once', async () => {
+    it('two files dropped at once, heard again the second time', async () => {
       const page = await openPage();
-      await page.evaluate(() => {
-        const transfer = new DataTransfer();
-        for (const name of ['Rolvanta.ini', 'other.ini'])
-          transfer.items.add(new File(['bUp: 38\n'], name));
-        document.body.dispatchEvent(
-          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
-        );
-      });
+      const drop = () =>
+        page.evaluate(() => {
+          const transfer = new DataTransfer();
+          for (const name of ['Rolvanta.ini', 'other.ini'])
+            transfer.items.add(new File(['bUp: 38\n'], name));
+          document.body.dispatchEvent(
+            new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+          );
+        });
+      await drop();
       await page.waitForFunction(() => !document.getElementById('notice').hidden);
-      assert.match(
-        await page.$eval('#notice', (n) => n.textContent),
-        /Drop one file, Rolvanta\.ini, not 2/,
+      const first = await page.$eval('#notice', (n) => n.textContent);
+      assert.match(first, /Drop one file, Rolvanta\.ini, not 2/);
+      // The alert's text changes, or a screen reader would not say it again.
+      await drop();
+      await page.waitForFunction(
+        (first) => document.getElementById('notice').textContent !== first,
+        {},
+        first,
       );
+      assert.equal((await page.$eval('#notice', (n) => n.textContent)).trim(), first);
       await browsers.closePage(page);
     });
 
