@@ -4,8 +4,9 @@
 // it byte for byte, so a file of any size opens and saves at once.
 import { $ } from './dom.js';
 import { render } from './render.js';
-import { announce, noticeOnFailure, showNotice } from './report.js';
-import { currentBytes, markSaved, openBytes, unsaved } from './settings.js';
+import { applyEdits, editsSaved } from './edits.js';
+import { announce, describeError, noticeOnFailure, showNotice } from './report.js';
+import { currentBytes, markSaved, openBytes, renamed, unsaved } from './settings.js';
 import { state } from './state.js';
 
 const SETTINGS_NAME = 'Rolvanta.ini';
@@ -25,17 +26,72 @@ async function whileBusy(words, action) {
   }
 }
 
+// The part of the file the module does not hold is read again before it is written, in
+// blocks spread over it: the page never held it, so it can only tell that it is still as
+// opened (a browser may hand back the file as it is now, or fail to read it).
+const BLOCK_BYTES = 4096;
+const BLOCKS = 16;
+// The blocks of a rest of `size` bytes, as [start, end]: all of it when it is small.
+function blocksOf(size) {
+  if (size <= BLOCK_BYTES * BLOCKS) return [[0, size]];
+  return Array.from({ length: BLOCKS }, (_, i) => {
+    const at = Math.floor(((size - BLOCK_BYTES) * i) / (BLOCKS - 1));
+    return [at, at + BLOCK_BYTES];
+  });
+}
+const readBlocks = (rest) =>
+  Promise.all(
+    blocksOf(rest.size).map(
+      async ([at, end]) => new Uint8Array(await rest.slice(at, end).arrayBuffer()),
+    ),
+  );
+
 // The file's start as the module takes it, what follows it as a Blob, and what tells
 // whether the file changed on disk since.
 async function readStart(file) {
   const held = state.facts.heldBytes;
   const bytes = new Uint8Array(await file.slice(0, held).arrayBuffer());
   const rest = file.size > held ? file.slice(held) : null;
-  return { bytes, rest, onDisk: { size: file.size, date: file.lastModified, start: bytes } };
+  const blocks = rest ? await readBlocks(rest) : [];
+  return {
+    bytes,
+    rest,
+    onDisk: { size: file.size, date: file.lastModified, start: bytes, blocks },
+  };
 }
 
-// `asked`: the player has already chosen to drop unsaved changes.
-async function openFile(file, handle, asked = false) {
+// Why the part the module does not hold is not as it was opened, in words, or ''.
+async function restChanged() {
+  if (!state.rest) return '';
+  let blocks;
+  try {
+    blocks = await readBlocks(state.rest);
+  } catch (error) {
+    if (error && error.name in CAUSES) return CAUSES[error.name];
+    return (
+      'the browser can no longer read it (deleted, changed or held by another program: ' +
+      browserSaid(error) +
+      ')'
+    );
+  }
+  const same = blocks.every((block, i) => sameBytes(block, state.onDisk.blocks[i]));
+  return same ? '' : CAUSES.changed;
+}
+
+// What became of the file, by the browser's error, in the player's words.
+const CAUSES = {
+  NotFoundError: 'it is no longer there (deleted, moved or renamed)',
+  NotAllowedError: 'the browser was not given permission to write it',
+  NoModificationAllowedError: 'it is read-only, or another program holds it',
+  InvalidStateError: 'it is read-only, or another program holds it',
+  changed: 'another program changed it after the page opened it',
+  NotReadableError: 'another program changed it after the page opened it, or holds it',
+};
+const browserSaid = (error) => 'the browser said ' + describeError(error).replace(/\.$/, '');
+const causeWords = (error) => CAUSES[error && error.name] || browserSaid(error);
+
+// Whether it opened.
+async function openFile(file, handle) {
   let start;
   try {
     start = await whileBusy('Opening ' + file.name + '…', () => readStart(file));
@@ -46,9 +102,10 @@ async function openFile(file, handle, asked = false) {
         file.name +
         '. Check that the file is still there and that no other program holds it, then open it again.',
     );
-    return;
+    return false;
   }
-  openBytes(start.bytes, file.name, { fileName: file.name, handle, ...start }, asked);
+  openBytes(start.bytes, file.name, { fileName: file.name, handle, ...start });
+  return true;
 }
 
 // Opens the file behind a handle of the File System Access API, to be saved in place.
@@ -110,13 +167,19 @@ function wholeFile(bytes) {
   return new Blob(parts, { type: 'application/octet-stream' });
 }
 
-const DOWNLOADED =
-  'Downloaded Rolvanta.ini. Put it in the game folder in place of the old file, named exactly ' +
+// A download is handed to the browser, which may save it, ask where, or refuse it: the
+// page never knows, so it keeps the changes as not saved yet.
+const HANDED =
+  " was handed to the browser's downloads as Rolvanta.ini; the page cannot tell whether " +
+  'it was saved, so your changes stay here as not saved yet. Find it where your browser ' +
+  'puts downloads and put it in the game folder in place of the old file, named exactly ' +
   'Rolvanta.ini: a browser may name a second download Rolvanta (1).ini, which the plug-in ' +
   'never reads.';
 
-function download() {
+async function download() {
   const bytes = currentBytes();
+  const why = await whileBusy('Checking…', restChanged);
+  if (why) return notWhole('downloaded', why);
   const url = URL.createObjectURL(wholeFile(bytes));
   const link = document.createElement('a');
   link.href = url;
@@ -126,68 +189,139 @@ function download() {
   link.remove();
   // The download has its own hold on the bytes by the time the click returns.
   setTimeout(() => URL.revokeObjectURL(url), 1000);
-  markSaved(bytes);
-  announce(DOWNLOADED);
+  showNotice('Your file' + HANDED);
+  ++state.revision;
+}
+
+// The part the module does not hold is not as opened: the page cannot make the file
+// whole, and says so.
+function notWhole(what, why) {
+  const held = Math.round(state.facts.heldBytes / 1024);
+  showNotice(
+    state.name +
+      ' was not ' +
+      what +
+      ': ' +
+      why +
+      '. The page holds only its first ' +
+      held +
+      ' KiB and writes the rest as it was, which it can no longer read. Open the file ' +
+      'again: your changes are kept and offered for it.',
+  );
+  ++state.revision;
 }
 
 function sameBytes(a, b) {
   return a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
-// Whether the file on disk is still as it was opened or last saved here.
-async function unchangedOnDisk() {
-  const now = await state.handle.getFile();
+// Why the file on disk is not as it was opened or last saved here, in words, or ''.
+async function changedOnDisk() {
+  let now;
+  try {
+    now = await state.handle.getFile();
+  } catch (error) {
+    return causeWords(error);
+  }
   const was = state.onDisk;
-  if (now.size !== was.size || now.lastModified !== was.date) return false;
-  return sameBytes(new Uint8Array(await now.slice(0, was.start.length).arrayBuffer()), was.start);
+  const start = new Uint8Array(await now.slice(0, was.start.length).arrayBuffer());
+  const same =
+    now.size === was.size && now.lastModified === was.date && sameBytes(start, was.start);
+  return same ? '' : CAUSES.changed;
 }
 
-// Writes the file in place; afterwards the rest is read from the file as written.
+// Writes the file in place, and says saved only once the file read back holds the page's
+// bytes; afterwards the rest is read from the file as written.
 async function writeInPlace(bytes) {
+  const whole = wholeFile(bytes);
   const writable = await state.handle.createWritable();
   try {
-    await writable.write(wholeFile(bytes));
+    await writable.write(whole);
     await writable.close();
   } catch (error) {
     await writable.abort().catch(() => {});
     throw error;
   }
-  const written = await readStart(await state.handle.getFile());
+  const file = await state.handle.getFile();
+  const held = await holdsPageBytes(file, bytes);
+  const written = await readStart(file);
   state.rest = written.rest;
   state.onDisk = written.onDisk;
-  showChanged(false);
+  if (!held) return notSaved(CAUSES.changed + ' as it was written');
+  showChanged('');
   markSaved(bytes);
+  editsSaved();
   announce('Saved ' + state.handle.name + '.');
 }
 
-const WRITE_FAILED =
-  ' was not saved: the browser could not write to it (the file may be read-only, or open in ' +
-  'another program that holds it). Your changes are still here, not saved yet. Make the file ' +
-  'writable (in Explorer: Properties, clear Read-only) and choose Save again, or choose ' +
-  'Download Rolvanta.ini and put the download in the game folder in place of the old file.';
+// Whether `file`, as written, holds `bytes` and then the rest as the page read it.
+async function holdsPageBytes(file, bytes) {
+  const restSize = state.rest ? state.rest.size : 0;
+  if (file.size !== bytes.length + restSize) return false;
+  const start = new Uint8Array(await file.slice(0, bytes.length).arrayBuffer());
+  if (!sameBytes(start, bytes) || !state.rest) return sameBytes(start, bytes);
+  const blocks = await readBlocks(file.slice(bytes.length));
+  return blocks.every((block, i) => sameBytes(block, state.onDisk.blocks[i]));
+}
+
+function notSaved(why) {
+  const way = window.showSaveFilePicker ? 'choose Save as… to save it elsewhere, or ' : '';
+  showNotice(
+    state.handle.name +
+      ' was not saved: ' +
+      why +
+      '. Your changes are still here, not saved yet. ' +
+      (why === CAUSES.NoModificationAllowedError
+        ? 'Make the file writable (in Explorer: Properties, clear Read-only) and choose Save ' +
+          'again, or '
+        : 'Choose Save again, ' + way) +
+      'choose Download Rolvanta.ini and put the download in the game folder in place of ' +
+      'the old file.',
+  );
+  render();
+}
 
 // `overwrite`: the player chose to write over what another program changed.
 async function saveInPlace(overwrite) {
   const bytes = currentBytes();
   try {
     await whileBusy('Saving…', async () => {
-      if (!overwrite && state.onDisk && !(await unchangedOnDisk())) return showChanged(true);
+      const changed = overwrite ? '' : state.onDisk && (await changedOnDisk());
+      const why = await restChanged();
+      if (changed || why) return showChanged(changed || why, !why);
       await writeInPlace(bytes);
     });
-  } catch {
-    showNotice(state.handle.name + WRITE_FAILED);
-    render();
+  } catch (error) {
+    notSaved(causeWords(error));
   }
 }
 
-// Another program changed the file since the page opened it: the player chooses.
-function showChanged(changed) {
-  $('changed').hidden = !changed;
-  if (changed) $('changed-reload').focus();
+// Another program changed the file since the page opened it (`why`; '' once settled):
+// the player chooses. `overwrite`: the page can write the file whole over theirs.
+function showChanged(why, overwrite = true) {
+  $('changed').hidden = !why;
+  if (!why) return;
+  const held = Math.round(state.facts.heldBytes / 1024);
+  $('changed-words').textContent =
+    state.handle.name +
+    ' was not saved: ' +
+    why +
+    '. ' +
+    (overwrite
+      ? 'Open it as it is now and apply your changes to it again, or overwrite it with what ' +
+        'this page shows (what the other program wrote is lost).'
+      : 'The page holds only its first ' +
+        held +
+        ' KiB and writes the rest as it was opened, which it can no longer read, so it ' +
+        'cannot overwrite it: open it as it is now and apply your changes to it again.');
+  $('changed-overwrite').hidden = !overwrite;
+  $('changed-reload').focus();
+  ++state.revision;
 }
 
 // Where the browser has a save dialog: Rolvanta.ini, from the opened file's folder when
-// the browser gave its handle; the file chosen is saved in place from then on.
+// the browser gave its handle; the file chosen is saved in place from then on, under the
+// name chosen, which the checker's rules on names then judge.
 async function saveAs() {
   let handle;
   try {
@@ -201,7 +335,7 @@ async function saveAs() {
     throw error;
   }
   state.handle = handle;
-  state.onDisk = null;
+  renamed(handle.name);
   await saveInPlace(true);
 }
 
@@ -216,6 +350,16 @@ async function save() {
   if (way === 'in place') return saveInPlace(false);
   if (way === 'dialog') return saveAs();
   download();
+}
+
+// The file as it is now, and the player's edits to it applied again, each said; those of
+// files before it stay offered as they were.
+async function reopenWithEdits() {
+  const handle = state.handle;
+  const mine = state.edits;
+  state.edits = [];
+  if (await openFile(await handle.getFile(), handle)) applyEdits(mine);
+  else state.edits = mine;
 }
 
 function wireDrop() {
@@ -244,17 +388,16 @@ export function wireFile() {
   wireDrop();
   $('save').addEventListener('click', () => noticeOnFailure(save, 'The file could not be saved'));
   $('changed-reload').addEventListener('click', () => {
-    showChanged(false);
-    noticeOnFailure(
-      async () => openFile(await state.handle.getFile(), state.handle, true),
-      'The file could not be opened again',
-    );
+    showChanged('');
+    noticeOnFailure(reopenWithEdits, 'The file could not be opened again');
   });
   $('changed-overwrite').addEventListener('click', () => {
-    showChanged(false);
+    showChanged('');
     saveInPlace(true);
   });
-  $('download').addEventListener('click', download);
+  $('download').addEventListener('click', () =>
+    noticeOnFailure(download, 'The file could not be downloaded'),
+  );
   window.addEventListener('beforeunload', (event) => {
     if (!state.module || !unsaved()) return;
     event.preventDefault();

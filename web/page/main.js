@@ -4,6 +4,7 @@
 // choices to it; it reads settings only through the module.
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
+import { loadKept, wireEdits } from './edits.js';
 import { buildFavouriteRows, wireFavourites } from './favourites.js';
 import { openHandle, openSample, wireFile } from './file.js';
 import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
@@ -77,6 +78,7 @@ async function start() {
   buildKeyRows();
   buildFavouriteRows();
   openSample();
+  loadKept();
   settle();
   startPreview();
   for (const control of document.querySelectorAll('button[data-needs-module]'))
@@ -88,6 +90,7 @@ async function start() {
 wireFile();
 wireKeys();
 wireFavourites();
+wireEdits();
 window.rolvanta.ready = start().catch((error) => {
   $('file-status').textContent = 'The page could not start.';
   showNotice(

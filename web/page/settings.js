@@ -2,6 +2,7 @@
 // and compared with what was last saved.
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
+import { keepEdits, recordEdit } from './edits.js';
 import { stopListening } from './keys.js';
 import { render } from './render.js';
 import { announce, clearMessages, findingsChange, findingsWords } from './report.js';
@@ -23,11 +24,9 @@ export function unsaved() {
 // Opens `bytes`, the start of a file when `from.rest` holds what follows, as the file being
 // edited; `name` says what it is, `from.fileName` is its name on disk ('' for none),
 // `from.handle` lets it be saved in place and `from.onDisk` tells whether it changed since.
-// `asked`: the player has already chosen to drop unsaved changes.
-export function openBytes(bytes, name, from = {}, asked = false) {
-  const question =
-    'Your changes to ' + state.name + ' are not saved. Open another file and lose them?';
-  if (!asked && unsaved() && !confirm(question)) return false;
+// Edits not known saved are offered for the file opened (edits.js), not lost.
+export function openBytes(bytes, name, from = {}) {
+  const before = state.name;
   bridge.setFile(bytes, Boolean(from.rest));
   bridge.setFileName(from.fileName || '');
   state.name = name;
@@ -39,9 +38,17 @@ export function openBytes(bytes, name, from = {}, asked = false) {
   stopListening();
   clearMessages();
   refresh();
+  keepEdits(before);
   const findings = state.report.findings;
   announce(('Opened ' + name + '. ' + findingsWords(findings, 'found')).trim());
-  return true;
+}
+
+// The file is now `name` on disk, as Save as… chose it: the checker's rules on names
+// judge the new name.
+export function renamed(name) {
+  bridge.setFileName(name);
+  state.name = name;
+  refresh();
 }
 
 // After every change: check the file and show it. The text report, shown at the foot of
@@ -69,11 +76,13 @@ function follow() {
   ++state.revision;
 }
 
-// Makes an edit; its answer (bridge.js) with the words for what it did to the findings.
-export function edit(change) {
+// Makes an edit of `setting` ({ kind: 'key' or 'favourite', at, value }); its answer
+// (bridge.js) with the words for what it did to the findings.
+export function edit(change, setting) {
   if (state.problem !== 0) return { made: false, words: state.facts.problems[state.problem] };
   const before = state.report.findings;
   const outcome = change();
+  if (outcome.made) recordEdit(setting);
   refresh();
   return { ...outcome, findings: findingsChange(before, state.report.findings) };
 }

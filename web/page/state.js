@@ -25,6 +25,12 @@ export const state = {
   listening: -1, // the button whose key is being pressed, or -1
   modifierDown: null, // the code of a modifier pressed while listening, bound once released
 
+  // The player's edits since the file was opened or saved, and those of files before it
+  // (or of the page last time) not known saved, offered for this one (edits.js).
+  edits: [],
+  kept: { from: '', edits: [] },
+  storageOff: false, // the browser's storage refused to keep them
+
   // The suggestions under the favourite being typed in.
   suggestions: { input: null, index: -1, options: [], active: -1 },
 

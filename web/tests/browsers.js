@@ -125,6 +125,11 @@ const DOWNLOADS = {
       return session;
     },
     done: (session) => session.detach().catch(() => {}),
+    async refuse(browser) {
+      const session = await browser.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'deny' });
+      await session.detach();
+    },
     begin: 'Browser.downloadWillBegin',
     end: 'Browser.downloadProgress',
     id: (event) => event.guid,
@@ -143,6 +148,10 @@ const DOWNLOADS = {
       return browser.connection;
     },
     done: () => {},
+    refuse: (browser) =>
+      browser.connection.send('browser.setDownloadBehavior', {
+        downloadBehavior: { type: 'denied' },
+      }),
     begin: 'browsingContext.downloadWillBegin',
     end: 'browsingContext.downloadEnd',
     id: (event) => event.url,
@@ -189,6 +198,10 @@ async function awaitDownload(page, folder, action, { timeout = 30000 } = {}) {
   }
 }
 
+// Has the browser refuse every download from now on, as for a player who cancels its
+// save dialog (awaitDownload allows them again).
+const refuseDownloads = (browser) => DOWNLOADS[browser.protocol].refuse(browser);
+
 // The browser of a test file: BROWSER's first, launched before its tests with a work
 // folder of its own (named from `prefix`) and closed, the folder removed, after them.
 // Returns { name, work, browser }, browser set once launched.
@@ -212,5 +225,6 @@ module.exports = {
   openPage,
   closePage,
   awaitDownload,
+  refuseDownloads,
   browserForTests,
 };

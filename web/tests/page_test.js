@@ -89,6 +89,19 @@ async function openFile(page, file) {
   await changes(page, () => input.uploadFile(file));
 }
 
+// Leaving the page, the browser asks first; the page is closed afterwards.
+async function assertAsksBeforeLeaving(page) {
+  const asked = new Promise((resolve) =>
+    page.once('dialog', async (dialog) => {
+      await dialog.dismiss();
+      resolve(dialog.type());
+    }),
+  );
+  page.goto('about:blank').catch(() => {});
+  assert.equal(await asked, 'beforeunload');
+  await page.close({ runBeforeUnload: false });
+}
+
 function simCheck(file, json) {
   const result = spawnSync(SIM, ['check', path.basename(file)].concat(json ? ['--json'] : []), {
     cwd: path.dirname(file),
@@ -523,15 +536,7 @@ describe('the settings page in ' + BROWSER, () => {
     const page = await openPage();
     await page.click('#keys tbody tr:nth-child(2) .press');
     await changes(page, () => page.keyboard.press('KeyJ'));
-    const asked = new Promise((resolve) =>
-      page.once('dialog', async (dialog) => {
-        await dialog.dismiss();
-        resolve(dialog.type());
-      }),
-    );
-    page.goto('about:blank').catch(() => {});
-    assert.equal(await asked, 'beforeunload');
-    await page.close({ runBeforeUnload: false });
+    await assertAsksBeforeLeaving(page);
   });
 
   it('lists the catalogue by page in a combobox and says which names it cannot vouch for', async () => {
@@ -825,15 +830,14 @@ describe('the settings page in ' + BROWSER, () => {
         'latin1',
       );
       assert.ok(saved.equals(expected));
-      assert.match(await announced(page), /^Downloaded Rolvanta\.ini\..*Rolvanta \(1\)\.ini/);
+      const said = await page.$eval('#notice', (n) => n.textContent);
+      assert.match(said, /^Your file was handed to the browser's downloads as Rolvanta\.ini/);
     });
 
-    // A stand-in for the file handle of the File System Access API (Chromium's, which
-    // headless runs cannot get from a picker, and which Firefox has not): the same calls,
-    // on a file the test changes as another program would, makes read-only, or holds
-    // back (`gate`) to see what the page shows meanwhile.
-    // The file holds `data`, then `tail` `times` over, made in the page: a big file would
-    // take long to pass to it.
+    // A stand-in for the file handle of the File System Access API, whose getFile() the
+    // test holds back (`gate`) to see what the page shows meanwhile: the file holds `data`,
+    // then `tail` `times` over, made in the page, as a big file would take long to pass to
+    // it. Its writer reads what it is given, as the browser's does.
     function makeHandle(data, tail = '', times = 0) {
       let open = () => {};
       const gate = { closed: false, shut: () => (gate.closed = true), open: () => open() };
@@ -853,38 +857,25 @@ describe('the settings page in ' + BROWSER, () => {
       const handle = {
         kind: 'file',
         name: 'Rolvanta.ini',
-        readOnly: false,
         gate,
         file: new File([new Uint8Array(data), tail.repeat(times)], 'Rolvanta.ini', {
           lastModified: 1,
         }),
         getFile: async () => gated(new File([handle.file], handle.name, handle.file)),
         createWritable: async () => {
-          if (handle.readOnly) throw new DOMException('not allowed', 'InvalidStateError');
           const parts = [];
           return {
             write: async (part) => parts.push(part),
             close: async () => {
               const lastModified = handle.file.lastModified + 1;
-              handle.file = new File(parts, handle.name, { lastModified });
+              const bytes = await new Blob(parts).arrayBuffer();
+              handle.file = new File([bytes], handle.name, { lastModified });
             },
             abort: async () => {},
           };
         },
       };
       return handle;
-    }
-    async function openHandle(page, bytes) {
-      await changes(page, () =>
-        page.evaluate(
-          async (make, data) => {
-            window.testHandle = new Function('return ' + make)()(data);
-            await window.rolvanta.openHandle(window.testHandle);
-          },
-          makeHandle.toString(),
-          Array.from(bytes),
-        ),
-      );
     }
     // As text, which passes from a page far faster than an array of numbers.
     const onDisk = async (page) =>
@@ -894,65 +885,235 @@ describe('the settings page in ' + BROWSER, () => {
         ),
         'latin1',
       );
-    const bindF10 = async (page) => {
-      await page.click('#keys tbody tr:nth-child(1) .press');
-      await changes(page, () => page.keyboard.press('F10'));
+    const bindKey = async (page, slot, key) => {
+      await page.click('#keys tbody tr:nth-child(' + (slot + 1) + ') .press');
+      await changes(page, () => page.keyboard.press(key));
     };
+    const bindF10 = (page) => bindKey(page, 0, 'F10');
     const F10_TEXT = OWN_TEXT.replace('bActivate: 117', 'bActivate: 121');
     const status = (page) => page.$eval('#file-status', (s) => s.textContent);
-
-    it('saves in place, and asks first when another program changed the file', async () => {
-      const { page } = shared;
-      await openHandle(page, FILES['own keys']);
-      await bindF10(page);
-      await changes(page, () => page.click('#save'));
-      assert.equal((await onDisk(page)).toString('latin1'), F10_TEXT);
-      assert.equal(await announced(page), 'Saved Rolvanta.ini.');
-      // Another program writes the file.
-      const theirs = OWN_TEXT.replace('bUp: 38', 'bUp: 87');
-      await page.evaluate((text) => {
-        window.testHandle.file = new File([text], 'Rolvanta.ini', { lastModified: 99 });
-      }, theirs);
-      await page.click('#keys tbody tr:nth-child(2) .press');
-      await changes(page, () => page.keyboard.press('F9'));
-      await page.click('#save');
-      await page.waitForFunction(() => !document.getElementById('changed').hidden);
-      assert.equal((await onDisk(page)).toString('latin1'), theirs);
-      await changes(page, () => page.click('#changed-reload'));
-      const reopened = await page.evaluate(() => window.rolvanta.fileBytes());
-      assert.equal(Buffer.from(reopened).toString('latin1'), theirs);
-      // Once more, overwriting theirs.
-      await page.evaluate(() => {
-        window.testHandle.file = new File(['bUp: 40\n'], 'Rolvanta.ini', { lastModified: 100 });
-      });
-      await bindF10(page);
-      await page.click('#save');
-      await page.waitForFunction(() => !document.getElementById('changed').hidden);
-      await changes(page, () => page.click('#changed-overwrite'));
-      const ours = theirs.replace('bActivate: 117', 'bActivate: 121');
-      assert.equal((await onDisk(page)).toString('latin1'), ours);
-    });
-
-    it("says in players' words that a read-only file was not saved, and keeps Save", async () => {
-      const { page } = shared;
-      await openHandle(page, FILES['own keys']);
-      await page.evaluate(() => {
-        window.testHandle.readOnly = true;
-      });
-      await bindF10(page);
-      await page.click('#save');
+    const unsavedShown = (page) =>
+      page.$eval('#file-status', (s) => s.classList.contains('unsaved'));
+    const notice = async (page) => {
       await page.waitForFunction(() => !document.getElementById('notice').hidden);
-      const shown = await page.evaluate(() => ({
-        notice: document.getElementById('notice').textContent,
-        unsaved: document.getElementById('file-status').classList.contains('unsaved'),
-        save: !document.getElementById('save').disabled,
+      return page.$eval('#notice', (n) => n.textContent);
+    };
+    const changedShown = async (page) => {
+      await page.waitForFunction(() => !document.getElementById('changed').hidden);
+      return page.$eval('#changed', (c) => ({
+        words: c.querySelector('p').textContent,
+        overwrite: !c.querySelector('#changed-overwrite').hidden,
       }));
-      assert.match(shown.notice, /was not saved: .*read-only.*Download Rolvanta\.ini/s);
-      assert.doesNotMatch(shown.notice, /InvalidStateError/);
-      assert.deepEqual([shown.unsaved, shown.save], [true, true]);
-      assert.ok((await onDisk(page)).equals(FILES['own keys']));
-      assert.equal((await downloadedBytes(page)).toString('latin1'), F10_TEXT);
-    });
+    };
+
+    // The browser's own handles, from drops through the DevTools protocol: getFile() reads
+    // the disk as it is now. Headless Chromium exits at the prompt that createWritable()
+    // raises to ask for leave to write, so the writer stands in: it reads what the page
+    // gives it, as the browser's does (a part of a file changed since fails to read), and
+    // writes it to the disk as a new file renamed over the old one, refusing a read-only
+    // file and one no longer there.
+    const inPlace =
+      !browsers.FEATURES[BROWSER].filePicker &&
+      'Firefox has no File System Access API: the page saves there by download alone';
+    function writeToDisk(file, base64) {
+      if (!fs.existsSync(file))
+        return { name: 'NotFoundError', message: 'A requested file could not be found.' };
+      if ((fs.statSync(file).mode & 0o222) === 0)
+        return { name: 'NoModificationAllowedError', message: 'The file is read-only.' };
+      if (base64 !== null) {
+        fs.writeFileSync(file + '.swap', Buffer.from(base64, 'base64'));
+        fs.renameSync(file + '.swap', file);
+      }
+      return null;
+    }
+    async function standInWriter(page) {
+      if (page.standInWriter) return;
+      page.standInWriter = true;
+      await page.exposeFunction('writeToDisk', writeToDisk);
+      await page.evaluate(() => {
+        window.diskPaths = {};
+        const refused = (error) => error && new DOMException(error.message, error.name);
+        FileSystemFileHandle.prototype.createWritable = async function () {
+          const file = window.diskPaths[this.name];
+          const before = refused(await window.writeToDisk(file, null));
+          if (before) throw before;
+          const parts = [];
+          return {
+            write: async (part) => parts.push(part),
+            close: async () => {
+              const bytes = new Uint8Array(await new Blob(parts).arrayBuffer());
+              let text = '';
+              for (let i = 0; i < bytes.length; i += 0x8000)
+                text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+              const error = refused(await window.writeToDisk(file, btoa(text)));
+              if (error) throw error;
+            },
+            abort: async () => {},
+          };
+        };
+      });
+    }
+    // Drops `file` on the page, which opens it to be saved in place; with `caught`, the
+    // handle is kept as window.caught instead, the page seeing no drop.
+    async function dropFile(page, file, caught = false) {
+      await standInWriter(page);
+      await page.evaluate(
+        (name, file, caught) => {
+          window.diskPaths[name] = file;
+          if (!caught) return;
+          const catchIt = async (event) => {
+            event.stopPropagation();
+            event.preventDefault();
+            document.removeEventListener('drop', catchIt, true);
+            window.caught = await event.dataTransfer.items[0].getAsFileSystemHandle();
+          };
+          document.addEventListener('drop', catchIt, true);
+        },
+        path.basename(file),
+        file,
+        caught,
+      );
+      const session = await page.createCDPSession();
+      const data = { items: [], files: [file], dragOperationsMask: 1 };
+      const drop = async () => {
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+          await session.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+      };
+      if (caught) {
+        await drop();
+        await page.waitForFunction(() => window.caught);
+      } else await changes(page, drop);
+      await session.detach();
+    }
+
+    it(
+      'saves in place through a dropped handle, more than once, once the file holds it',
+      { skip: inPlace },
+      async () => {
+        const { page } = shared;
+        const file = settingsFile(FILES['own keys']);
+        await dropFile(page, file);
+        await bindF10(page);
+        await changes(page, () => page.click('#save'));
+        assert.equal(fs.readFileSync(file, 'latin1'), F10_TEXT);
+        assert.equal(await announced(page), 'Saved Rolvanta.ini.');
+        assert.equal(await unsavedShown(page), false);
+        await bindKey(page, 1, 'F9');
+        await changes(page, () => page.click('#save'));
+        assert.equal(
+          fs.readFileSync(file, 'latin1'),
+          F10_TEXT.replace('bSelect: 13', 'bSelect: 120'),
+        );
+      },
+    );
+
+    // Another program changes the file the page opened: the player opens it as it is now
+    // with the changes applied again, or overwrites it where the page holds it whole.
+    const BIG_REST = '# filler line of a big file\n'.repeat(5000);
+    const THEIRS = OWN_TEXT.replace('bUp: 38', 'bUp: 87');
+    const CHANGES = [
+      ['a small file rewritten', OWN_TEXT, THEIRS],
+      ['a big file with lines added', OWN_TEXT + BIG_REST, OWN_TEXT + BIG_REST + 'bBack: 9\n'],
+      ['a big file rewritten', OWN_TEXT + BIG_REST, THEIRS + BIG_REST.replace('big', 'BIG')],
+    ];
+    for (const [name, ours, theirs] of CHANGES) {
+      it('another program changed it: ' + name, { skip: inPlace }, async () => {
+        const { page } = shared;
+        const withF10 = (text) => text.replace('bActivate: 117', 'bActivate: 121');
+        for (const choice of ['#changed-overwrite', '#changed-reload']) {
+          const file = settingsFile(Buffer.from(ours, 'latin1'));
+          await dropFile(page, file);
+          await bindF10(page);
+          fs.writeFileSync(file, theirs, 'latin1');
+          await page.click('#save');
+          const shown = await changedShown(page);
+          assert.match(
+            shown.words,
+            /was not saved: another program changed it after the page opened it/,
+          );
+          assert.equal(fs.readFileSync(file, 'latin1'), theirs);
+          const big = ours.length > 64 * 1024;
+          if (choice === '#changed-overwrite') {
+            // A big file's rest is read from the file as opened, which is gone.
+            assert.equal(shown.overwrite, !big);
+            if (big) continue;
+            await changes(page, () => page.click(choice));
+            assert.equal(fs.readFileSync(file, 'latin1'), withF10(ours));
+            assert.equal(await announced(page), 'Saved Rolvanta.ini.');
+            continue;
+          }
+          await changes(page, () => page.click(choice));
+          assert.match(
+            await notice(page),
+            /applied again to Rolvanta\.ini: bActivate is now F10 \(121\)\./,
+          );
+          assert.equal(await unsavedShown(page), true);
+          await changes(page, () => page.click('#save'));
+          assert.equal(fs.readFileSync(file, 'latin1'), withF10(theirs));
+        }
+      });
+    }
+
+    // Each cause in its own words: the read-only advice only where it can help.
+    const REFUSALS = [
+      [
+        'deleted',
+        (file) => fs.unlinkSync(file),
+        /it is no longer there \(deleted, moved or renamed\)/,
+      ],
+      [
+        'read-only',
+        (file) => fs.chmodSync(file, 0o444),
+        /it is read-only.*clear Read-only.*Download Rolvanta\.ini/s,
+      ],
+    ];
+    for (const [name, refuse, words] of REFUSALS) {
+      it('says why a file was not saved: ' + name, { skip: inPlace }, async () => {
+        const { page } = shared;
+        const file = settingsFile(FILES['own keys']);
+        await dropFile(page, file);
+        await bindF10(page);
+        refuse(file);
+        await page.click('#save');
+        if (name === 'deleted') {
+          assert.match((await changedShown(page)).words, words);
+          await page.click('#changed-overwrite');
+        }
+        const said = await notice(page);
+        assert.match(said, words);
+        if (name === 'deleted') assert.doesNotMatch(said, /Read-only/);
+        assert.equal(await unsavedShown(page), true);
+        assert.equal(await page.$eval('#save', (b) => b.disabled), false);
+      });
+    }
+
+    it(
+      'Save as… names the file it saved and checks its name as Open does',
+      { skip: inPlace },
+      async () => {
+        const { page } = shared;
+        await openFile(page, settingsFile(FILES['own keys']));
+        const other = settingsFile(Buffer.alloc(0), 'Rolvanta (1).ini');
+        await dropFile(page, other, true);
+        await page.evaluate(() => {
+          window.showSaveFilePicker = async (options) => {
+            window.pickerOptions = options;
+            return window.caught;
+          };
+        });
+        await bindF10(page);
+        assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save as…');
+        await changes(page, () => page.click('#save'));
+        assert.equal(await page.evaluate(() => window.pickerOptions.suggestedName), 'Rolvanta.ini');
+        assert.equal(fs.readFileSync(other, 'latin1'), F10_TEXT);
+        assert.equal(await announced(page), 'Saved Rolvanta (1).ini.');
+        assert.equal(await status(page), 'Editing: Rolvanta (1).ini');
+        const shown = await page.evaluate(shownState);
+        assert.deepEqual(shown.json.findings, JSON.parse(simCheck(other, true).text).findings);
+        assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save');
+        await page.evaluate(() => delete window.showSaveFilePicker);
+      },
+    );
 
     it('says "Opening…" and "Saving…" while they last, and saves a long file whole', async () => {
       const { page } = shared;
@@ -985,22 +1146,90 @@ describe('the settings page in ' + BROWSER, () => {
       assert.equal((await onDisk(page)).toString('latin1'), expected);
     });
 
-    it('saves through the save dialog as Rolvanta.ini where the browser has one', async () => {
-      const { page } = shared;
-      await openFile(page, settingsFile(FILES['own keys']));
-      await page.evaluate((make) => {
-        window.showSaveFilePicker = async (options) => {
-          window.pickerOptions = options;
-          window.testHandle = new Function('return ' + make)()([]);
-          return window.testHandle;
-        };
-      }, makeHandle.toString());
+    // A download is the browser's to save, ask about or refuse: the page never calls it
+    // saved, and keeps the changes and the leave-page prompt.
+    for (const refused of [false, true]) {
+      it(
+        'hands a download to the browser, not saved yet: ' + (refused ? 'refused' : 'allowed'),
+        async () => {
+          const page = await openPage();
+          await openFile(page, settingsFile(FILES['own keys']));
+          await bindF10(page);
+          if (refused) {
+            await browsers.refuseDownloads(browser);
+            await page.click('#download');
+          } else assert.equal((await downloadedBytes(page)).toString('latin1'), F10_TEXT);
+          assert.match(
+            await notice(page),
+            /handed to the browser's downloads as Rolvanta\.ini; .*not saved yet.*named exactly Rolvanta\.ini.*Rolvanta \(1\)\.ini/s,
+          );
+          assert.equal(await unsavedShown(page), true);
+          await assertAsksBeforeLeaving(page);
+        },
+      );
+    }
+
+    it('offers the changes of a page closed unsaved when it opens again', async () => {
+      const page = await openPage();
+      // Those of the tests before, in the same browser's storage.
+      if (await page.$eval('#kept', (k) => !k.hidden)) await page.click('#kept-forget');
+      const file = settingsFile(FILES['own keys']);
+      await openFile(page, file);
       await bindF10(page);
-      assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save as…');
-      await changes(page, () => page.click('#save'));
-      assert.equal(await page.evaluate(() => window.pickerOptions.suggestedName), 'Rolvanta.ini');
-      assert.equal((await onDisk(page)).toString('latin1'), F10_TEXT);
-      assert.equal(await page.$eval('#save', (b) => b.textContent), 'Save');
+      const favourite = '#favourites tbody tr:nth-child(2) input';
+      await page.$eval(favourite, (input) => input.select());
+      await page.type(favourite, 'INFERNUS');
+      await changes(page, () => page.keyboard.press('Enter'));
+      page.once('dialog', (dialog) => dialog.accept());
+      await page.reload();
+      assert.equal(await page.evaluate(() => window.rolvanta.ready), true);
+      const kept = await page.$eval('#kept', (k) => (k.hidden ? '' : k.textContent));
+      assert.match(kept, /not known to be saved: bActivate F10 \(121\); Favourite 2 INFERNUS\./);
+      await openFile(page, file);
+      await changes(page, () => page.click('#kept-apply'));
+      const expected = F10_TEXT.replace(/Model_2_FoV=\w+/, 'Model_2_FoV=INFERNUS');
+      assert.equal(
+        await page.evaluate(() => String.fromCharCode(...window.rolvanta.fileBytes())),
+        expected,
+      );
+      assert.match(
+        await notice(page),
+        /bActivate is now F10 \(121\)\. Favourite 2 is now INFERNUS\./,
+      );
+      assert.equal(await page.$eval('#kept', (k) => k.hidden), true);
+      await changes(page, () => page.click('#sample'));
+      await page.click('#kept-forget');
+      await page.close({ runBeforeUnload: false });
     });
+  });
+
+  // A file larger than the module holds, changed after it was opened: the page checks the
+  // rest before a download and says what became of it, instead of a download cut short
+  // or made of two files.
+  describe('downloads a big file only while its rest is as opened', () => {
+    const shared = sharedPage();
+    const rest = '# filler line of a big file\n'.repeat(8000);
+    const CASES = [
+      ['rewritten', (file) => fs.writeFileSync(file, OWN_TEXT + rest.replace(/big/g, 'BIG'))],
+      ['deleted', (file) => fs.unlinkSync(file)],
+    ];
+    for (const [name, change] of CASES) {
+      it(name, async () => {
+        const { page } = shared;
+        const file = settingsFile(OWN_TEXT + rest);
+        await openFile(page, file);
+        await page.click('#keys tbody tr:nth-child(1) .press');
+        await changes(page, () => page.keyboard.press('F10'));
+        change(file);
+        await page.click('#download');
+        await page.waitForFunction(() => !document.getElementById('notice').hidden);
+        const said = await page.$eval('#notice', (n) => n.textContent);
+        assert.match(said, /^Rolvanta\.ini was not downloaded: .*holds only its first \d+ KiB/);
+        // Firefox does not tell a file deleted from one it cannot read.
+        const deleted =
+          BROWSER === 'firefox' ? /can no longer read it \(deleted/ : /it is no longer there/;
+        assert.match(said, name === 'deleted' ? deleted : /another program changed it/);
+      });
+    }
   });
 });
