@@ -91,6 +91,7 @@ export function buildFavouriteRows() {
     input.setAttribute('aria-label', 'Favourite ' + (index + 1));
     input.addEventListener('input', () => showSuggestions(input, index));
     input.addEventListener('keydown', (event) => suggestionKey(event, input, index));
+    input.addEventListener('change', () => leaveBox(input, index));
     input.addEventListener('blur', () => leaveBox(input, index));
   }
 }
