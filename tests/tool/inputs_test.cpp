@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,51 @@ TEST(FullDisk, ReplayWritesAllItsFilesOrNone) {
     EXPECT_EQ(firstLine.rfind(words, 0), 0u) << firstLine;
     EXPECT_TRUE(firstLine.ends_with(": No space left on device")) << firstLine;
     EXPECT_EQ(filesIn(dir / "disk"), std::vector<std::string>{});
+}
+
+// Each exit status's meaning as `rolvanta-sim --help` gives it, its lines joined.
+std::map<int, std::string> helpStatuses() {
+    std::map<int, std::string> statuses;
+    const std::string help = rolvantaSim({"--help"}).out;
+    const std::string heading = "exit status:\n";
+    std::istringstream in(help.substr(help.find(heading) + heading.size()));
+    static const std::regex STATUS("^  ([0-9]+) +(.*)$"), MORE("^ +(.*)$");
+    int last = -1;
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, match, STATUS)) {
+            last = std::stoi(match[1]);
+            statuses[last] = match[2];
+        } else if (last >= 0 && std::regex_match(line, match, MORE)) {
+            statuses[last] += " " + match[1].str();
+        }
+    }
+    return statuses;
+}
+
+// The README's table of exit statuses says what the program's help says, each meaning
+// word for word, code marks aside, before what the README adds in parentheses.
+TEST(ExitStatuses, TheReadmesTableIsTheHelps) {
+    std::map<int, std::string> readme;
+    std::istringstream in(contents(SOURCE_DIR + "/README.md"));
+    static const std::regex ROW("^\\| ([0-9]+) \\| (.*) \\|$");
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (!std::regex_match(line, match, ROW)) continue;
+        std::string meaning = match[2];
+        meaning.erase(std::remove(meaning.begin(), meaning.end(), '`'), meaning.end());
+        readme[std::stoi(match[1])] = meaning;
+    }
+    const std::map<int, std::string> help = helpStatuses();
+    ASSERT_FALSE(help.empty());
+    ASSERT_EQ(readme.size(), help.size());
+    for (const auto& [status, meaning] : help) {
+        SCOPED_TRACE(status);
+        const std::string& said = readme[status];
+        ASSERT_TRUE(said.starts_with(meaning)) << "README: " << said << "\nhelp: " << meaning;
+        const std::string rest = said.substr(meaning.size());
+        EXPECT_TRUE(rest.empty() || rest.starts_with(" (")) << rest;
+    }
 }
 
 }  // namespace
