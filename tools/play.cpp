@@ -223,8 +223,8 @@ void printControls(const KeyBindings& bindings, const std::string& iniPath, std:
 
 namespace {
 
-// How fast the frames came, as the window closes: below 60 a second, the simulation
-// runs slower than the game would.
+// How fast the frames came, as the window closes: below 1000 / FRAME_MS (62.5) a second,
+// the simulated time ran slower than real time.
 void printFrameRate(Uint64 frames, Uint64 ms, std::ostream& out) {
     const double seconds = static_cast<double>(ms) / 1000.0;
     char line[96];
