@@ -19,9 +19,6 @@ namespace tool {
 
 namespace {
 
-// Runs of this many numbers or more are written "8 to 15".
-constexpr std::size_t SHORTEST_RUN = 3;
-
 // What each of GAME_FOLDER_FILES is, in a player's words.
 constexpr const char* GAME_FOLDER_FILE_WORDS[GAME_FOLDER_FILE_COUNT] = {"the plug-in file",
                                                                         "the script host library"};
@@ -32,8 +29,6 @@ constexpr char HIDDEN_TEXT_ENDING[] = ".txt";
 // How a favourite key ends, after its number.
 constexpr std::string_view FAVORITE_END = "_FoV";
 
-constexpr std::size_t BYTES_PER_KIB = 1024;
-
 bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 bool contains(std::string_view text, const char* name) {
@@ -42,40 +37,9 @@ bool contains(std::string_view text, const char* name) {
 
 std::string inQuotes(std::string_view text) { return "'" + printable(text) + "'"; }
 
-// The number a player writes for the favourite at `index`: Model_1_FoV is index 0.
-int favoriteNumber(int index) { return index + 1; }
-std::string favoriteName(int index) { return "favourite " + std::to_string(favoriteNumber(index)); }
-std::string lineName(int number) { return "line " + std::to_string(number); }
-
-// "A", "A and B", "A, B and C".
-std::string joinWords(const std::vector<std::string>& words) {
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const bool last = i + 1 == words.size();
-        out += (i == 0 ? "" : last ? " and " : ", ") + words[i];
-    }
-    return out;
-}
-
-// "3", "2 and 9", "1, 4 and 6", with runs of SHORTEST_RUN or more as "8 to 15".
-std::string joinNumbers(const std::vector<int>& numbers) {
-    std::vector<std::string> parts;
-    for (std::size_t i = 0; i < numbers.size();) {
-        std::size_t end = i + 1;
-        while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1) ++end;
-        if (end - i >= SHORTEST_RUN) {
-            parts.push_back(std::to_string(numbers[i]) + " to " + std::to_string(numbers[end - 1]));
-        } else {
-            for (std::size_t k = i; k < end; ++k) parts.push_back(std::to_string(numbers[k]));
-        }
-        i = end;
-    }
-    return joinWords(parts);
-}
-
 // The words of `words`, with `gap` between each two.
 template <std::size_t N>
-std::string listWords(const char* const (&words)[N], std::string_view gap) {
+std::string gapped(const char* const (&words)[N], std::string_view gap) {
     std::string out;
     for (std::size_t i = 0; i < N; ++i) out += (i == 0 ? "" : std::string(gap)) + words[i];
     return out;
@@ -90,7 +54,7 @@ std::string favoriteGroups() {
         groups.push_back(first == last ? std::to_string(first)
                                        : std::to_string(first) + "-" + std::to_string(last));
     }
-    return joinWords(groups);
+    return listWords(groups);
 }
 
 // "Model_1_FoV to Model_15_FoV".
@@ -225,7 +189,7 @@ private:
             if (!contains(text, KEY_BINDING_NAMES[other])) continue;
             warn("the line also names " + std::string(KEY_BINDING_NAMES[other]) +
                      ", which it does not set: a line sets only the first of " +
-                     listWords(KEY_BINDING_NAMES, ", ") + " that it contains",
+                     gapped(KEY_BINDING_NAMES, ", ") + " that it contains",
                  {read.slot, other});
         }
         const std::string_view word = wordAround(text, text.find(name), name.size());
@@ -289,7 +253,7 @@ private:
         if (read.favoriteCount > 1) {
             std::vector<int> numbers;
             for (const int index : named) numbers.push_back(favoriteNumber(index));
-            warn("the line sets favourites " + joinNumbers(numbers) +
+            warn("the line sets favourites " + numbersWords(numbers) +
                      " to the same name: it names keys of more than one of the groups " +
                      favoriteGroups(),
                  {}, named);
@@ -384,9 +348,8 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
             reading.lines.back().cut = true;
             Finding cut = {Severity::Warning, number,
                            "the plug-in's read of the file ends inside this line, at " +
-                               std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) +
-                               " KiB: it reads " + inQuotes(line) + ", where the file goes on " +
-                               inQuotes(text.cutLineRest)};
+                               sizeWords(SETTINGS_FILE_LIMIT) + ": it reads " + inQuotes(line) +
+                               ", where the file goes on " + inQuotes(text.cutLineRest)};
             cut.lines = {number};
             reading.findings.push_back(std::move(cut));
         }
@@ -394,8 +357,8 @@ Reading readByLines(const SettingsText& text, const ModelLookup& lookup) {
     if (text.cut) {
         reading.findings.push_back(
             {Severity::Warning, 0,
-             "the file is longer than " + std::to_string(SETTINGS_FILE_LIMIT / BYTES_PER_KIB) +
-                 " KiB: the plug-in reads its first " + std::to_string(SETTINGS_FILE_LIMIT) +
+             "the file is longer than " + sizeWords(SETTINGS_FILE_LIMIT) +
+                 ": the plug-in reads its first " + std::to_string(SETTINGS_FILE_LIMIT) +
                  " bytes, up to line " + std::to_string(number) + ", and never the rest"});
     }
     return reading;
@@ -427,7 +390,7 @@ std::string placesWhereItActs(const SharedKey& key, int button) {
                                    NO_SEAT_PAGE_NAME
                              : MENU_PLACE_WORDS[place]);
     }
-    return joinWords(places);
+    return listWords(places);
 }
 
 // The menus that a press of the key never closes, though back is one of its buttons:
@@ -447,7 +410,7 @@ std::string menusLeftOpen(const SharedKey& key) {
         menus.emplace_back(MENU_NAMES[NO_SEAT_PAGE]);
     }
     if (!closes(FAVORITES_MENU)) menus.emplace_back(MENU_NAMES[FAVORITES_MENU]);
-    return joinWords(menus) + " cannot be closed";
+    return listWords(menus) + " cannot be closed";
 }
 
 // Which of the buttons a press of a shared key is in each menu, and which it never is.
@@ -458,8 +421,8 @@ Finding sharedKeyFinding(const SharedKey& key) {
         const std::string places = placesWhereItActs(key, button);
         parts.push_back(buttonWords(button) + " " + (places.empty() ? "never" : places));
     }
-    std::string message = joinWords(names) + " share the key " + describeKey(key.code) +
-                          ": a press is " + joinWords(parts);
+    std::string message = listWords(names) + " share the key " + describeKey(key.code) +
+                          ": a press is " + listWords(parts);
     std::vector<std::string> outcomes;
     if (backLosesSomewhere(key)) outcomes.push_back(menusLeftOpen(key));
     if (reopensAsItCloses(key)) {
@@ -478,7 +441,7 @@ Finding sharedKeyFinding(const SharedKey& key) {
 
 // "bUp is set on lines 3 and 9: line 9 wins".
 std::string lastLineWins(const std::string& what, const std::vector<int>& lines) {
-    return what + " on lines " + joinNumbers(lines) + ": " + lineName(lines.back()) + " wins";
+    return what + " on lines " + numbersWords(lines) + ": " + lineName(lines.back()) + " wins";
 }
 
 Finding unboundFinding(int slot) {
@@ -603,7 +566,7 @@ Finding unsetFinding(const std::vector<int>& unset) {
     for (const int index : unset) numbers.push_back(favoriteNumber(index));
     const bool one = unset.size() == 1;
     return favoriteFinding(Severity::Note, 0,
-                           (one ? "favourite " : "favourites ") + joinNumbers(numbers) +
+                           (one ? "favourite " : "favourites ") + numbersWords(numbers) +
                                (one ? " is" : " are") + " not set: the menu shows " +
                                (one ? "an empty line" : "empty lines") + " there",
                            unset, {});
@@ -681,10 +644,6 @@ int orderOf(const Finding& finding) { return finding.line > 0 ? finding.line : I
 std::string asTheGameSees(std::string_view name) {
     return std::string(name.substr(0, name.find('\0')));
 }
-
-int favoriteNumber(int index) { return index + 1; }
-
-std::string lineName(int number) { return "line " + std::to_string(number); }
 
 const char* severityName(Severity severity) {
     switch (severity) {

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "toolkit/file_kind.h"
 #include "toolkit/named_file.h"
+#include "toolkit/text.h"
 
 namespace tool {
 
@@ -102,10 +103,6 @@ CheckReport checkSettings(const std::string& file, const SettingsText& text,
 // Words the checker's findings and both its reports share.
 // A name as the game gets it: a C string, which ends at a NUL byte.
 std::string asTheGameSees(std::string_view name);
-// The number a player writes for the favourite at `index`: Model_1_FoV is index 0.
-int favoriteNumber(int index);
-// "line 12".
-std::string lineName(int number);
 // "note", "warning", "error".
 const char* severityName(Severity severity);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/settings_line.h"
+#include "toolkit/text.h"
 
 namespace editor {
 
@@ -263,7 +264,6 @@ std::string withFavourite(std::string_view bytes, int index, std::string_view na
 
 namespace {
 
-constexpr std::size_t KIB = 1024;
 // Runs of lines the room words name one by one; the rest are counted.
 constexpr std::size_t MOST_RUNS_NAMED = 4;
 
@@ -285,26 +285,19 @@ std::string without(std::string_view bytes, const std::vector<LineSpan>& lines, 
     return out + std::string(bytes.substr(from));
 }
 
-// "line 2", "lines 2 to 40, 45 and 50 to 60", for line numbers in rising order: a run of
-// three or more as its ends.
+// "line 2", "lines 2 to 40, 45 and 50 to 60", for line numbers in rising order: the
+// numbers of the first MOST_RUNS_NAMED stretches, then how many more.
 std::string lineNumbersWords(const std::vector<int>& numbers) {
     std::vector<std::string> items;
-    std::size_t first = 0;
-    for (std::size_t i = 1; i <= numbers.size() && items.size() < MOST_RUNS_NAMED; ++i) {
-        if (i < numbers.size() && numbers[i] == numbers[i - 1] + 1) continue;
-        if (i - first > 2) {
-            items.push_back(std::to_string(numbers[first]) + " to " +
-                            std::to_string(numbers[i - 1]));
-        } else {
-            for (std::size_t n = first; n < i; ++n) items.push_back(std::to_string(numbers[n]));
-        }
-        first = i;
+    std::size_t named = 0;
+    for (const tool::NumberRun stretch : tool::stretchesOf(numbers)) {
+        if (items.size() >= MOST_RUNS_NAMED) break;
+        for (const tool::NumberRun run : tool::listedRuns(stretch))
+            items.push_back(tool::runWords(run));
+        named += static_cast<std::size_t>(stretch.last - stretch.first + 1);
     }
-    if (first < numbers.size()) items.push_back(std::to_string(numbers.size() - first) + " more");
-    std::string words = numbers.size() == 1 ? "line " : "lines ";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        words += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return words;
+    if (named < numbers.size()) items.push_back(std::to_string(numbers.size() - named) + " more");
+    return (numbers.size() == 1 ? "line " : "lines ") + tool::listWords(items);
 }
 
 // An edit that does not fit in what the plug-in reads: the fewest lines that set nothing
@@ -322,8 +315,8 @@ std::string roomWords(std::string_view bytes, const Edit& edit, const SettingsSn
         return readingOf(edit(without(bytes, idle, count))) == expected;
     };
     const std::string limit = "Not written: the plug-in reads only the first " +
-                              std::to_string(SETTINGS_FILE_LIMIT / KIB) +
-                              " KiB of the file, and with this change its settings would not fit "
+                              tool::sizeWords(SETTINGS_FILE_LIMIT) +
+                              " of the file, and with this change its settings would not fit "
                               "in them";
     if (idle.empty() || !fits(idle.size()))
         return limit +
@@ -348,8 +341,6 @@ constexpr char READ_AS_MORE[] =
     "Not written: the plug-in would read this name as a setting of its own too, as it holds "
     "the name of a button or another favourite. Choose another name.";
 
-std::string favouriteWords(int index) { return "favourite " + std::to_string(index + 1); }
-
 // Why clearing a favourite leaves the file as it was: another line still names it, the
 // line names other favourites too, or it names this one after the name.
 std::string clearingWords(std::string_view bytes, int index) {
@@ -361,14 +352,14 @@ std::string clearingWords(std::string_view bytes, int index) {
             named.push_back(static_cast<int>(i) + 1);
     }
     if (named.size() > 1)
-        return "Not cleared: " + lineNumbersWords(named) + " name " + favouriteWords(index) +
+        return "Not cleared: " + lineNumbersWords(named) + " name " + tool::favoriteName(index) +
                ", and the plug-in would read an earlier one. Delete the lines you do not need in "
                "a text editor, then open the file again.";
-    const std::string own = " Give " + favouriteWords(index) +
+    const std::string own = " Give " + tool::favoriteName(index) +
                             " a line of its own in a text editor, then open the file again.";
     if (!named.empty() &&
         readSettingsLine(textOf(bytes, lines[named.back() - 1])).favoriteCount == 1)
-        return "Not cleared: " + lineNumbersWords(named) + " names " + favouriteWords(index) +
+        return "Not cleared: " + lineNumbersWords(named) + " names " + tool::favoriteName(index) +
                " after the name it gives it, which clearing would take along." + own;
     return "Not cleared: " + lineNumbersWords(named) +
            " names other favourites too, which would lose their name." + own;
@@ -380,14 +371,14 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
     const std::string menu =
         "the favourites menu shows \"" + std::string(FAVORITE_REJECTED) + "\" for it";
     if (!word.empty())
-        return "Cleared " + favouriteWords(index) + ": from the game's next start " + menu +
+        return "Cleared " + tool::favoriteName(index) + ": from the game's next start " + menu +
                "; a game already running keeps " + word + " until then.";
     const bool named =
         lastLine(bytes, linesOf(bytes, SETTINGS_FILE_LIMIT), [index](const SettingsLine& read) {
             return namesFavourite(read, index);
         }) != nullptr;
-    return named ? "The file gives " + favouriteWords(index) + " no name: " + menu + "."
-                 : "No line names " + favouriteWords(index) +
+    return named ? "The file gives " + tool::favoriteName(index) + " no name: " + menu + "."
+                 : "No line names " + tool::favoriteName(index) +
                        ": the favourites menu shows an empty line for it.";
 }
 

@@ -87,6 +87,48 @@ std::string numberWords(int count) {
     return std::to_string(count);
 }
 
+std::string listWords(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
+
+std::vector<NumberRun> stretchesOf(const std::vector<int>& numbers) {
+    return stretchesOf(numbers, [](int previous, int next) { return next == previous + 1; });
+}
+
+std::vector<NumberRun> listedRuns(NumberRun stretch) {
+    if (stretch.last - stretch.first + 1 >= SHORTEST_RUN) return {stretch};
+    std::vector<NumberRun> out;
+    for (int number = stretch.first; number <= stretch.last; ++number)
+        out.push_back({number, number});
+    return out;
+}
+
+std::string runWords(NumberRun run) {
+    return runWords(run, [](int number) { return std::to_string(number); });
+}
+
+std::string numbersWords(const std::vector<int>& numbers) {
+    std::vector<std::string> parts;
+    for (const NumberRun stretch : stretchesOf(numbers)) {
+        for (const NumberRun run : listedRuns(stretch)) parts.push_back(runWords(run));
+    }
+    return listWords(parts);
+}
+
+std::string sizeWords(std::size_t bytes) {
+    return bytes % BYTES_PER_KIB == 0 ? std::to_string(bytes / BYTES_PER_KIB) + " KiB"
+                                      : std::to_string(bytes) + " bytes";
+}
+
+int favoriteNumber(int index) { return index + 1; }
+
+std::string favoriteName(int index) { return "favourite " + std::to_string(favoriteNumber(index)); }
+
+std::string lineName(int number) { return "line " + std::to_string(number); }
+
 std::string quotedText(std::string_view text) {
     std::string out = "\"";
     while (!text.empty()) {

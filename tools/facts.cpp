@@ -30,11 +30,8 @@ constexpr std::string_view BLOCK_END = "<!-- /facts -->";
 constexpr std::size_t MARKDOWN_WIDTH = 90;
 constexpr std::size_t PLAIN_WIDTH = 86;
 
-constexpr std::size_t KIB = 1024;
 // Joins words that a line must not part ("16 KiB"); a space once wrapped.
 constexpr char GLUE = '\x1f';
-// A run of fewer keys is listed key by key.
-constexpr std::size_t SHORTEST_RUN = 3;
 // More than the number in any key's name ("F24", "Numpad9").
 constexpr int LARGEST_KEY_COUNT = 999;
 
@@ -63,22 +60,7 @@ std::string glued(std::string words) {
     return words;
 }
 
-// "a, b and c"
-std::string listed(const std::vector<std::string>& items) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
-        out += items[i];
-    }
-    return out;
-}
-
 }  // namespace
-
-std::string sizeWords(std::size_t bytes) {
-    return std::to_string(bytes % KIB == 0 ? bytes / KIB : bytes) +
-           (bytes % KIB == 0 ? " KiB" : " bytes");
-}
 
 std::string durationWords(std::uint32_t ms) {
     if (ms * 2 == SECOND_MS) return "half a second";
@@ -224,14 +206,10 @@ bool countsOn(std::int32_t code, std::int32_t next) {
 }
 
 std::string runLabel(const KeyRun& run, TextFormat format) {
-    const std::string first = typed(keyLabel(run.first), format);
-    return run.first == run.last ? first : first + " to " + typed(keyLabel(run.last), format);
+    return runWords(run, [format](int code) { return typed(keyLabel(code), format); });
 }
 
-std::string runCodes(const KeyRun& run) {
-    return run.first == run.last ? std::to_string(run.first)
-                                 : std::to_string(run.first) + " to " + std::to_string(run.last);
-}
+std::string runCodes(const KeyRun& run) { return runWords(run); }
 
 std::string keyCodesBlock(TextFormat format, const FactSources&) {
     const std::vector<KeyRun> keys = listedKeys();
@@ -271,13 +249,13 @@ std::string keyCodesBlock(TextFormat format, const FactSources&) {
 std::string keyRuleBlock(TextFormat format, const FactSources&) {
     std::vector<std::string> mouse;
     for (const std::int32_t code : MOUSE_BUTTON_CODES) mouse.push_back(std::to_string(code));
-    return bullet("A key code is a number from " + std::to_string(FIRST_KEY_CODE) + " to " +
-                      std::to_string(KEY_CODE_LIMIT - 1) + " that is not a mouse button's (" +
-                      listed(mouse) + ": the plug-in sees the keyboard only). Any other number (" +
-                      std::to_string(FIRST_KEY_CODE - 1) + " or less, " +
-                      std::to_string(KEY_CODE_LIMIT) +
-                      " or more, or a mouse button's) is a key that is never pressed.",
-                  format);
+    return bullet(
+        "A key code is a number from " + std::to_string(FIRST_KEY_CODE) + " to " +
+            std::to_string(KEY_CODE_LIMIT - 1) + " that is not a mouse button's (" +
+            listWords(mouse) + ": the plug-in sees the keyboard only). Any other number (" +
+            std::to_string(FIRST_KEY_CODE - 1) + " or less, " + std::to_string(KEY_CODE_LIMIT) +
+            " or more, or a mouse button's) is a key that is never pressed.",
+        format);
 }
 
 std::string valuesBlock(TextFormat format, const FactSources&) {
@@ -355,7 +333,7 @@ std::vector<std::string> longSettles(const MeasuredBehaviour& measured,
             if (wordsOf(settles[other]) == settle)
                 menus.push_back("\"" + std::string(MAIN_MENU_LABELS[other]) + "\"");
         }
-        groups.push_back(settle + " for " + listed(menus));
+        groups.push_back(settle + " for " + listWords(menus));
     }
     return groups;
 }
@@ -400,7 +378,7 @@ std::string waitBullet(TextFormat format, const MeasuredBehaviour& measured) {
                       back = buttonWord(KEY_BACK);
     const std::vector<std::string> longer = longSettles(measured, settleWords);
     return bullet("Menus wait a moment after opening" +
-                      (longer.empty() ? "" : " (" + listed(longer) + ")") +
+                      (longer.empty() ? "" : " (" + listWords(longer) + ")") +
                       " before they listen, so a short press of the key that opened them does "
                       "not also act in them. Press " +
                       select + ", " + into + " and " + back +
@@ -592,17 +570,16 @@ std::string readSample(std::string_view bytes, SettingsSnapshot& sample) {
 }
 
 std::vector<KeyRun> listedKeys() {
-    std::vector<KeyRun> keys;
+    std::vector<int> codes;
     for (std::int32_t code = FIRST_KEY_CODE; code < KEY_CODE_LIMIT; ++code) {
-        if (!isListed(code)) continue;
-        std::int32_t last = code;
-        while (last + 1 < KEY_CODE_LIMIT && isListed(last + 1) && countsOn(last, last + 1)) ++last;
-        if (static_cast<std::size_t>(last - code + 1) >= SHORTEST_RUN) {
-            keys.push_back({code, last});
-            code = last;
-        } else {
-            keys.push_back({code, code});
-        }
+        if (isListed(code)) codes.push_back(code);
+    }
+    const auto follows = [](int code, int next) {
+        return next == code + 1 && countsOn(code, next);
+    };
+    std::vector<KeyRun> keys;
+    for (const NumberRun stretch : stretchesOf(codes, follows)) {
+        for (const NumberRun run : listedRuns(stretch)) keys.push_back(run);
     }
     return keys;
 }

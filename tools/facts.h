@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/settings_line.h"
+#include "toolkit/text.h"
 #include "tools/measured.h"
 
 namespace tool {
@@ -29,20 +30,16 @@ struct FactSources {
 };
 
 // A run of key codes the texts list as one entry ("A to Z"), or a single key.
-struct KeyRun {
-    std::int32_t first;
-    std::int32_t last;
-};
+using KeyRun = NumberRun;
 
 // The keys the key-code tables list: every key of the name table named with a word (the
 // punctuation keys differ by keyboard layout, the mouse buttons are never down), with
 // runs whose names count up ("F1" to "F24") as one entry.
 std::vector<KeyRun> listedKeys();
 
-// Sizes, durations and turns as the texts' prose words them: "64 KiB" ("100 bytes" for a
-// size not in whole KiB), "half a second", "one second", "two seconds" ("150 ms" for
-// a time not in halves or whole seconds), "a quarter turn" ("45 degrees").
-std::string sizeWords(std::size_t bytes);
+// Durations and turns as the texts' prose words them (sizes: toolkit's sizeWords): "half
+// a second", "one second", "two seconds" ("150 ms" for a time not in halves or whole
+// seconds), "a quarter turn" ("45 degrees").
 std::string durationWords(std::uint32_t ms);
 std::string turnWords(float degrees);
 // How often a thing happens that recurs `interval` apart, in words that hold over the
