@@ -31,7 +31,9 @@ set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor si
 set(MAY_INCLUDE_examples host/hostlib.h host/platform.h sim examples)
 set(MAY_INCLUDE_testkit testkit)
 set(MAY_INCLUDE_tests ${LAYERS})
-set(MAY_INCLUDE_fuzz host settings editor toolkit sim harness/rolvanta_natives.h testkit fuzz)
+# The settings reader's differential check reads the bench's costliest files too.
+set(MAY_INCLUDE_fuzz host settings editor toolkit sim harness/rolvanta_natives.h
+                     bench/worst_settings.h testkit fuzz)
 set(MAY_INCLUDE_bench host settings vehicles menu sim harness/rolvanta_natives.h testkit bench)
 
 if(NOT SOURCE_DIR)
