@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,6 +323,32 @@ TEST(ReplayCommand, ClearsWhatAnEarlierReplayWroteInItsFolder) {
     EXPECT_EQ(filesIn(out), second);
     EXPECT_NE(contents(out + "/summary.txt").find("trace: left out (--no-trace)\n"),
               std::string::npos);
+}
+
+// How many frames each action runs, as the trace's frame numbers show: a tap holds its
+// key 3 frames, a wait runs the whole 16 ms frames in its time, and at least one.
+TEST(ReplayScript, ActionsRunTheirFrames) {
+    const struct {
+        const char* script;
+        std::size_t frames;
+    } cases[] = {
+        {"tap F4\n", 3},  {"wait 40\n", 2},     {"wait 10\n", 1},
+        {"wait 16\n", 1}, {"wait 200ms\n", 12}, {"tap F4\nwait 48\n", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const TempDir dir;
+        ASSERT_EQ(rolvantaSim({"replay", dir.file("a.replay", c.script), "--ini",
+                               dir.file("Rolvanta.ini", KEYS), "--out", dir / "out"})
+                      .exit,
+                  0);
+        std::istringstream trace(contents(dir / "out/trace.txt"));
+        std::set<std::string> frames;
+        for (std::string line; std::getline(trace, line);) {
+            if (!line.starts_with("#")) frames.insert(line.substr(0, line.find(' ')));
+        }
+        EXPECT_EQ(frames.size(), c.frames);
+    }
 }
 
 TEST(ReplayTrace, StringsAreQuotedAndEscaped) {
