@@ -4,10 +4,16 @@
 import { state } from './state.js';
 
 export async function startModule() {
-  const wasm = atob(WASM_BASE64);
-  const wasmBinary = new Uint8Array(wasm.length);
-  for (let i = 0; i < wasm.length; ++i) wasmBinary[i] = wasm.charCodeAt(i);
-  state.module = await createRolvantaModule({ wasmBinary });
+  state.module = await createRolvantaModule({ wasmBinary: fromBase64(WASM_BASE64) });
+}
+
+// The browser's own decoder where it has one, else atob's text copied byte by byte.
+function fromBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const bytes = atob(text);
+  const array = new Uint8Array(bytes.length);
+  for (let i = 0; i < bytes.length; ++i) array[i] = bytes.charCodeAt(i);
+  return array;
 }
 
 function resultBytes() {
