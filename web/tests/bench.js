@@ -187,17 +187,17 @@ function browserMemoryMiB(pid) {
   return kib / 1024;
 }
 
-// Process `pid` and its descendants, from /proc.
+// Process `pid` and its descendants, from /proc: the children any of a process's threads
+// started (Firefox starts its content processes from a thread of their own).
 function processTree(pid) {
   const children = (id) => {
     try {
       return fs
-        .readFileSync(`/proc/${id}/task/${id}/children`, 'utf8')
-        .trim()
-        .split(/\s+/)
+        .readdirSync(`/proc/${id}/task`)
+        .flatMap((task) => fs.readFileSync(`/proc/${id}/task/${task}/children`, 'utf8').split(' '))
         .filter(Boolean);
     } catch {
-      return [];
+      return []; // ended meanwhile
     }
   };
   const all = [];
