@@ -598,8 +598,6 @@ const char NOT_TEXT_FINDING[] =
 constexpr const char* NOT_LISTED_FINDINGS[static_cast<int>(FileKind::Count)] = {"", UTF16_FINDING,
                                                                                 NOT_TEXT_FINDING};
 
-bool sameLetters(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
-
 // Where the file is: what the plug-in reads is Rolvanta.ini in the game's folder, beside
 // the plug-in file and the script host library.
 void checkPlace(const SettingsText& text, CheckReport& report) {

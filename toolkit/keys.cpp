@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "toolkit/text.h"
+
 namespace tool {
 
 namespace {
@@ -32,17 +34,6 @@ struct NameTable {
 const NameTable& table() {
     static const NameTable instance;
     return instance;
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/text.h"
 
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 
@@ -128,6 +129,17 @@ int favoriteNumber(int index) { return index + 1; }
 std::string favoriteName(int index) { return "favourite " + std::to_string(favoriteNumber(index)); }
 
 std::string lineName(int number) { return "line " + std::to_string(number); }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string quotedText(std::string_view text) {
     std::string out = "\"";

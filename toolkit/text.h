@@ -98,6 +98,9 @@ std::string favoriteName(int index);
 // "line 12".
 std::string lineName(int number);
 
+// True when `a` and `b` differ at most in the letter case of ASCII letters.
+bool sameLetters(std::string_view a, std::string_view b);
+
 // The text between double quotes, printable, with '"' and '\' escaped by a backslash.
 std::string quotedText(std::string_view text);
 
