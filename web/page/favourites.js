@@ -1,6 +1,6 @@
 // The favourites: a box each, with the catalogue's names suggested as the player types.
 import * as bridge from './bridge.js';
-import { $, fromTemplate } from './dom.js';
+import { $, fromTemplate, setText } from './dom.js';
 import { announce, fillFindings } from './report.js';
 import { edit } from './settings.js';
 import { state } from './state.js';
@@ -19,7 +19,7 @@ function favouriteWord(index) {
 // file holds again.
 function tellFavourite(index, text) {
   const row = favouriteRow(index);
-  row.querySelector('.message.bad').textContent = text;
+  setText(row.querySelector('.message.bad'), text);
   row.querySelector('input').value = favouriteWord(index) ?? '';
   announce(text);
 }
@@ -36,15 +36,18 @@ function chooseFavourite(index, text) {
   if (!outcome.made || name === '') return tellFavourite(index, outcome.words);
   const shown = state.report.favourites[index].shown;
   tellFavourite(index, '');
+  const showing = shown === name ? '' : ' The menu shows ' + menuShows(shown) + '.';
   announce(
-    'Favourite ' +
+    (
+      'Favourite ' +
       (index + 1) +
       ' is now ' +
       name +
-      '; the menu shows ' +
-      menuShows(shown) +
-      '. ' +
-      outcome.findings,
+      '.' +
+      showing +
+      ' ' +
+      outcome.findings
+    ).trim(),
   );
 }
 
@@ -101,9 +104,9 @@ export function renderFavourites(findings, readOnly) {
     const row = favouriteRow(index);
     const input = row.querySelector('input');
     input.readOnly = readOnly;
-    if (document.activeElement !== input) input.value = favouriteWord(index) ?? '';
-    row.querySelector('.shown').textContent =
-      favourite.shown === '' ? '(empty line)' : favourite.shown;
+    const word = favouriteWord(index) ?? '';
+    if (document.activeElement !== input && input.value !== word) input.value = word;
+    setText(row.querySelector('.shown'), favourite.shown === '' ? '(empty line)' : favourite.shown);
     const unvouched = favourite.shown === state.facts.favouriteRejected && favouriteWord(index);
     row.querySelector('.badge').hidden = !unvouched;
     fillFindings(row.querySelector('.findings'), findings[index], true);
@@ -175,12 +178,20 @@ function showSuggestions(input, index) {
   box.style.left = where.left + window.scrollX + 'px';
   box.style.top = where.bottom + window.scrollY + 2 + 'px';
   box.hidden = false;
+  announceSuggestions(suggestions.options);
   if (suggestions.input && suggestions.input !== input) closeCombobox(suggestions.input);
   suggestions.input = input;
   suggestions.index = index;
   suggestions.active = -1;
   input.setAttribute('aria-expanded', 'true');
   input.removeAttribute('aria-activedescendant');
+}
+
+// The suggestions opened or changed, said: how many, and the first.
+function announceSuggestions(options) {
+  if (options.length === 0) return announce('No name in the built-in list holds that.');
+  const count = options.length + (options.length === 1 ? ' suggestion' : ' suggestions');
+  announce(count + ', first ' + options[0].textContent + '.');
 }
 
 function suggestionOption(name, index) {

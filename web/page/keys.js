@@ -1,6 +1,6 @@
 // The buttons' keys: pressed while the page listens, or typed as a code.
 import * as bridge from './bridge.js';
-import { $, fromTemplate } from './dom.js';
+import { $, fromTemplate, setText } from './dom.js';
 import { windowsKeyCode } from './keymap.js';
 import { announce, fillFindings } from './report.js';
 import { edit } from './settings.js';
@@ -14,7 +14,7 @@ export function keyText(code) {
 const keyRow = (slot) => $('keys').tBodies[0].rows[slot];
 
 function keyMessage(slot, text) {
-  keyRow(slot).querySelector('.message.bad').textContent = text;
+  setText(keyRow(slot).querySelector('.message.bad'), text);
 }
 
 export function keyCodeRange() {
@@ -69,6 +69,7 @@ function startListening(slot) {
   state.listening = slot;
   labelPress(slot, true);
   keyMessage(slot, '');
+  announce('Press the key for ' + state.facts.buttons[slot].name + ' now; Esc cancels.');
 }
 
 export function stopListening() {
@@ -166,10 +167,16 @@ export function buildKeyRows() {
     row.querySelector('.name').textContent = button.name;
     row.querySelector('.words').textContent = button.sentence;
     const press = row.querySelector('.press');
+    const now = row.querySelector('.press-now');
+    now.id = 'press-now-' + slot;
+    press.setAttribute('aria-describedby', now.id);
     press.addEventListener('click', () =>
       state.listening === slot ? cancelListening() : startListening(slot),
     );
-    press.addEventListener('blur', () => state.listening === slot && cancelListening());
+    press.addEventListener('blur', () => {
+      if (state.listening === slot) cancelListening();
+      describePress(slot);
+    });
     const input = row.querySelector('input');
     input.min = state.facts.firstKeyCode;
     input.max = state.facts.limit - 1;
@@ -185,6 +192,14 @@ export function buildKeyRows() {
   });
 }
 
+// The press button's description: its key now and what the button does.
+function describePress(slot) {
+  const code = state.report.buttons[slot].code;
+  const key = code === null ? 'unbound' : keyText(code);
+  const purpose = state.facts.buttons[slot].purpose;
+  setText(keyRow(slot).querySelector('.press-now'), 'Now ' + key + ': ' + purpose + '.');
+}
+
 export function renderKeys(findings) {
   const buttons = state.report.buttons;
   state.facts.buttons.forEach((button, slot) => {
@@ -194,9 +209,13 @@ export function renderKeys(findings) {
       .map((b, other) => (other !== slot && bound !== null && b.code === bound ? b.name : null))
       .filter((name) => name !== null);
     row.classList.toggle('shared', sharing.length > 0);
-    row.querySelector('.key').textContent = bound === null ? 'unbound' : keyText(bound);
+    const key = bound === null ? 'unbound' : keyText(bound);
+    setText(row.querySelector('.key'), key);
+    // A focused button's description is said again on each change: the words are there
+    // when it is reached, and the live region tells the change.
+    if (document.activeElement !== row.querySelector('.press')) describePress(slot);
     const shared = row.querySelector('.shared-with');
-    shared.textContent = sharing.length ? 'also the key of ' + sharing.join(', ') : '';
+    setText(shared, sharing.length ? 'also the key of ' + sharing.join(', ') : '');
     fillFindings(row.querySelector('.findings'), findings[slot], true);
   });
 }

@@ -1,5 +1,5 @@
 // Shows the file as it stands after every open, edit and save.
-import { $ } from './dom.js';
+import { $, setText } from './dom.js';
 import { renderFavourites } from './favourites.js';
 import { keyText, renderKeys } from './keys.js';
 import { saveWay } from './file.js';
@@ -14,14 +14,14 @@ export function render() {
   const readOnly = state.problem !== 0;
   document.body.classList.toggle('read-only', readOnly);
   const status = $('file-status');
-  status.textContent = 'Editing: ' + state.name + (readOnly ? ' (to look at only)' : '');
+  setText(status, 'Editing: ' + state.name + (readOnly ? ' (to look at only)' : ''));
   const changed = unsaved();
   status.classList.toggle('unsaved', changed);
   $('save').disabled = readOnly || !changed;
-  $('save').textContent = SAVE_WORDS[saveWay()];
+  setText($('save'), SAVE_WORDS[saveWay()]);
   $('download').disabled = readOnly;
   $('problem').hidden = !readOnly;
-  $('problem').textContent = state.facts.problems[state.problem];
+  setText($('problem'), state.facts.problems[state.problem]);
 
   const places = placeFindings();
   fillFindings($('general'), places.general, true);
@@ -29,7 +29,7 @@ export function render() {
   renderFavourites(places.favourites, readOnly);
   renderOtherLines(places.other);
   const activate = state.report.buttons[state.facts.activateSlot];
-  $('activate-name').textContent = activate.code !== null ? keyText(activate.code) : 'unbound';
+  setText($('activate-name'), activate.code !== null ? keyText(activate.code) : 'unbound');
   $('tab-bound').hidden = !state.report.buttons.some((b) => b.code === state.codeOfName.Tab);
   if (state.preview.frame) drawPreview();
 }

@@ -25,11 +25,18 @@ export function announce(text) {
   region.textContent = text === region.textContent ? text + '\u00a0' : text;
 }
 
-// Findings for announce: their count, `what` befell them, and the first.
+// Findings for announce, short: their count, `what` befell them, and where the first
+// stands, whose words are there to be read.
 export function findingsWords(list, what) {
   if (list.length === 0) return '';
   const count = list.length + (list.length === 1 ? ' finding ' : ' findings ');
-  return count + what + ': ' + SEVERITY_WORDS[list[0].severity] + ': ' + list[0].message + '.';
+  return count + what + (list.length === 1 ? ', ' : ', the first ') + findingPlace(list[0]) + '.';
+}
+
+function findingPlace(finding) {
+  if (finding.buttons.length) return 'at ' + finding.buttons[0];
+  if (finding.favourites.length) return 'at favourite ' + finding.favourites[0];
+  return finding.line === null ? 'at the top' : 'on line ' + finding.line;
 }
 
 // What the checker's findings gained or lost, for announce.
@@ -88,12 +95,21 @@ function findingElement(finding, withLine) {
   return item;
 }
 
+// The findings in `container`, rewritten only when they differ from those it shows.
 export function fillFindings(container, findings, withLine) {
+  const shown = JSON.stringify(findings.map((f) => [f.severity, f.line, f.message, withLine]));
+  if (container.dataset.shown === shown) return;
+  container.dataset.shown = shown;
   container.replaceChildren(...findings.map((f) => findingElement(f, withLine)));
 }
 
 export function renderOtherLines(lines) {
   const other = $('other');
+  const shown = JSON.stringify(
+    [...lines.entries()].map(([line, f]) => [line, f, state.report.lines[line - 1]]),
+  );
+  if (other.dataset.shown === shown) return;
+  other.dataset.shown = shown;
   other.replaceChildren();
   for (const [line, findings] of [...lines.entries()].sort((a, b) => a[0] - b[0])) {
     const text = document.createElement('div');

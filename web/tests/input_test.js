@@ -298,8 +298,12 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       return announced(page);
     };
     assert.equal(await bind(1, 'KeyJ'), 'bSelect is now J (74).');
-    assert.match(await bind(1, 'Backspace'), /^bSelect is now Backspace \(8\)\. 1 finding added: /);
-    assert.match(await bind(1, 'Enter'), /^bSelect is now Enter \(13\)\. 1 finding gone: /);
+    // A finding is said by where it stands, its words there to be read.
+    assert.equal(
+      await bind(1, 'Backspace'),
+      'bSelect is now Backspace (8). 1 finding added, at bSelect.',
+    );
+    assert.equal(await bind(1, 'Enter'), 'bSelect is now Enter (13). 1 finding gone, at bSelect.');
     // The same words again are heard again: the region's text changes.
     const before = await page.$eval('#announcer', (r) => r.textContent);
     await page.click(row('keys', 1) + ' .press');
@@ -307,6 +311,66 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     const after = await page.$eval('#announcer', (r) => r.textContent);
     assert.notEqual(after, before);
     assert.equal(after.replace(/\u00a0$/, ''), 'bSelect stays Enter (13).');
+    await browsers.closePage(page);
+  });
+
+  // A screen reader hears every change of the page; a flood of them makes it drop the
+  // live region's words.
+  it('rewrites only the rows an edit changed', async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.changed = new Set();
+      const tables = ['keys', 'favourites', 'other'].map((id) => document.getElementById(id));
+      const observer = new MutationObserver((records) => {
+        for (const record of records) {
+          const target = record.target.nodeType === 1 ? record.target : record.target.parentNode;
+          const where = target.closest('tr') || target.closest('#other');
+          window.changed.add(where ? where.closest('table')?.id + ' ' + where.rowIndex : '?');
+        }
+      });
+      for (const table of tables)
+        observer.observe(table, { childList: true, characterData: true, subtree: true });
+    });
+    // J for bSelect: a key no other button has, so that no finding changes.
+    await page.click(row('keys', 1) + ' .press');
+    await changes(page, () => page.keyboard.press('KeyJ'));
+    assert.deepEqual(await page.evaluate(() => [...window.changed]), ['keys 2']);
+    await browsers.closePage(page);
+  });
+
+  it("says what a key's button holds and does, and what to do while it listens", async () => {
+    const page = await openPage();
+    const press = row('keys', 0) + ' .press';
+    const description = () =>
+      page.$eval(
+        press,
+        (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
+      );
+    assert.equal(await description(), 'Now F4 (115): opens the main menu.');
+    await page.click(press);
+    assert.equal(await announced(page), 'Press the key for bActivate now; Esc cancels.');
+    await changes(page, () => page.keyboard.press('F2'));
+    // Said by the live region while the button has the focus; its own words follow after.
+    assert.equal(await announced(page), 'bActivate is now F2 (113).');
+    await page.focus(row('keys', 0) + ' input');
+    assert.equal(await description(), 'Now F2 (113): opens the main menu.');
+    assert.equal(await page.$eval(row('keys', 0) + ' input', (i) => i.placeholder), 'empty');
+    await browsers.closePage(page);
+  });
+
+  it('says the suggestions as they open: how many, and the first', async () => {
+    const page = await openPage();
+    const box = row('favourites', 0) + ' input';
+    await page.focus(box);
+    await page.$eval(box, (input) => input.select());
+    await page.keyboard.type('BUZ');
+    const first = await page.$eval('#suggestions [role=option]', (o) => o.textContent);
+    const count = await page.$$eval('#suggestions [role=option]', (o) => o.length);
+    assert.equal(await announced(page), count + ' suggestions, first ' + first + '.');
+    await page.keyboard.type('ZARD2');
+    assert.equal(await announced(page), '1 suggestion, first BUZZARD2.');
+    await page.keyboard.type('X');
+    assert.equal(await announced(page), 'No name in the built-in list holds that.');
     await browsers.closePage(page);
   });
 
