@@ -2,9 +2,10 @@
 // page's clock, driven by the keys pressed on the canvas and drawn as rolvanta-sim draws
 // a frame.
 import * as bridge from './bridge.js';
-import { $ } from './dom.js';
+import { $, setText } from './dom.js';
 import { keyText } from './keys.js';
 import { mappedKeyNames, windowsKeyCode } from './keymap.js';
+import { announce } from './report.js';
 import { state } from './state.js';
 
 const canvas = () => $('preview');
@@ -219,25 +220,75 @@ function previewFrame() {
 // is up.
 const SAY_MS = 400;
 
-// The text equivalent of the picture, a polite live line: the open menu's title and its
-// highlighted entry, and what the last key did, said once the key has done something or
-// has been released. A vehicle is said once it is created.
+// The text equivalent of the picture, a line under it: the open menu's title and its
+// highlighted entry, and what the last key did, written once the key has done something
+// or has been released. A vehicle is told once it is created. Each change of the line
+// goes to the page's live region as the key's outcome alone, in a few words; the
+// picture's description tells the rest when it is reached.
 function sayPreview() {
   const preview = state.preview,
     frame = preview.frame,
     said = preview.said;
   if (frame.creating) return;
   let text = menuWords(frame.menu);
+  let outcome = '';
   if (said.key !== null) {
     const did = keyEffect(said.before, frame);
     if (!did && !said.released) return;
     text += ' ' + keyWords(said.key) + ': ' + (did || 'nothing changed') + '.';
+    outcome = outcomeWords(said.key, did, frame.menu);
   }
   preview.saying = text;
   const line = $('preview-said');
   if (line.textContent === text || now() < preview.saidAt + SAY_MS) return;
   line.textContent = text;
   preview.saidAt = now();
+  if (outcome) announce((said.outcome = outcome));
+  if (document.activeElement !== canvas()) describePreview();
+}
+
+// The highlighted entry and its place, for the spoken outcome.
+function entryWords(menu) {
+  if (menu.active < 0) return menu.entries.length + ' entries';
+  return menu.entries[menu.active] + ', ' + (menu.active + 1) + ' of ' + menu.entries.length;
+}
+
+// What the last key did, as short as it can be said: a move names the entry it reached
+// and its place, a new menu its title too.
+function outcomeWords(code, did, menu) {
+  if (!did) return keyText(code) + ': nothing changed.';
+  if (did.startsWith('created') || !menu.title) return did[0].toUpperCase() + did.slice(1) + '.';
+  if (did.startsWith('moved')) return entryWords(menu) + '.';
+  return (did.startsWith('opened') ? 'Opened ' : '') + menu.title + ': ' + entryWords(menu) + '.';
+}
+
+// The picture's description, as a screen reader says it when the picture is reached:
+// the menu, or the key that opens it; the way out; the buttons whose keys cannot reach
+// it, to be pressed with the controls below; the last key's outcome. It stays as it is
+// while the picture has the focus, where the live region tells each outcome. It is the
+// canvas's content, so that a screen reader takes the picture for a control with
+// something in it and hands it the keys.
+export function describePreview() {
+  const menu = state.preview.frame.menu;
+  const words = [
+    menu.title
+      ? 'Menu open: ' + menu.title + ', ' + entryWords(menu) + '.'
+      : 'Menu closed: ' + activateWords().words + '.',
+    'Tab leaves.',
+  ];
+  const untaken = state.report.buttons.filter((b) => b.code !== null && !reachesPicture(b.code));
+  if (untaken.length) words.push('Press ' + untaken.map((b) => b.name).join(', ') + ' below.');
+  if (state.preview.said.outcome) words.push('Last: ' + state.preview.said.outcome);
+  setText($('preview-help'), words.join(' '));
+}
+
+// Keys a screen reader keeps for itself, as its modifier: they never reach the picture
+// while one runs.
+const SCREEN_READER_KEYS = ['Insert', 'CapsLock'];
+
+function reachesPicture(code) {
+  if (code === state.codeOfName.Tab || !pressable().has(code)) return false;
+  return !SCREEN_READER_KEYS.some((name) => state.codeOfName[name] === code);
 }
 
 // Whether the live line is yet to say the preview's last state.
@@ -325,6 +376,7 @@ export function startPreview() {
   preview.clock = now();
   preview.changedAt = preview.clock;
   previewFrame();
+  labelPressButtons();
   wakePreview();
 }
 
@@ -467,6 +519,26 @@ function sizeCanvas(picture, width, height) {
   picture.height = Math.round(height * ratio);
 }
 
+// A button pressed in the picture by its on-screen control, for a key that cannot reach
+// the picture: down and up at once, as a tap, which stays down for a frame.
+function pressButton(slot) {
+  const code = state.report.buttons[slot].code;
+  if (code === null || state.preview.held.has(code)) return;
+  queueKey(code, true);
+  queueKey(code, false);
+}
+
+// The on-screen controls' words: the button and its key now.
+export function labelPressButtons() {
+  [...$('preview-press').children].forEach((press, slot) => {
+    const code = state.report.buttons[slot].code;
+    const key = code === null ? 'unbound' : keyText(code);
+    setText(press, 'Press ' + state.facts.buttons[slot].name + ': ' + key);
+    press.disabled = code === null;
+  });
+  if (document.activeElement !== canvas()) describePreview();
+}
+
 // The picture, its keys, and the control that takes the player to it and back on a
 // narrow screen.
 export function setUpPreview() {
@@ -481,9 +553,16 @@ export function setUpPreview() {
   picture.addEventListener('blur', () => {
     for (const code of [...preview.held]) queueKey(code, false);
     drawPreview();
+    describePreview();
   });
   picture.addEventListener('focus', () => drawPreview());
   picture.addEventListener('mousedown', () => picture.focus());
+  state.facts.buttons.forEach((button, slot) => {
+    const press = document.createElement('button');
+    press.type = 'button';
+    press.addEventListener('click', () => pressButton(slot));
+    $('preview-press').append(press);
+  });
   $('restart').addEventListener('click', () => {
     startPreview();
     picture.focus();

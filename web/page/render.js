@@ -3,7 +3,7 @@ import { $, setText } from './dom.js';
 import { renderFavourites } from './favourites.js';
 import { keyText, renderKeys } from './keys.js';
 import { saveWay } from './file.js';
-import { drawPreview } from './preview.js';
+import { drawPreview, labelPressButtons } from './preview.js';
 import { placeFindings, fillFindings, renderOtherLines } from './report.js';
 import { unsaved } from './settings.js';
 import { state } from './state.js';
@@ -31,5 +31,8 @@ export function render() {
   const activate = state.report.buttons[state.facts.activateSlot];
   setText($('activate-name'), activate.code !== null ? keyText(activate.code) : 'unbound');
   $('tab-bound').hidden = !state.report.buttons.some((b) => b.code === state.codeOfName.Tab);
-  if (state.preview.frame) drawPreview();
+  if (state.preview.frame) {
+    drawPreview();
+    labelPressButtons();
+  }
 }

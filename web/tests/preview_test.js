@@ -52,6 +52,25 @@ async function tap(page, key, hold, wait) {
 
 const menu = (page) => page.evaluate(() => window.rolvanta.previewMenu());
 const said = (page) => page.$eval('#preview-said', (line) => line.textContent);
+const announced = (page) =>
+  page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
+
+// The main menu opened and its first group: the first page of vehicles.
+async function openFirstPage(page) {
+  await tap(page, 'F4', 3, 40);
+  // Its page settles before it reads keys.
+  await tap(page, 'Enter', 3, 60);
+  return menu(page);
+}
+
+// Frame by frame until the page says a vehicle was created, as the plug-in takes frames
+// to load its model.
+async function framesUntilCreated(page) {
+  for (let frames = 0; frames < 600; ++frames) {
+    if ((await announced(page)).startsWith('Created')) return;
+    await advance(page, 1);
+  }
+}
 
 describe('the preview in ' + BROWSER, () => {
   it('keeps a key down for a frame however short the tap', async () => {
@@ -66,21 +85,69 @@ describe('the preview in ' + BROWSER, () => {
 
   it('says the open menu, its highlighted entry and what the last key did', async () => {
     const page = await openPreview();
-    assert.equal(await page.$eval('#preview-said', (line) => line.getAttribute('role')), 'status');
     assert.match(await said(page), /closed: F4 \(115\) opens it/);
     await tap(page, 'F4', 3, 40);
     let shown = await menu(page);
     let line = await said(page);
     assert.ok(line.startsWith(shown.title + ': ' + shown.entries[shown.active]), line);
     assert.match(line, /Last key F4 \(115\), bActivate: opened /);
+    const count = shown.entries.length;
+    const opened = 'Opened ' + shown.title + ': ' + shown.entries[0] + ', 1 of ' + count + '.';
+    assert.equal(await announced(page), opened);
     await tap(page, 'ArrowDown', 3, 25);
     shown = await menu(page);
     line = await said(page);
     assert.equal(shown.active, 1);
     assert.match(line, new RegExp('bDown: moved to ' + shown.entries[1] + '\\.$'));
+    // A move is said by the entry reached alone, the menu's title not again.
+    assert.equal(await announced(page), shown.entries[1] + ', 2 of ' + count + '.');
     // A key no button has: said once it is released.
     await tap(page, 'KeyJ', 3, 3);
     assert.match(await said(page), /Last key J \(74\): nothing changed\.$/);
+    assert.equal(await announced(page), 'J (74): nothing changed.');
+    await browsers.closePage(page);
+  });
+
+  // The plug-in draws no menu while it makes a vehicle: that is no closing.
+  it('tells a vehicle created once, when the menu is back, and never a closed menu', async () => {
+    const page = await openPreview();
+    const page1 = await openFirstPage(page);
+    await page.evaluate(() => {
+      window.told = [];
+      const region = document.getElementById('announcer');
+      new MutationObserver(() => window.told.push(region.textContent)).observe(region, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    });
+    await page.keyboard.down('Enter');
+    await advance(page, 3);
+    await page.keyboard.up('Enter');
+    await framesUntilCreated(page);
+    await advance(page, 30);
+    const told = await page.evaluate(() => window.told);
+    assert.deepEqual(told, ['Created ' + page1.entries[page1.active] + '.']);
+    assert.deepEqual(await menu(page), page1);
+    await browsers.closePage(page);
+  });
+
+  // Insert is a screen reader's own key, and the sample's into: its control presses it.
+  it('presses a button whose key cannot reach the picture from its control', async () => {
+    const page = await openPreview();
+    const shown = await openFirstPage(page);
+    const help = await page.$eval('#preview-help', (p) => p.textContent);
+    assert.match(help, /Press bInto below\./);
+    const into = await page.$$eval('#preview-press button', (buttons) =>
+      buttons.findIndex((b) => b.textContent === 'Press bInto: Insert (45)'),
+    );
+    assert.ok(into >= 0, 'no control presses bInto');
+    await page.focus('#preview-press button:nth-child(' + (into + 1) + ')');
+    await page.keyboard.press('Enter');
+    await framesUntilCreated(page);
+    assert.equal(await announced(page), 'Created ' + shown.entries[shown.active] + '.');
+    // Away from the picture, its description tells the last outcome too.
+    assert.match(await page.$eval('#preview-help', (p) => p.textContent), /Last: Created /);
     await browsers.closePage(page);
   });
 
