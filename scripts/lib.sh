@@ -27,6 +27,18 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# takes_no_arguments USAGE [ARGUMENT...]: for a script that takes none, answers -h and --help
+# with USAGE and refuses anything else with it (exit 2), before the script does any work.
+takes_no_arguments() {
+    local usage=$1
+    shift
+    case "${1-}" in
+        "") return 0 ;;
+        -h | --help) echo "$usage"; exit 0 ;;
+        *) echo "$0: unexpected argument '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+    esac
+}
+
 # configure PRESET [ARGS...]: cmake's configure step for the preset. The presets name no
 # generator: the scripts use Ninja, which BUILD_PACKAGES installs and which shows its
 # progress as [N/M]; cmake run by hand uses its default (Makefiles) unless
