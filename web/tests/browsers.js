@@ -202,6 +202,81 @@ async function awaitDownload(page, folder, action, { timeout = 30000 } = {}) {
 // save dialog (awaitDownload allows them again).
 const refuseDownloads = (browser) => DOWNLOADS[browser.protocol].refuse(browser);
 
+// The browser's own file handles, from drops through the DevTools protocol (Chromium
+// alone): getFile() reads the disk as it is now. Headless Chromium exits at the prompt that
+// createWritable() raises to ask for leave to write, so the writer stands in: it reads what
+// the page gives it, as the browser's does (a part of a file changed since fails to read),
+// and writes it to the disk as a new file renamed over the old one, refusing a read-only
+// file and one no longer there.
+function writeToDisk(file, base64) {
+  if (!fs.existsSync(file))
+    return { name: 'NotFoundError', message: 'A requested file could not be found.' };
+  if ((fs.statSync(file).mode & 0o222) === 0)
+    return { name: 'NoModificationAllowedError', message: 'The file is read-only.' };
+  if (base64 !== null) {
+    fs.writeFileSync(file + '.swap', Buffer.from(base64, 'base64'));
+    fs.renameSync(file + '.swap', file);
+  }
+  return null;
+}
+
+async function standInWriter(page) {
+  if (page.standInWriter) return;
+  page.standInWriter = true;
+  await page.exposeFunction('writeToDisk', writeToDisk);
+  await page.evaluate(() => {
+    window.diskPaths = {};
+    const refused = (error) => error && new DOMException(error.message, error.name);
+    FileSystemFileHandle.prototype.createWritable = async function () {
+      const file = window.diskPaths[this.name];
+      const before = refused(await window.writeToDisk(file, null));
+      if (before) throw before;
+      const parts = [];
+      return {
+        write: async (part) => parts.push(part),
+        close: async () => {
+          const bytes = new Uint8Array(await new Blob(parts).arrayBuffer());
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          const error = refused(await window.writeToDisk(file, btoa(text)));
+          if (error) throw error;
+        },
+        abort: async () => {},
+      };
+    };
+  });
+}
+
+// Drops `file` on the page, as a player drops it from a folder; with `caught`, the handle
+// is kept as window.caught instead, the page seeing no drop.
+async function dropFile(page, file, caught = false) {
+  await standInWriter(page);
+  await page.evaluate(
+    (name, file, caught) => {
+      window.diskPaths[name] = file;
+      window.caught = null;
+      if (!caught) return;
+      const catchIt = async (event) => {
+        event.stopPropagation();
+        event.preventDefault();
+        document.removeEventListener('drop', catchIt, true);
+        window.caught = await event.dataTransfer.items[0].getAsFileSystemHandle();
+      };
+      document.addEventListener('drop', catchIt, true);
+    },
+    path.basename(file),
+    file,
+    caught,
+  );
+  const session = await page.createCDPSession();
+  const data = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await session.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+  await session.detach();
+  if (caught) await page.waitForFunction(() => window.caught);
+}
+
 // The browser of a test file: BROWSER's first, launched before its tests with a work
 // folder of its own (named from `prefix`) and closed, the folder removed, after them.
 // Returns { name, work, browser }, browser set once launched.
@@ -226,5 +301,6 @@ module.exports = {
   closePage,
   awaitDownload,
   refuseDownloads,
+  dropFile,
   browserForTests,
 };

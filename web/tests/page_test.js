@@ -906,85 +906,11 @@ describe('the settings page in ' + BROWSER, () => {
       }));
     };
 
-    // The browser's own handles, from drops through the DevTools protocol: getFile() reads
-    // the disk as it is now. Headless Chromium exits at the prompt that createWritable()
-    // raises to ask for leave to write, so the writer stands in: it reads what the page
-    // gives it, as the browser's does (a part of a file changed since fails to read), and
-    // writes it to the disk as a new file renamed over the old one, refusing a read-only
-    // file and one no longer there.
     const inPlace =
       !browsers.FEATURES[BROWSER].filePicker &&
       'Firefox has no File System Access API: the page saves there by download alone';
-    function writeToDisk(file, base64) {
-      if (!fs.existsSync(file))
-        return { name: 'NotFoundError', message: 'A requested file could not be found.' };
-      if ((fs.statSync(file).mode & 0o222) === 0)
-        return { name: 'NoModificationAllowedError', message: 'The file is read-only.' };
-      if (base64 !== null) {
-        fs.writeFileSync(file + '.swap', Buffer.from(base64, 'base64'));
-        fs.renameSync(file + '.swap', file);
-      }
-      return null;
-    }
-    async function standInWriter(page) {
-      if (page.standInWriter) return;
-      page.standInWriter = true;
-      await page.exposeFunction('writeToDisk', writeToDisk);
-      await page.evaluate(() => {
-        window.diskPaths = {};
-        const refused = (error) => error && new DOMException(error.message, error.name);
-        FileSystemFileHandle.prototype.createWritable = async function () {
-          const file = window.diskPaths[this.name];
-          const before = refused(await window.writeToDisk(file, null));
-          if (before) throw before;
-          const parts = [];
-          return {
-            write: async (part) => parts.push(part),
-            close: async () => {
-              const bytes = new Uint8Array(await new Blob(parts).arrayBuffer());
-              let text = '';
-              for (let i = 0; i < bytes.length; i += 0x8000)
-                text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-              const error = refused(await window.writeToDisk(file, btoa(text)));
-              if (error) throw error;
-            },
-            abort: async () => {},
-          };
-        };
-      });
-    }
-    // Drops `file` on the page, which opens it to be saved in place; with `caught`, the
-    // handle is kept as window.caught instead, the page seeing no drop.
-    async function dropFile(page, file, caught = false) {
-      await standInWriter(page);
-      await page.evaluate(
-        (name, file, caught) => {
-          window.diskPaths[name] = file;
-          if (!caught) return;
-          const catchIt = async (event) => {
-            event.stopPropagation();
-            event.preventDefault();
-            document.removeEventListener('drop', catchIt, true);
-            window.caught = await event.dataTransfer.items[0].getAsFileSystemHandle();
-          };
-          document.addEventListener('drop', catchIt, true);
-        },
-        path.basename(file),
-        file,
-        caught,
-      );
-      const session = await page.createCDPSession();
-      const data = { items: [], files: [file], dragOperationsMask: 1 };
-      const drop = async () => {
-        for (const type of ['dragEnter', 'dragOver', 'drop'])
-          await session.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
-      };
-      if (caught) {
-        await drop();
-        await page.waitForFunction(() => window.caught);
-      } else await changes(page, drop);
-      await session.detach();
-    }
+    // Drops `file` on the page, which opens it to be saved in place (browsers.dropFile).
+    const dropFile = (page, file) => changes(page, () => browsers.dropFile(page, file));
 
     it(
       'saves in place through a dropped handle, more than once, once the file holds it',
@@ -1094,7 +1020,7 @@ describe('the settings page in ' + BROWSER, () => {
         const { page } = shared;
         await openFile(page, settingsFile(FILES['own keys']));
         const other = settingsFile(Buffer.alloc(0), 'Rolvanta (1).ini');
-        await dropFile(page, other, true);
+        await browsers.dropFile(page, other, true);
         await page.evaluate(() => {
           window.showSaveFilePicker = async (options) => {
             window.pickerOptions = options;
