@@ -65,6 +65,7 @@ function leaveBox(input, index) {
   const suggestions = state.suggestions;
   const option = suggestions.input === input ? suggestions.options[suggestions.active] : null;
   hideSuggestions();
+  delete input.dataset.typed;
   if (option) return chooseFavourite(index, option.textContent);
   const typed = input.value.trim();
   const current = favouriteWord(index) ?? '';
@@ -92,7 +93,10 @@ export function buildFavouriteRows() {
     row.querySelector('.name').textContent = String(index + 1);
     const input = row.querySelector('input');
     input.setAttribute('aria-label', 'Favourite ' + (index + 1));
-    input.addEventListener('input', () => showSuggestions(input, index));
+    input.addEventListener('input', () => {
+      input.dataset.typed = 'yes';
+      showSuggestions(input, index);
+    });
     input.addEventListener('keydown', (event) => suggestionKey(event, input, index));
     input.addEventListener('change', () => leaveBox(input, index));
     input.addEventListener('blur', () => leaveBox(input, index));
@@ -105,7 +109,9 @@ export function renderFavourites(findings, readOnly) {
     const input = row.querySelector('input');
     input.readOnly = readOnly;
     const word = favouriteWord(index) ?? '';
-    if (document.activeElement !== input && input.value !== word) input.value = word;
+    // What the player is typing stays until the box is left (leaveBox).
+    const typing = document.activeElement === input && input.dataset.typed;
+    if (!typing && input.value !== word) input.value = word;
     setText(row.querySelector('.shown'), favourite.shown === '' ? '(empty line)' : favourite.shown);
     const unvouched = favourite.shown === state.facts.favouriteRejected && favouriteWord(index);
     row.querySelector('.badge').hidden = !unvouched;
