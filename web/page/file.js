@@ -356,9 +356,10 @@ async function save() {
 // files before it stay offered as they were.
 async function reopenWithEdits() {
   const handle = state.handle;
+  const file = await handle.getFile();
   const mine = state.edits;
   state.edits = [];
-  if (await openFile(await handle.getFile(), handle)) applyEdits(mine);
+  if (await openFile(file, handle)) applyEdits(mine);
   else state.edits = mine;
 }
 

@@ -23,6 +23,8 @@ window.rolvanta = {
   reportJson: () => state.report,
   fileBytes: () => Array.from(currentBytes()),
   fileProblem: () => state.problem,
+  // The player's edits not known saved: this file's, and those kept from before.
+  unsavedEdits: () => ({ edits: state.edits.slice(), kept: state.kept.edits.slice() }),
   heldBytes: () => state.facts.heldBytes,
   openHandle,
   previewCalls: () => state.preview.frame.calls.slice(),
