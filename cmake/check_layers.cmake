@@ -23,12 +23,12 @@ set(MAY_INCLUDE_checker host settings vehicles menu/button_order.h toolkit check
 set(MAY_INCLUDE_editor settings toolkit editor)
 # sim/ takes the host library's declarations and the platform's types, nothing of a
 # plug-in: any plug-in can run on it.
-set(MAY_INCLUDE_sim host/hostlib.h host/platform.h sim)
+set(MAY_INCLUDE_sim host/colour.h host/hostlib.h host/platform.h sim)
 set(MAY_INCLUDE_harness host settings vehicles menu plugin toolkit checker sim harness)
 set(MAY_INCLUDE_tools host settings vehicles menu plugin toolkit checker sim harness tools)
 set(MAY_INCLUDE_web host settings vehicles menu plugin toolkit checker editor sim harness web)
 # examples/ holds a plug-in on the simulated host alone, as any other plug-in stands.
-set(MAY_INCLUDE_examples host/hostlib.h host/platform.h sim examples)
+set(MAY_INCLUDE_examples host/colour.h host/hostlib.h host/platform.h sim examples)
 set(MAY_INCLUDE_testkit testkit)
 set(MAY_INCLUDE_tests ${LAYERS})
 # The settings reader's differential check reads the bench's costliest files too.

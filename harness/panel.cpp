@@ -11,10 +11,10 @@ namespace tool {
 
 namespace {
 
-constexpr Rgba PANEL_TEXT = {222, 222, 222, 255};
-constexpr Rgba PANEL_DIM = {140, 144, 150, 255};
-constexpr Rgba PANEL_HEADING = {255, 204, 128, 255};
-constexpr Rgba PANEL_HELD = {128, 232, 128, 255};
+constexpr Colour PANEL_TEXT = {222, 222, 222, 255};
+constexpr Colour PANEL_DIM = {140, 144, 150, 255};
+constexpr Colour PANEL_HEADING = {255, 204, 128, 255};
+constexpr Colour PANEL_HELD = {128, 232, 128, 255};
 
 constexpr int PANEL_KEY_COLUMN = 96;
 constexpr int PANEL_TIME_COLUMN = 200;
@@ -123,7 +123,7 @@ PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
     return panel;
 }
 
-Rgba inkColour(PanelInk ink) {
+Colour inkColour(PanelInk ink) {
     switch (ink) {
         case PanelInk::Heading: return PANEL_HEADING;
         case PanelInk::Text: return PANEL_TEXT;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/settings_watch.h"
+#include "host/colour.h"
 #include "settings/settings.h"
 #include "sim/host.h"
 #include "sim/world.h"
@@ -17,15 +18,11 @@
 namespace tool {
 
 // A colour of the picture, red, green, blue and alpha.
-struct Rgba {
-    std::uint8_t r, g, b, a;
-};
-
 // Behind the game screen, beside it where the window's shape leaves room, and the panel's.
-constexpr Rgba BACKDROP = {84, 104, 122, 255};
-constexpr Rgba LETTERBOX = {16, 16, 18, 255};
-constexpr Rgba PANEL_BACK = {34, 36, 40, 255};
-constexpr Rgba PANEL_RULE = {70, 74, 80, 255};
+constexpr Colour BACKDROP = {84, 104, 122, 255};
+constexpr Colour LETTERBOX = {16, 16, 18, 255};
+constexpr Colour PANEL_BACK = {34, 36, 40, 255};
+constexpr Colour PANEL_RULE = {70, 74, 80, 255};
 
 // The panel at its natural size, in pixels.
 constexpr int PANEL_WIDTH = 400;
@@ -64,7 +61,7 @@ PanelInfo currentPanel(sim::Host& host, const SettingsWatch& settings,
 
 // How a text of the panel looks: its colour, and bold (the monospaced bold face) or not.
 enum class PanelInk { Heading, Text, Dim, Bright };
-Rgba inkColour(PanelInk ink);
+Colour inkColour(PanelInk ink);
 
 struct PanelText {
     int row;     // from the top, PANEL_LINE_HEIGHT apart

@@ -5,8 +5,8 @@
 #include "host/natives.h"
 
 struct MenuLineStyle {
-    MenuColour text;
-    MenuColour rectangle;
+    Colour text;
+    Colour rectangle;
     float scale;
     std::int32_t font;
 };

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "host/colour.h"
+
 constexpr float MENU_LINE_LEFT = 10.0f;
 
-// The menus' look. tools/menu_screen reads menus back by these, so they live only here.
-struct MenuColour {
-    std::int32_t red, green, blue, alpha;
-};
-
-constexpr MenuColour MENU_WHITE = {255, 255, 255, 255};
-constexpr MenuColour MENU_RED = {195, 100, 90, 255};
-constexpr MenuColour MENU_BLACK = {0, 0, 0, 255};
+// The menus' look. harness/menu_screen reads menus back by these, so they live only here.
+constexpr Colour MENU_WHITE = {255, 255, 255, 255};
+constexpr Colour MENU_RED = {195, 100, 90, 255};
+constexpr Colour MENU_BLACK = {0, 0, 0, 255};
 
 constexpr float MENU_SCALE_PLAIN = 0.35f;
 constexpr float MENU_SCALE_ACTIVE = 0.4f;

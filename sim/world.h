@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/colour.h"
 #include "sim/natives_table.h"
 
 namespace sim {
@@ -31,11 +32,6 @@ struct Model {
     std::uint64_t loadedAtFrame = 0;
     int requests = 0;
     int releases = 0;
-};
-
-struct Colour {
-    int red, green, blue, alpha;
-    bool operator==(const Colour&) const = default;
 };
 
 struct DrawnText {

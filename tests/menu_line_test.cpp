@@ -217,13 +217,13 @@ TEST_F(MenuLine, TheMenusDrawEveryKindOfLineInItsPlace) {
 
 struct StyleCase {
     bool active, title;
-    sim::Colour text, rect;
+    Colour text, rect;
     float scale;
     int font;
 };
 
 TEST_F(MenuLine, StyleFollowsTheTwoFlags) {
-    const sim::Colour white{255, 255, 255, 255}, red{195, 100, 90, 255}, black{0, 0, 0, 255};
+    const Colour white{255, 255, 255, 255}, red{195, 100, 90, 255}, black{0, 0, 0, 255};
     const StyleCase cases[] = {
         {false, false, white, red, 0.35f, 0},
         {true, false, red, white, 0.4f, 0},

@@ -34,9 +34,7 @@ void fill(SDL_Renderer* target, SDL_Color colour, const SDL_Rect& rect) {
     SDL_RenderFillRect(target, &rect);
 }
 
-SDL_Color colourOf(Rgba colour) { return {colour.r, colour.g, colour.b, colour.a}; }
-
-SDL_Color colourOf(const sim::Colour& colour) {
+SDL_Color colourOf(const Colour& colour) {
     auto channel = [](int value) { return static_cast<Uint8>(std::clamp(value, 0, 255)); };
     return {channel(colour.red), channel(colour.green), channel(colour.blue),
             channel(colour.alpha)};

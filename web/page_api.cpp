@@ -88,11 +88,7 @@ using tool::Json;
 // The plug-in's 8-bit texts, one character a byte.
 Json latin1(std::string_view text) { return tool::jsonText(text, tool::JsonText::Latin1); }
 
-Json json(const sim::Colour& colour) {
-    return {colour.red, colour.green, colour.blue, colour.alpha};
-}
-
-Json json(tool::Rgba colour) { return {colour.r, colour.g, colour.b, colour.a}; }
+Json json(const Colour& colour) { return {colour.red, colour.green, colour.blue, colour.alpha}; }
 
 // The preview: the plug-in loaded into the simulated host, its game in GAME_FOLDER.
 struct Preview {
