@@ -34,6 +34,13 @@ inline std::vector<WorstSettingsFile> worstSettingsFiles() {
         {"bLines", std::string(SETTINGS_LINE_LIMIT, 'b') + "\n"},
         {"bULines", repeated("bU", SETTINGS_LINE_LIMIT) + "\n"},
         {"modelLines", repeated("Model_1", SETTINGS_LINE_LIMIT) + "\n"},
+        // Lines of the bytes a name starts with as far as the test that passes over a
+        // long line's blocks looks, so that every byte is looked at: a key name's first
+        // three, a favourite key's first eight.
+        {"bAcLines", repeated("bAc", SETTINGS_LINE_LIMIT) + "\n"},
+        {"modelUnderscoreLines", repeated("Model_1_", SETTINGS_LINE_LIMIT) + "\n"},
+        // Lines of one favourite key again and again, each one compared.
+        {"longFavoriteLines", repeated("Model_1_FoV", SETTINGS_LINE_LIMIT) + "\n"},
     };
 }
 
