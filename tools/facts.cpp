@@ -268,6 +268,14 @@ std::string valuesBlock(TextFormat format, const FactSources&) {
         format);
 }
 
+// How to open the menu with the sample's settings.
+std::string startBlock(TextFormat format, const FactSources& sources) {
+    return paragraph("Start the game and press " +
+                         typed(keyLabel(sources.sample.bindings.keys[KEY_ACTIVATE]), format) +
+                         " (the sample settings' activate key) to open the menu.",
+                     format);
+}
+
 std::string orderBlock(TextFormat format, const FactSources&) {
     std::string out = bullet(
         "Give each button a key of its own. On a shared key each menu acts only on the first "
@@ -461,6 +469,7 @@ constexpr Block BLOCKS[] = {
     {"limits", limitsBlock},      {"favourites", favouritesBlock},
     {"game", gameBlock},          {"replay-waits", replayWaitsBlock},
     {"values", valuesBlock},      {"check-example", checkExampleBlock},
+    {"start", startBlock},
 };
 
 const Block* blockNamed(std::string_view name) {
