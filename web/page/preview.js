@@ -262,24 +262,26 @@ function outcomeWords(code, did, menu) {
   return (did.startsWith('opened') ? 'Opened ' : '') + menu.title + ': ' + entryWords(menu) + '.';
 }
 
-// The picture's description, as a screen reader says it when the picture is reached:
-// the menu, or the key that opens it; the way out; the buttons whose keys cannot reach
-// it, to be pressed with the controls below; the last key's outcome. It stays as it is
-// while the picture has the focus, where the live region tells each outcome. It is the
-// canvas's content, so that a screen reader takes the picture for a control with
-// something in it and hands it the keys.
+// The picture's name, as a screen reader says it when the picture is reached: what it
+// is, the menu or the key that opens it, the buttons whose keys cannot reach it, to be
+// pressed with the controls below, and the last key's outcome. Its description, the
+// canvas's content, says how to leave: content that a screen reader takes for a control
+// with something in it, to hand it the keys, and that never changes, as Chromium tells a
+// changed description again on focus. The name stays as it is while the picture has the
+// focus, where the live region tells each outcome.
 export function describePreview() {
   const menu = state.preview.frame.menu;
   const words = [
+    'The menu as the game draws it:',
     menu.title
-      ? 'Menu open: ' + menu.title + ', ' + entryWords(menu) + '.'
-      : 'Menu closed: ' + activateWords().words + '.',
-    'Tab leaves.',
+      ? 'open at ' + menu.title + ', ' + entryWords(menu) + '.'
+      : 'closed, ' + activateWords().words + '.',
   ];
   const untaken = state.report.buttons.filter((b) => b.code !== null && !reachesPicture(b.code));
   if (untaken.length) words.push('Press ' + untaken.map((b) => b.name).join(', ') + ' below.');
   if (state.preview.said.outcome) words.push('Last: ' + state.preview.said.outcome);
-  setText($('preview-help'), words.join(' '));
+  const name = words.join(' ');
+  if (canvas().getAttribute('aria-label') !== name) canvas().setAttribute('aria-label', name);
 }
 
 // Keys a screen reader keeps for itself, as its modifier: they never reach the picture

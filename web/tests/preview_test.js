@@ -52,6 +52,7 @@ async function tap(page, key, hold, wait) {
 
 const menu = (page) => page.evaluate(() => window.rolvanta.previewMenu());
 const said = (page) => page.$eval('#preview-said', (line) => line.textContent);
+const pictureName = (page) => page.$eval('#preview', (c) => c.getAttribute('aria-label'));
 const announced = (page) =>
   page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
 
@@ -86,6 +87,13 @@ describe('the preview in ' + BROWSER, () => {
   it('says the open menu, its highlighted entry and what the last key did', async () => {
     const page = await openPreview();
     assert.match(await said(page), /closed: F4 \(115\) opens it/);
+    // The picture's name as it was reached, kept while it has the focus: the live region
+    // tells each outcome.
+    const name = await pictureName(page);
+    assert.equal(
+      name,
+      'The menu as the game draws it: closed, F4 (115) opens it. Press bInto below.',
+    );
     await tap(page, 'F4', 3, 40);
     let shown = await menu(page);
     let line = await said(page);
@@ -105,6 +113,7 @@ describe('the preview in ' + BROWSER, () => {
     await tap(page, 'KeyJ', 3, 3);
     assert.match(await said(page), /Last key J \(74\): nothing changed\.$/);
     assert.equal(await announced(page), 'J (74): nothing changed.');
+    assert.equal(await pictureName(page), name);
     await browsers.closePage(page);
   });
 
@@ -136,8 +145,7 @@ describe('the preview in ' + BROWSER, () => {
   it('presses a button whose key cannot reach the picture from its control', async () => {
     const page = await openPreview();
     const shown = await openFirstPage(page);
-    const help = await page.$eval('#preview-help', (p) => p.textContent);
-    assert.match(help, /Press bInto below\./);
+    assert.match(await pictureName(page), /^The menu as the game draws it: .*Press bInto below\./);
     const into = await page.$$eval('#preview-press button', (buttons) =>
       buttons.findIndex((b) => b.textContent === 'Press bInto: Insert (45)'),
     );
@@ -147,7 +155,7 @@ describe('the preview in ' + BROWSER, () => {
     await framesUntilCreated(page);
     assert.equal(await announced(page), 'Created ' + shown.entries[shown.active] + '.');
     // Away from the picture, its description tells the last outcome too.
-    assert.match(await page.$eval('#preview-help', (p) => p.textContent), /Last: Created /);
+    assert.match(await pictureName(page), /Last: Created /);
     await browsers.closePage(page);
   });
 
