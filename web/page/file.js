@@ -168,13 +168,14 @@ function wholeFile(bytes) {
 }
 
 // A download is handed to the browser, which may save it, ask where, or refuse it: the
-// page never knows, so it keeps the changes as not saved yet.
-const HANDED =
-  " was handed to the browser's downloads as Rolvanta.ini; the page cannot tell whether " +
-  'it was saved, so your changes stay here as not saved yet. Find it where your browser ' +
-  'puts downloads and put it in the game folder in place of the old file, named exactly ' +
-  'Rolvanta.ini: a browser may name a second download Rolvanta (1).ini, which the plug-in ' +
-  'never reads.';
+// page never knows, so it keeps the changes as not saved yet. Said short; the rest is
+// there to be read.
+const HANDED = "Your file was handed to the browser's downloads as Rolvanta.ini.";
+const HANDED_MORE =
+  'The page cannot tell whether it was saved, so your changes stay here as not saved yet. ' +
+  'Find it where your browser puts downloads and put it in the game folder in place of the ' +
+  'old file, named exactly Rolvanta.ini: a browser may name a second download ' +
+  'Rolvanta (1).ini, which the plug-in never reads.';
 
 async function download() {
   const bytes = currentBytes();
@@ -189,7 +190,7 @@ async function download() {
   link.remove();
   // The download has its own hold on the bytes by the time the click returns.
   setTimeout(() => URL.revokeObjectURL(url), 1000);
-  showNotice('Your file' + HANDED);
+  showNotice(HANDED, HANDED_MORE);
   ++state.revision;
 }
 

@@ -7,10 +7,13 @@ const SEVERITY_WORDS = { error: 'does not work', warning: 'check this', note: 'n
 
 // A message about the page or the file as a whole: what went wrong and what to do. The
 // same words again are told apart as announce's are, to be heard again.
-export function showNotice(text) {
+// `more`, the details, stands under it to be read, not said: an alert is heard whole.
+export function showNotice(text, more = '') {
   const notice = $('notice');
   notice.textContent = text !== '' && text === notice.textContent ? text + '\u00a0' : text;
   notice.hidden = text === '';
+  $('notice-more').textContent = more;
+  $('notice-more').hidden = more === '';
 }
 
 export function clearMessages() {

@@ -309,7 +309,11 @@ function walk(browser) {
     { name: 'Tab to the sample', keys: ['Tab'], hear: [/Start from the sample/] },
     { name: 'Enter opens the sample', keys: ['Return'], hear: [/Opened the sample/] },
     { name: 'Tab to the download', keys: ['Tab'], hear: [/Download Rolvanta\.ini/] },
-    { name: 'Enter downloads it', keys: ['Return'], hear: [/Downloaded Rolvanta\.ini/] },
+    {
+      name: 'Enter downloads it',
+      keys: ['Return'],
+      hear: [/^Your file was handed to the browser's downloads as Rolvanta\.ini\.$/m],
+    },
     // Firefox shows its downloads panel, with the focus, after a download.
     {
       name: 'Esc closes the downloads panel',

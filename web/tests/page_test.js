@@ -830,8 +830,11 @@ describe('the settings page in ' + BROWSER, () => {
         'latin1',
       );
       assert.ok(saved.equals(expected));
+      // The alert is heard whole: a few words, the details under it to be read.
       const said = await page.$eval('#notice', (n) => n.textContent);
-      assert.match(said, /^Your file was handed to the browser's downloads as Rolvanta\.ini/);
+      assert.equal(said, "Your file was handed to the browser's downloads as Rolvanta.ini.");
+      const more = await page.$eval('#notice-more', (n) => (n.hidden ? '' : n.textContent));
+      assert.match(more, /^The page cannot tell whether it was saved, .*Rolvanta \(1\)\.ini/);
     });
 
     // A stand-in for the file handle of the File System Access API, whose getFile() the
@@ -1085,9 +1088,10 @@ describe('the settings page in ' + BROWSER, () => {
             await browsers.refuseDownloads(browser);
             await page.click('#download');
           } else assert.equal((await downloadedBytes(page)).toString('latin1'), F10_TEXT);
+          assert.match(await notice(page), /handed to the browser's downloads as Rolvanta\.ini\.$/);
           assert.match(
-            await notice(page),
-            /handed to the browser's downloads as Rolvanta\.ini; .*not saved yet.*named exactly Rolvanta\.ini.*Rolvanta \(1\)\.ini/s,
+            await page.$eval('#notice-more', (n) => n.textContent),
+            /not saved yet.*named exactly Rolvanta\.ini.*Rolvanta \(1\)\.ini/s,
           );
           assert.equal(await unsavedShown(page), true);
           await assertAsksBeforeLeaving(page);
