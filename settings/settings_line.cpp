@@ -395,15 +395,18 @@ SettingsLine readSettingsLine(std::string_view line) {
 
 // The line as read: without the carriage return before its line feed, and cut to the
 // line limit.
+static std::string_view withoutReturn(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 static std::string_view lineAsRead(std::string_view line) {
-    std::size_t length = line.size();
-    if (length > 0 && line[length - 1] == '\r') --length;
-    return {line.data(), std::min(length, SETTINGS_LINE_LIMIT)};
+    line = withoutReturn(line);
+    return {line.data(), std::min(line.size(), SETTINGS_LINE_LIMIT)};
 }
 
 static std::string_view keptPart(SettingsLineSplitter& splitter, std::string_view line) {
-    splitter.lineCut = splitter.dropping || line.size() > SETTINGS_LINE_LIMIT + 1 ||
-                       (line.size() == SETTINGS_LINE_LIMIT + 1 && line.back() != '\r');
+    splitter.lineCut = splitter.dropping || withoutReturn(line).size() > SETTINGS_LINE_LIMIT;
     splitter.dropping = false;
     splitter.heldSize = 0;
     return lineAsRead(line);
