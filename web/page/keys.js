@@ -40,9 +40,16 @@ function tellKey(slot, text) {
   announce(text);
 }
 
+// The code box shows the file's code again.
+const putBack = (slot) =>
+  (keyRow(slot).querySelector('input').value = state.report.buttons[slot].code ?? '');
+
 function setKey(slot, code) {
   const why = whyNotCode(code);
-  if (why) return tellKey(slot, why);
+  if (why) {
+    putBack(slot);
+    return tellKey(slot, why);
+  }
   const name = state.facts.buttons[slot].name;
   const button = state.report.buttons[slot];
   if (button.code === code && button.line !== null) {
@@ -50,9 +57,8 @@ function setKey(slot, code) {
     return announce(name + ' stays ' + keyText(code) + '.');
   }
   const outcome = edit(() => bridge.setKey(slot, code), { kind: 'key', at: slot, value: code });
-  const input = keyRow(slot).querySelector('input');
   if (!outcome.made) {
-    input.value = state.report.buttons[slot].code ?? '';
+    putBack(slot);
     return tellKey(slot, outcome.words);
   }
   keyMessage(slot, '');
@@ -183,11 +189,23 @@ export function buildKeyRows() {
     input.setAttribute('aria-label', 'Key code for ' + button.name);
     const set = row.querySelector('.set');
     set.setAttribute('aria-label', 'Set the code for ' + button.name);
-    const chosen = () => chooseCode(slot, input.value.trim());
+    const chosen = () => {
+      delete input.dataset.typed;
+      chooseCode(slot, input.value.trim());
+    };
+    input.addEventListener('input', () => (input.dataset.typed = 'yes'));
     set.addEventListener('click', chosen);
     input.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') chosen();
     });
+    // Leaving the box and its Set button any other way with a code typed does what Enter
+    // does.
+    const left = (event) => {
+      if (event.relatedTarget === input || event.relatedTarget === set) return;
+      if (input.dataset.typed) chosen();
+    };
+    input.addEventListener('focusout', left);
+    set.addEventListener('focusout', left);
     labelPress(slot, false);
   });
 }

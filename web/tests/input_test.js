@@ -214,6 +214,15 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       });
     }
 
+    it('a box left with Enter, still focused, shows the next file opened', async () => {
+      const page = await openPage();
+      await retype(page, 0, 'BUZZARD');
+      await changes(page, () => page.keyboard.press('Enter'));
+      await openBytes(page, 'Model_1_FoV=DODO\n');
+      assert.equal((await shownRow(page, 0)).box, 'DODO');
+      await browsers.closePage(page);
+    });
+
     it('a box cleared empties its favourite and says what the menu shows', async () => {
       const page = await openPage();
       const old = (await shownRow(page, 0)).box;
@@ -230,6 +239,41 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       assert.equal(await announced(page), shown.message);
       await browsers.closePage(page);
     });
+  });
+
+  // A code typed and left any way is written as Enter writes it, or refused with the box
+  // showing the file's code again.
+  describe("a key's code box shows what the file holds once left", () => {
+    const box = row('keys', 1) + ' input';
+    const LEAVE = {
+      Enter: (page) => page.keyboard.press('Enter'),
+      'Tab past Set': async (page) => {
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Tab');
+      },
+      'Shift+Tab': shiftTab,
+      'a click elsewhere': (page) => page.click('#report'),
+    };
+    for (const [way, leave] of Object.entries(LEAVE)) {
+      it(way, async () => {
+        const page = await openPage();
+        const wrong = [];
+        for (const [typed, code] of [
+          ['300', 13],
+          ['117', 117],
+        ]) {
+          await page.$eval(box, (input) => (input.value = ''));
+          await page.type(box, typed);
+          await leave(page);
+          const shown = await keyRow(page, 1);
+          const bound = (await page.evaluate(() => window.rolvanta.keys()))[1];
+          if (bound !== code || shown.box !== String(code))
+            wrong.push(typed + ': bound ' + bound + ', box ' + shown.box + ', not ' + code);
+        }
+        assert.deepEqual(wrong, []);
+        await browsers.closePage(page);
+      });
+    }
   });
 
   // Each way of moving on ends listening with nothing bound: a key typed afterwards goes
