@@ -1143,6 +1143,28 @@ describe('the settings page in ' + BROWSER, () => {
       ['rewritten', (file) => fs.writeFileSync(file, OWN_TEXT + rest.replace(/big/g, 'BIG'))],
       ['deleted', (file) => fs.unlinkSync(file)],
     ];
+    // Firefox reads the file as opened, up to its size then, whatever was added after:
+    // the download is the file as opened, with the edit.
+    it('with lines added', async () => {
+      const { page } = shared;
+      const file = settingsFile(OWN_TEXT + rest);
+      await openFile(page, file);
+      await page.click('#keys tbody tr:nth-child(1) .press');
+      await changes(page, () => page.keyboard.press('F10'));
+      fs.appendFileSync(file, 'bBack: 9\n');
+      if (BROWSER === 'firefox') {
+        const saved = await downloadedBytes(page);
+        assert.equal(
+          saved.toString('latin1'),
+          (OWN_TEXT + rest).replace('bActivate: 117', 'bActivate: 121'),
+        );
+        return;
+      }
+      await page.click('#download');
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      const said = await page.$eval('#notice', (n) => n.textContent);
+      assert.match(said, /^Rolvanta\.ini was not downloaded: another program changed it/);
+    });
     for (const [name, change] of CASES) {
       it(name, async () => {
         const { page } = shared;
