@@ -182,6 +182,11 @@ const LEAVE = {
     await page.keyboard.press('Escape');
   },
   blur: (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+  // A code's box goes with its Set button: Tab from the box stops at it first.
+  'Tab past Set': async (page) => {
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+  },
 };
 
 // The steps. Each acts on { page } and the model { work, file, kind, wished, handle }, and
@@ -249,22 +254,22 @@ class Press extends Step {
 }
 
 class TypeCode extends Step {
-  constructor(slot, code) {
+  constructor(slot, code, way) {
     super();
-    Object.assign(this, { slot, code });
+    Object.assign(this, { slot, code, way });
   }
   async act(model, { page }) {
     const box = '#keys tbody tr:nth-child(' + (this.slot + 1) + ') input';
     const before = await seen(page);
     await page.$eval(box, (input) => (input.value = ''));
     await page.type(box, this.code);
-    await answered(page, () => page.keyboard.press('Enter'));
+    await answered(page, () => LEAVE[this.way](page));
     const after = await seen(page);
     const made = editedLines(model, before.text, after.text, 'key', this.slot);
     if (made !== null) model.wished.set('key ' + this.slot, made);
     else assert.notEqual(after.said, before.said, 'nothing said');
   }
-  toString = () => 'type code ' + this.code + ' for button ' + this.slot;
+  toString = () => 'type code ' + this.code + ' for button ' + this.slot + ', ' + this.way;
 }
 
 class Favourite extends Step {
@@ -400,7 +405,9 @@ const STEP_KINDS = [
     .tuple(fc.constantFrom('sample', 'small', 'big', 'odd', 'again'), fc.boolean())
     .map(([k, d]) => new Open(k, d)),
   fc.tuple(slot, fc.constantFrom(...KEYS)).map(([s, k]) => new Press(s, k)),
-  fc.tuple(slot, fc.constantFrom(...CODES)).map(([s, c]) => new TypeCode(s, c)),
+  fc
+    .tuple(slot, fc.constantFrom(...CODES), fc.constantFrom('Enter', 'Tab past Set', 'click'))
+    .map((a) => new TypeCode(...a)),
   fc
     .tuple(favourite, fc.constantFrom(...NAMES), fc.constantFrom(...WAYS))
     .map((a) => new Favourite(...a)),
