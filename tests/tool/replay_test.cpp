@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "harness/panel.h"
+#include "menu/menu_line.h"
 #include "tests/tool/tool_test.h"
 #include "toolkit/keys.h"
 #include "tools/commands.h"
@@ -27,10 +30,12 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-constexpr Rgb BLACK = {0, 0, 0};
-constexpr Rgb WHITE = {255, 255, 255};
-constexpr Rgb ENTRY = {195, 100, 90};  // a plain line's rectangle, the highlighted line's text
-constexpr Rgb BACKDROP = {84, 104, 122};
+constexpr Rgb rgbOf(Colour colour) { return {colour.red, colour.green, colour.blue}; }
+
+constexpr Rgb BLACK = rgbOf(MENU_BLACK);
+constexpr Rgb WHITE = rgbOf(MENU_WHITE);
+constexpr Rgb ENTRY = rgbOf(MENU_RED);  // a plain line's rectangle, the highlighted line's text
+constexpr Rgb BACKDROP = rgbOf(tool::BACKDROP);
 
 class Picture {
 public:
@@ -52,6 +57,18 @@ public:
         int n = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) n += !(at(x, y) == colour);
+        }
+        return n;
+    }
+    // How many pixels of the box are nearer to `colour` than to `other`.
+    int countNearer(int x0, int y0, int x1, int y1, Rgb colour, Rgb other) const {
+        const auto distance = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        };
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                n += distance(at(x, y), colour) < distance(at(x, y), other);
         }
         return n;
     }
@@ -144,12 +161,23 @@ TEST_F(TourReplay, TheReadmesPicturesAreTheTours) {
 }
 
 // Texts are drawn after every rectangle: the captions show on their lines, the
-// highlighted one included, which is drawn last.
+// highlighted one included, which is drawn last, each in a colour of its own against its
+// line's: the glyphs' pixels lean to the text's colour, which is not the line's.
 TEST_F(TourReplay, TextsAreOverTheRectangles) {
     const Picture picture(file("1-main-menu.png"));
-    EXPECT_GT(picture.countOther(10, 0, 130, 20, BLACK), 50) << "MIRKOVA on the title bar";
-    EXPECT_GT(picture.countOther(10, 23, 70, 41, WHITE), 50) << "Bikes on the highlighted line";
-    EXPECT_GT(picture.countOther(10, 44, 150, 60, ENTRY), 50) << "Cars, Vans, Trucks A on its line";
+    const struct {
+        const char* what;
+        int x0, y0, x1, y1;
+        Rgb line, text;
+    } captions[] = {{"MIRKOVA on the title bar", 10, 0, 130, 20, BLACK, WHITE},
+                    {"Bikes on the highlighted line", 10, 23, 70, 41, WHITE, ENTRY},
+                    {"Cars, Vans, Trucks A on its line", 10, 44, 150, 60, ENTRY, WHITE}};
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(c.text, c.line);
+        EXPECT_GT(picture.countOther(c.x0, c.y0, c.x1, c.y1, c.line), 50);
+        EXPECT_GT(picture.countNearer(c.x0, c.y0, c.x1, c.y1, c.text, c.line), 50);
+    }
     const Picture closed(file("6-closed.png"));
     EXPECT_EQ(closed.countOther(0, 0, 300, 300, BACKDROP), 0) << "nothing once the menu is closed";
 }
