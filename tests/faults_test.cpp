@@ -100,7 +100,8 @@ TEST_P(SettingsFileFaults, TheOpenMenuKeepsDrawingAndRecoversWhenTheFileReturns)
     host.runFor(100);
     EXPECT_EQ(screen().title, FAVORITES_TITLE);
     EXPECT_EQ(prefix(screen().entries, STANDARD_FAVORITES.size()), fault.favoritesDuring);
-    EXPECT_EQ(host.lastFrame().items.size(), 32u);  // sixteen lines, text and rectangle each
+    // The title and every favourite's line, each a text and a rectangle.
+    EXPECT_EQ(host.lastFrame().items.size(), 2u * (1 + FAVORITE_COUNT));
     tap(BACK_KEY);
     EXPECT_EQ(screen().title, fault.backClosesDuring ? MAIN_TITLE : FAVORITES_TITLE);
 

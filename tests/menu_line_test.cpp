@@ -223,12 +223,12 @@ struct StyleCase {
 };
 
 TEST_F(MenuLine, StyleFollowsTheTwoFlags) {
-    const Colour white{255, 255, 255, 255}, red{195, 100, 90, 255}, black{0, 0, 0, 255};
+    const Colour white = MENU_WHITE, red = MENU_RED, black = MENU_BLACK;
     const StyleCase cases[] = {
-        {false, false, white, red, 0.35f, 0},
-        {true, false, red, white, 0.4f, 0},
-        {false, true, white, black, 0.5f, 1},
-        {true, true, red, black, 0.5f, 1},
+        {false, false, white, red, MENU_SCALE_PLAIN, MENU_FONT_ITEM},
+        {true, false, red, white, MENU_SCALE_ACTIVE, MENU_FONT_ITEM},
+        {false, true, white, black, MENU_SCALE_TITLE, MENU_FONT_TITLE},
+        {true, true, red, black, MENU_SCALE_TITLE, MENU_FONT_TITLE},
     };
     for (const StyleCase& c : cases) {
         draw({"X", 250.0f, 3.0f, 20.0f, 9.0f, c.active, c.title});

@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "menu/menus.h"
 #include "tests/fixture.h"
+#include "vehicles/catalogue.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ struct WrapCase {
 
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
+// The first page of the group at main-menu `entry`, as the catalogue holds it.
+WrapCase lastOfGroup(const char* name, int entry) {
+    const VehicleCategory& page = vehicleCatalogue[firstPageOf(entry)];
+    return {name, entry, page.count, page.names[page.count - 1]};
+}
+
 class HighlightWrap : public PluginTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(HighlightWrap, UpOnTheFirstEntryHighlightsTheLastAndDownOnTheLastTheFirst) {
@@ -56,10 +64,10 @@ TEST_P(HighlightWrap, UpOnTheFirstEntryHighlightsTheLastAndDownOnTheLastTheFirst
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, HighlightWrap,
-    ::testing::Values(WrapCase{"MainMenu", MAIN_MENU, 10, "Favorites"},
-                      WrapCase{"BikesTheLongestPage", BIKES_ENTRY, 33, "VADER"},
-                      WrapCase{"BoatsTheShortestPage", BOATS_ENTRY, 13, "TROPIC"},
-                      WrapCase{"Favorites", FAVORITES_ENTRY, 15, ""}),
+    ::testing::Values(WrapCase{"MainMenu", MAIN_MENU, MAIN_MENU_ENTRY_COUNT, FAVORITES_NAME},
+                      lastOfGroup("BikesTheLongestPage", BIKES_ENTRY),
+                      lastOfGroup("BoatsTheShortestPage", BOATS_ENTRY),
+                      WrapCase{"Favorites", FAVORITES_ENTRY, FAVORITE_COUNT, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SettleCase {
