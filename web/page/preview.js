@@ -272,7 +272,7 @@ function outcomeWords(code, did, menu) {
 export function describePreview() {
   const menu = state.preview.frame.menu;
   const words = [
-    'The menu as the game draws it:',
+    "The game's menu:",
     menu.title
       ? 'open at ' + menu.title + ', ' + entryWords(menu) + '.'
       : 'closed, ' + activateWords().words + '.',

@@ -90,10 +90,7 @@ describe('the preview in ' + BROWSER, () => {
     // The picture's name as it was reached, kept while it has the focus: the live region
     // tells each outcome.
     const name = await pictureName(page);
-    assert.equal(
-      name,
-      'The menu as the game draws it: closed, F4 (115) opens it. Press bInto below.',
-    );
+    assert.equal(name, "The game's menu: closed, F4 (115) opens it. Press bInto below.");
     await tap(page, 'F4', 3, 40);
     let shown = await menu(page);
     let line = await said(page);
@@ -145,7 +142,7 @@ describe('the preview in ' + BROWSER, () => {
   it('presses a button whose key cannot reach the picture from its control', async () => {
     const page = await openPreview();
     const shown = await openFirstPage(page);
-    assert.match(await pictureName(page), /^The menu as the game draws it: .*Press bInto below\./);
+    assert.match(await pictureName(page), /^The game's menu: .*Press bInto below\./);
     const into = await page.$$eval('#preview-press button', (buttons) =>
       buttons.findIndex((b) => b.textContent === 'Press bInto: Insert (45)'),
     );
