@@ -305,6 +305,8 @@ function walk(browser) {
     { name: 'the page opens', keys: [], hear: [/Rolvanta settings/] },
     // Orca reads a page through once it loads; Control stops it, as a player would.
     { name: 'Control stops the reading', keys: ['ctrl'], hear: [] },
+    // From wherever the reading stopped back to the top, where Tab starts.
+    { name: 'Ctrl+Home to the top', keys: ['ctrl+Home'], hear: [/Rolvanta settings/] },
     { name: 'Tab to the first button', keys: ['Tab'], hear: [/Open Rolvanta\.ini/] },
     { name: 'Tab to the sample', keys: ['Tab'], hear: [/Start from the sample/] },
     { name: 'Enter opens the sample', keys: ['Return'], hear: [/Opened the sample/] },
