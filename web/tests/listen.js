@@ -180,9 +180,13 @@ async function startSession(work) {
     busAnswers(env, 'org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress'),
   );
   const debug = path.join(work, 'orca.debug');
-  // Orca's debug file, opened line-buffered so that each line is there once written.
+  // Orca's debug file, opened line-buffered so that each line is there once written; and
+  // no reading of the page through once it loads, which Tab would start from wherever it
+  // was cut, differently from run to run.
   const orca =
     'import builtins, runpy, sys\n' +
+    'import orca.settings\n' +
+    'orca.settings.sayAllOnLoad = False\n' +
     'plain = builtins.open\n' +
     'builtins.open = lambda f, m="r", *a, **k: plain(f, m, 1) if f == sys.argv[2] else plain(f, m, *a, **k)\n' +
     'sys.argv = ["orca", "--debug-file", sys.argv[2]]\n' +
@@ -303,10 +307,6 @@ function xdotool(env, ...args) {
 function walk(browser) {
   const first = [
     { name: 'the page opens', keys: [], hear: [/Rolvanta settings/] },
-    // Orca reads a page through once it loads; Control stops it, as a player would.
-    { name: 'Control stops the reading', keys: ['ctrl'], hear: [] },
-    // From wherever the reading stopped back to the top, where Tab starts.
-    { name: 'Ctrl+Home to the top', keys: ['ctrl+Home'], hear: [/Rolvanta settings/] },
     { name: 'Tab to the first button', keys: ['Tab'], hear: [/Open Rolvanta\.ini/] },
     { name: 'Tab to the sample', keys: ['Tab'], hear: [/Start from the sample/] },
     { name: 'Enter opens the sample', keys: ['Return'], hear: [/Opened the sample/] },
