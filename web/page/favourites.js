@@ -180,6 +180,9 @@ function showSuggestions(input, index) {
     none.textContent = 'Not in the built-in list: press Enter to use it anyway';
     box.append(none);
   }
+  // The list stands in the box's own cell, so that a screen reader going into it and
+  // back says no leaving and entering of the table each time.
+  if (box.parentElement !== input.parentElement) input.parentElement.append(box);
   const where = input.getBoundingClientRect();
   box.style.left = where.left + window.scrollX + 'px';
   box.style.top = where.bottom + window.scrollY + 2 + 'px';
