@@ -316,13 +316,9 @@ function walk(browser) {
       keys: ['Return'],
       hear: [/^Your file was handed to the browser's downloads as Rolvanta\.ini\.$/m],
     },
-    // Firefox shows its downloads panel, with the focus, after a download.
-    {
-      name: 'Esc closes the downloads panel',
-      keys: ['Escape'],
-      hear: [/Download Rolvanta\.ini/],
-      only: 'firefox',
-    },
+    // Firefox shows its downloads panel, with the focus, after a download; Esc gives the
+    // focus back to the page, of which Orca says nothing.
+    { name: 'Esc closes the downloads panel', keys: ['Escape'], hear: [], only: 'firefox' },
     {
       name: "Tab to bActivate's key",
       keys: ['Tab'],
