@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "checker/button_words.h"
 #include "checker/shared_keys.h"
 #include "host/hostlib.h"
 #include "host/settings_file.h"

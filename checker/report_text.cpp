@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checker/button_words.h"
 #include "settings/settings_line.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"

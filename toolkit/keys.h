@@ -1,6 +1,6 @@
 // Names of Windows virtual-key codes, for what rolvanta-sim prints and reads: the
 // bindings in `check` and the panel and controls of `play`, and the keys of a `replay`
-// script; and what each button does.
+// script.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "host/keyboard.h"
-
-#include "settings/settings.h"
 
 namespace tool {
 
@@ -91,12 +89,6 @@ consteval std::int32_t namedKeyCode(std::string_view name) {
     }
     throw "no key of that name";
 }
-
-// What each button does, in the order of KeySlot: a few words for the checker's report
-// and rolvanta-sim's lists, and a sentence for players, one for every text that tells
-// them (the README's and INSTALL.txt's key tables, the settings page).
-extern const char* const BUTTON_PURPOSES[KEY_BINDING_COUNT];
-extern const char* const BUTTON_SENTENCES[KEY_BINDING_COUNT];
 
 // The name of a key code ("F4", "Enter", "Numpad5", "A", "Digit5"), or null when it has
 // none.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "checker/button_words.h"
 #include "checker/ini_check.h"
 #include "checker/report.h"
 #include "checker/shared_keys.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/button_words.h"
 #include "harness/session.h"
 #include "host/settings_file.h"
 #include "sim/host.h"

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/button_words.h"
 #include "checker/ini_check.h"
 #include "checker/report.h"
 #include "editor/settings_edit.h"
