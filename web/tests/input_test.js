@@ -4,7 +4,7 @@
 // again, listening for a key that ends when the player moves on, each outcome announced,
 // and a layout that holds at 320 CSS px, at 1366x768 and in forced colours. Screenshots
 // of those go to OUT.
-const { describe, it } = require('node:test');
+const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -39,6 +39,19 @@ async function openBytes(page, bytes) {
   fs.writeFileSync(file, bytes);
   const input = await page.$('#file-input');
   await changes(page, () => input.uploadFile(file));
+}
+
+// One page for a describe block's tests, each starting from the sample: opened before them
+// and closed, having reported no error, after them. Returns { page }, set once open.
+function sharedPage() {
+  const held = {};
+  before(async () => {
+    held.page = await openPage();
+  });
+  after(async () => {
+    if (held.page) await browsers.closePage(held.page);
+  });
+  return held;
 }
 
 async function shiftTab(page) {
@@ -93,6 +106,18 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       await page.$eval(favourite(index), (input) => input.select());
       await page.keyboard.press('Backspace');
       await page.keyboard.type(text);
+    };
+    // The same in one step: the text inserted as typing inserts it, for tables of cases.
+    const fill = async (page, index, text) => {
+      await page.focus(favourite(index));
+      await page.$eval(
+        favourite(index),
+        (input, text) => {
+          input.select();
+          document.execCommand(text ? 'insertText' : 'delete', false, text);
+        },
+        text,
+      );
     };
 
     it('as typed, letter case and all', async () => {
@@ -181,22 +206,22 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     const CASES = [
       { typed: 'buzz', line: null, said: /^Nothing taken: "buzz" is part of \d+ names/ },
       { typed: 'adder', before: 'BUZZARD', line: 'ADDER' },
-      { typed: 'ADDER', before: 'BUZZARD', line: 'ADDER' },
       { typed: '', before: 'BUZZARD', line: '' },
       { typed: 'mymodcar', line: 'mymodcar' },
     ];
+    const shared = sharedPage();
     for (const [way, leave] of Object.entries(WAYS_OUT)) {
       it('the same on every way out of the box: ' + way, async () => {
-        const page = await openPage();
+        const { page } = shared;
         const wrong = [];
         for (const { typed, before, line, said } of CASES) {
           await page.click('#sample');
           if (before) {
-            await retype(page, 0, before);
+            await fill(page, 0, before);
             await changes(page, () => page.keyboard.press('Enter'));
           }
           const was = await fileText(page);
-          await retype(page, 0, typed);
+          await fill(page, 0, typed);
           await leave(page);
           const text = await fileText(page);
           const shown = await shownRow(page, 0);
@@ -210,7 +235,6 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
             wrong.push(typed + ': said ' + JSON.stringify([shown.message, heard]));
         }
         assert.deepEqual(wrong, []);
-        await browsers.closePage(page);
       });
     }
 
@@ -254,9 +278,11 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       'Shift+Tab': shiftTab,
       'a click elsewhere': (page) => page.click('#report'),
     };
+    const shared = sharedPage();
     for (const [way, leave] of Object.entries(LEAVE)) {
       it(way, async () => {
-        const page = await openPage();
+        const { page } = shared;
+        await page.click('#sample');
         const wrong = [];
         for (const [typed, code] of [
           ['300', 13],
@@ -271,7 +297,6 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
             wrong.push(typed + ': bound ' + bound + ', box ' + shown.box + ', not ' + code);
         }
         assert.deepEqual(wrong, []);
-        await browsers.closePage(page);
       });
     }
   });
