@@ -232,6 +232,8 @@ class Press extends Step {
   async act(model, { page }) {
     const before = await seen(page);
     await page.click('#keys tbody tr:nth-child(' + (this.slot + 1) + ') .press');
+    // The button says what to do while it listens: the outcome is said after that.
+    const listening = await seen(page);
     if (this.key === 'repeat') {
       // A repeat binds nothing and listening goes on: Esc ends it.
       await page.evaluate(() => {
@@ -248,7 +250,7 @@ class Press extends Step {
     if (['Tab', 'Shift+Tab', 'repeat', 'Escape'].includes(this.key))
       assert.equal(made, null, this.key + ' bound a key');
     if (made !== null) model.wished.set('key ' + this.slot, made);
-    else assert.notEqual(after.said, before.said, 'nothing said');
+    else assert.notEqual(after.said, listening.said, 'nothing said');
   }
   toString = () => 'press ' + this.key + ' for button ' + this.slot;
 }
