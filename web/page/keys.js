@@ -92,8 +92,8 @@ function labelPress(slot, listening) {
   button.classList.toggle('listening', listening);
   button.setAttribute('aria-pressed', String(listening));
   button.textContent = listening ? 'Press the key now (Esc cancels)' : 'Press a key';
-  const label = listening ? name + ': press the key now (Esc cancels)' : 'Press a key for ' + name;
-  button.setAttribute('aria-label', label);
+  if (listening) button.setAttribute('aria-label', name + ': press the key now (Esc cancels)');
+  else namePress(slot);
 }
 
 // Ends listening with nothing bound, and says so with `why`.
@@ -173,15 +173,16 @@ export function buildKeyRows() {
     row.querySelector('.name').textContent = button.name;
     row.querySelector('.words').textContent = button.sentence;
     const press = row.querySelector('.press');
-    const now = row.querySelector('.press-now');
-    now.id = 'press-now-' + slot;
-    press.setAttribute('aria-describedby', now.id);
+    const does = row.querySelector('.press-does');
+    does.id = 'press-does-' + slot;
+    does.textContent = button.purpose[0].toUpperCase() + button.purpose.slice(1) + '.';
+    press.setAttribute('aria-describedby', does.id);
     press.addEventListener('click', () =>
       state.listening === slot ? cancelListening() : startListening(slot),
     );
     press.addEventListener('blur', () => {
       if (state.listening === slot) cancelListening();
-      describePress(slot);
+      namePress(slot);
     });
     const input = row.querySelector('input');
     input.min = state.facts.firstKeyCode;
@@ -210,12 +211,17 @@ export function buildKeyRows() {
   });
 }
 
-// The press button's description: its key now and what the button does.
-function describePress(slot) {
+// The press button's name: the button and its key now. The key is in the name, which a
+// screen reader in a page never says again on a change, not in the description (what the
+// button does), which Firefox and Chromium tell again on focus when it changed since: the
+// button would say its key twice.
+function namePress(slot) {
+  if (!state.report) return; // named once a file is open
   const code = state.report.buttons[slot].code;
   const key = code === null ? 'unbound' : keyText(code);
-  const purpose = state.facts.buttons[slot].purpose;
-  setText(keyRow(slot).querySelector('.press-now'), 'Now ' + key + ': ' + purpose + '.');
+  const label = 'Press a key for ' + state.facts.buttons[slot].name + ', now ' + key;
+  const button = keyRow(slot).querySelector('.press');
+  if (button.getAttribute('aria-label') !== label) button.setAttribute('aria-label', label);
 }
 
 export function renderKeys(findings) {
@@ -229,9 +235,9 @@ export function renderKeys(findings) {
     row.classList.toggle('shared', sharing.length > 0);
     const key = bound === null ? 'unbound' : keyText(bound);
     setText(row.querySelector('.key'), key);
-    // A focused button's description is said again on each change: the words are there
-    // when it is reached, and the live region tells the change.
-    if (document.activeElement !== row.querySelector('.press')) describePress(slot);
+    // The focused button keeps its name: the live region tells the change.
+    const press = row.querySelector('.press');
+    if (document.activeElement !== press && state.listening !== slot) namePress(slot);
     const shared = row.querySelector('.shared-with');
     setText(shared, sharing.length ? 'also the key of ' + sharing.join(', ') : '');
     fillFindings(row.querySelector('.findings'), findings[slot], true);

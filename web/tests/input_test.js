@@ -410,19 +410,28 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
   it("says what a key's button holds and does, and what to do while it listens", async () => {
     const page = await openPage();
     const press = row('keys', 0) + ' .press';
-    const description = () =>
-      page.$eval(
-        press,
-        (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
-      );
-    assert.equal(await description(), 'Now F4 (115): opens the main menu.');
+    const said = () =>
+      page.$eval(press, (b) => ({
+        name: b.getAttribute('aria-label'),
+        description: document.getElementById(b.getAttribute('aria-describedby')).textContent,
+      }));
+    const does = 'Opens the main menu.';
+    assert.deepEqual(await said(), {
+      name: 'Press a key for bActivate, now F4 (115)',
+      description: does,
+    });
     await page.click(press);
     assert.equal(await announced(page), 'Press the key for bActivate now; Esc cancels.');
     await changes(page, () => page.keyboard.press('F2'));
-    // Said by the live region while the button has the focus; its own words follow after.
+    // Said by the live region while the button has the focus, which keeps its name; the
+    // new key is in it once the focus moves on.
     assert.equal(await announced(page), 'bActivate is now F2 (113).');
+    assert.equal((await said()).name, 'Press a key for bActivate, now F4 (115)');
     await page.focus(row('keys', 0) + ' input');
-    assert.equal(await description(), 'Now F2 (113): opens the main menu.');
+    assert.deepEqual(await said(), {
+      name: 'Press a key for bActivate, now F2 (113)',
+      description: does,
+    });
     assert.equal(await page.$eval(row('keys', 0) + ' input', (i) => i.placeholder), 'empty');
     await browsers.closePage(page);
   });

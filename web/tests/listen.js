@@ -332,6 +332,17 @@ function walk(browser) {
     { name: 'F2 becomes its key', keys: ['F2'], hear: [/bActivate is now F2 \(113\)/] },
     { name: 'Tab to its code box', keys: ['Tab'], hear: [/Key code for bActivate/, /empty/i] },
     { name: 'Tab to its Set button', keys: ['Tab'], hear: [/Set the code for bActivate/] },
+    { name: "Tab to bSelect's key", keys: ['Tab'], hear: [/bSelect/, /Enter \(13\)/] },
+    {
+      name: "Backspace, bBack's key, for bSelect",
+      keys: ['space', 'BackSpace'],
+      hear: [/^bSelect is now Backspace \(8\)\. 1 finding added, at b\w+\.$/m],
+    },
+    {
+      name: 'Enter for bSelect again',
+      keys: ['space', 'Return'],
+      hear: [/^bSelect is now Enter \(13\)\. 1 finding gone, at b\w+\.$/m],
+    },
     { name: 'H to the favourites', keys: ['h'], hear: [/Favourites/] },
     { name: 'Tab to favourite 1', keys: ['Tab'], hear: [/Favourite 1/, /ADDER/] },
     {

@@ -669,7 +669,9 @@ describe('the settings page in ' + BROWSER, () => {
     await tabTo(() => document.activeElement.id === 'sample', 'the sample button');
     await changes(page, () => page.keyboard.press('Enter'));
     await tabTo(
-      () => document.activeElement.getAttribute('aria-label') === 'Press a key for bBack',
+      () =>
+        document.activeElement.getAttribute('aria-label') ===
+        'Press a key for bBack, now Backspace (8)',
       'bBack',
     );
     await page.keyboard.press('Enter');
