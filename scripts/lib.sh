@@ -83,6 +83,11 @@ FORMAT_PACKAGES=(clang-format-14 nodejs)
 # Chromium and Firefox ESR for the page's tests in headless browsers.
 WEB_PACKAGES=(emscripten node-acorn nodejs chromium firefox-esr "${JSON_PACKAGES[@]}")
 
+# scripts/listen: Orca and what it speaks through (speech-dispatcher, espeak-ng, and bc for
+# the length of each utterance), the X server and its key events, and the buses it runs on.
+LISTEN_PACKAGES=(orca speech-dispatcher python3-pyatspi python3-speechd espeak-ng bc xvfb xdotool
+    dbus at-spi2-core)
+
 # web_test_modules: the page's tests' npm modules (puppeteer-core, axe-core) and the
 # JavaScript's formatter and linter (prettier, ESLint), as web/tests's package-lock.json
 # pins them; once a run. Debian's nodejs comes without npm, which is its own package.

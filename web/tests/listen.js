@@ -333,17 +333,19 @@ function walk(browser) {
     { name: 'Tab to its code box', keys: ['Tab'], hear: [/Key code for bActivate/, /empty/i] },
     { name: 'Tab to its Set button', keys: ['Tab'], hear: [/Set the code for bActivate/] },
     { name: "Tab to bSelect's key", keys: ['Tab'], hear: [/bSelect/, /Enter \(13\)/] },
+    { name: 'Space listens again', keys: ['space'], hear: [/press the key for bSelect now/i] },
     {
       name: "Backspace, bBack's key, for bSelect",
-      keys: ['space', 'BackSpace'],
+      keys: ['BackSpace'],
       hear: [/^bSelect is now Backspace \(8\)\. 1 finding added, at b\w+\.$/m],
     },
+    { name: 'Space listens once more', keys: ['space'], hear: [/press the key for bSelect now/i] },
     {
       name: 'Enter for bSelect again',
-      keys: ['space', 'Return'],
+      keys: ['Return'],
       hear: [/^bSelect is now Enter \(13\)\. 1 finding gone, at b\w+\.$/m],
     },
-    { name: 'H to the favourites', keys: ['h'], hear: [/Favourites/] },
+    { name: 'H to the favourites', keys: ['h'], repeat: 3, hear: [/Favourites/] },
     { name: 'Tab to favourite 1', keys: ['Tab'], hear: [/Favourite 1/, /ADDER/] },
     {
       name: 'typing opens the suggestions',
