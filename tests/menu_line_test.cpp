@@ -49,7 +49,10 @@ TEST_F(MenuLine, DrawsTextThenCountsItsLinesThenDrawsTheRectangle) {
     const std::vector<SlotCall> settings = {
         {"selectTextFont", {0}, {}},
         {"selectTextScale", {0, nativeSlot(0.4f)}, {}},
-        {"selectTextColour", {195, 100, 90, 255}, {}},
+        {"selectTextColour",
+         {nativeSlot(MENU_RED.red), nativeSlot(MENU_RED.green), nativeSlot(MENU_RED.blue),
+          nativeSlot(MENU_RED.alpha)},
+         {}},
         {"clearTextOption1", {0}, {}},
         {"clearTextOption2", {0, 0, 0, 0, 0}, {}},
         {"clearTextOption3", {0, 0, 0, 0, 0}, {}},

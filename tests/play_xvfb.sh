@@ -27,12 +27,13 @@ POLL_SECONDS=0.1
 # move, so one tap moves the highlight once at most.
 TAP_SECONDS=0.05
 
-# Colours of the window, as ImageMagick writes them.
-BACKDROP=54687A  # the game screen
-TITLE=000000
-ACTIVE=FFFFFF    # the highlighted line's rectangle
-PLAIN=C3645A     # the other lines' rectangles
-HELD=80E880      # the panel's text for a button held down
+# Colours of the window, as ImageMagick writes them, from the product's constants (the
+# test's environment, tests/CMakeLists.txt): the game screen, the title line, the
+# highlighted line's rectangle, the other lines' rectangles, and the panel's text for a
+# button held down.
+for colour in BACKDROP TITLE ACTIVE PLAIN HELD; do
+    [[ ${!colour:-} =~ ^[0-9A-F]{6}$ ]] || { echo "$0: $colour needs a colour as RRGGBB" >&2; exit 2; }
+done
 
 # The window is 1040 x 360: the 640 x 360 game screen at scale 1, then the panel. The
 # menu's lines stand 20 pixels apart from y = 21, a highlighted one 11 pixels high and a
