@@ -50,7 +50,8 @@ function check(folder, text) {
     encoding: 'latin1',
   });
   fs.rmSync(path.dirname(file), { recursive: true });
-  const json = JSON.parse(run.stdout);
+  const json = run.stdout ? JSON.parse(run.stdout) : null;
+  assert.ok(json, SIM + ' check answered nothing (' + run.status + '): ' + run.stderr);
   const lines = text.split(/\r\n|\r|\n/);
   const word = (line) => (line === null ? '' : lines[line - 1].replace(/^[^=]*=/, '').trim());
   return {
