@@ -108,17 +108,16 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       await page.keyboard.type(text);
     };
     // The same in one step: the text inserted as typing inserts it, for tables of cases.
-    const fill = async (page, index, text) => {
-      await page.focus(favourite(index));
-      await page.$eval(
+    const fill = (page, index, text) =>
+      page.$eval(
         favourite(index),
         (input, text) => {
+          input.focus();
           input.select();
           document.execCommand(text ? 'insertText' : 'delete', false, text);
         },
         text,
       );
-    };
 
     it('as typed, letter case and all', async () => {
       const page = await openPage();
@@ -215,7 +214,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
         const { page } = shared;
         const wrong = [];
         for (const { typed, before, line, said } of CASES) {
-          await page.click('#sample');
+          await page.$eval('#sample', (button) => button.click());
           if (before) {
             await fill(page, 0, before);
             await changes(page, () => page.keyboard.press('Enter'));
