@@ -87,6 +87,8 @@ function showKept() {
 // One edit applied again through the editor: what became of it, in words.
 function applyEdit(setting) {
   const name = settingName(setting);
+  const since = state.edits.find((e) => sameSetting(e, setting) && e.value !== setting.value);
+  if (since) return name + ' stays ' + settingValue(since) + ', as you set it since.';
   if (setting.kind === 'key') {
     const button = state.report.buttons[setting.at];
     if (button.code === setting.value && button.line !== null)

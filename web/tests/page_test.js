@@ -1118,15 +1118,20 @@ describe('the settings page in ' + BROWSER, () => {
       const kept = await page.$eval('#kept', (k) => (k.hidden ? '' : k.textContent));
       assert.match(kept, /not known to be saved: bActivate F10 \(121\); Favourite 2 INFERNUS\./);
       await openFile(page, file);
+      // A setting changed since keeps the later value.
+      await bindKey(page, 0, 'F9');
       await changes(page, () => page.click('#kept-apply'));
-      const expected = F10_TEXT.replace(/Model_2_FoV=\w+/, 'Model_2_FoV=INFERNUS');
+      const expected = OWN_TEXT.replace('bActivate: 117', 'bActivate: 120').replace(
+        /Model_2_FoV=\w+/,
+        'Model_2_FoV=INFERNUS',
+      );
       assert.equal(
         await page.evaluate(() => String.fromCharCode(...window.rolvanta.fileBytes())),
         expected,
       );
       assert.match(
         await notice(page),
-        /bActivate is now F10 \(121\)\. Favourite 2 is now INFERNUS\./,
+        /bActivate stays F9 \(120\), as you set it since\. Favourite 2 is now INFERNUS\./,
       );
       assert.equal(await page.$eval('#kept', (k) => k.hidden), true);
       await changes(page, () => page.click('#sample'));
