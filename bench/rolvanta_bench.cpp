@@ -66,14 +66,14 @@ struct BenchMenu {
 };
 
 MenuList pageList(int page) {
-    const VehicleCategory& category = vehicleCatalogue[page];
+    const CataloguePage& category = vehicleCatalogue[page];
     return {category.caption, category.names, category.count, 0};
 }
 
 std::vector<BenchMenu> benchMenus() {
     std::vector<BenchMenu> menus;
     menus.push_back({"main", {MAIN_MENU_TITLE, MAIN_MENU_LABELS.data(), MAIN_MENU_ENTRY_COUNT, 0}});
-    for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
+    for (int page = 0; page < CATALOGUE_PAGE_COUNT; ++page) {
         menus.push_back({"page" + std::to_string(page), pageList(page)});
     }
     menus.push_back({"favorites", {FAVORITES_MENU_TITLE, favoriteNames, FAVORITE_COUNT, 0}});

@@ -323,13 +323,13 @@ const char* const GAME_FOLDER_FILES[GAME_FOLDER_FILE_COUNT] = {PLUGIN_FILE_NAME,
 
 int catalogueModelCount() {
     int count = 0;
-    for (const VehicleCategory& page : vehicleCatalogue) count += page.count;
+    for (const CataloguePage& page : vehicleCatalogue) count += page.count;
     return count;
 }
 
 ModelChecks catalogueModel(const std::string& name) {
     const std::string wanted = lowered(name);
-    for (const VehicleCategory& page : vehicleCatalogue) {
+    for (const CataloguePage& page : vehicleCatalogue) {
         for (int i = 0; i < page.count; ++i) {
             if (lowered(page.names[i]) == wanted) return ModelChecks::Both;
         }

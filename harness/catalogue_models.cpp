@@ -5,7 +5,7 @@
 namespace tool {
 
 void addCatalogue(sim::World& world) {
-    for (const VehicleCategory& page : vehicleCatalogue) {
+    for (const CataloguePage& page : vehicleCatalogue) {
         for (int i = 0; i < page.count; ++i) world.addModel(page.names[i], sim::ModelKind::Vehicle);
     }
 }

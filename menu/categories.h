@@ -30,7 +30,7 @@ constexpr bool categoriesInGroupOrder() {
 }
 static_assert(categoriesInGroupOrder(), "a category out of its group's place");
 
-// The category a catalogue page (0 to VEHICLE_CATEGORY_COUNT - 1) belongs to.
+// The category a catalogue page (0 to CATALOGUE_PAGE_COUNT - 1) belongs to.
 constexpr const MenuCategory& categoryOfPage(int page) {
     return MENU_CATEGORIES[groupOfPage(page)];
 }

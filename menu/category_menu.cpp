@@ -10,7 +10,7 @@ static constexpr int PAGE_CLOSED = -1;
 // Runs one page until back (PAGE_CLOSED) or until left or right asks for a neighbour,
 // whose index it returns.
 static int runCategoryPage(int page) {
-    const VehicleCategory& vehicles = vehicleCatalogue[page];
+    const CataloguePage& vehicles = vehicleCatalogue[page];
     const MenuCategory& category = categoryOfPage(page);
     MenuList list = {vehicles.caption, vehicles.names, vehicles.count, 0};
     std::uint32_t delay = category.openingSettleMs;
@@ -22,9 +22,9 @@ static int runCategoryPage(int page) {
             spawnVehicle(list.entries[list.active], button == KEY_INTO);
         } else if (button == KEY_RIGHT) {
             // Left and right make no sound.
-            return (page + 1) % VEHICLE_CATEGORY_COUNT;
+            return (page + 1) % CATALOGUE_PAGE_COUNT;
         } else if (button == KEY_LEFT) {
-            return (page + VEHICLE_CATEGORY_COUNT - 1) % VEHICLE_CATEGORY_COUNT;
+            return (page + CATALOGUE_PAGE_COUNT - 1) % CATALOGUE_PAGE_COUNT;
         } else if (navigateMenu(button, list, delay) == MenuNavigation::Back) {
             return PAGE_CLOSED;
         }
@@ -34,6 +34,6 @@ static int runCategoryPage(int page) {
 // Left and right replace the page in this one loop rather than calling a page from a
 // page, so any number of switches costs no stack, and back from any of them ends here.
 void processCategoryMenu(int categoryIndex) {
-    if (categoryIndex < 0 || categoryIndex >= VEHICLE_CATEGORY_COUNT) return;
+    if (categoryIndex < 0 || categoryIndex >= CATALOGUE_PAGE_COUNT) return;
     for (int page = categoryIndex; page != PAGE_CLOSED;) page = runCategoryPage(page);
 }

@@ -12,8 +12,8 @@ namespace {
 // letters and digits; and each name on one page only, or one model would stand twice.
 TEST(Catalogue, EveryNameIsAModelNameOnOnePageOnly) {
     std::map<std::string, int> pageOf;
-    for (int k = 0; k < VEHICLE_CATEGORY_COUNT; ++k) {
-        const VehicleCategory& page = vehicleCatalogue[k];
+    for (int k = 0; k < CATALOGUE_PAGE_COUNT; ++k) {
+        const CataloguePage& page = vehicleCatalogue[k];
         EXPECT_GT(page.count, 0) << "page " << k;
         for (int i = 0; i < page.count; ++i) {
             const std::string name = page.names[i];

@@ -150,7 +150,7 @@ std::string keyLabel(std::int32_t code) {
 std::string menuBlock(TextFormat format, const FactSources&) {
     return paragraph("The menu, titled \"" + std::string(titleWords(MAIN_MENU_TITLE)) +
                          "\", holds " + numberWords(VEHICLE_GROUP_COUNT) + " vehicle categories (" +
-                         numberWords(VEHICLE_CATEGORY_COUNT) + " pages, " +
+                         numberWords(CATALOGUE_PAGE_COUNT) + " pages, " +
                          std::to_string(catalogueModelCount()) + " models) and " +
                          numberWords(FAVORITE_COUNT) + " favourites of your own.",
                      format);
@@ -431,7 +431,7 @@ std::string gameBlock(TextFormat format, const FactSources& sources) {
                       frameRatesWords() + ".",
                   format) +
            bullet(buttonWordOpening(KEY_LEFT) + " and " + buttonWord(KEY_RIGHT) + " walk all " +
-                      numberWords(VEHICLE_CATEGORY_COUNT) + " catalogue pages as a ring; " +
+                      numberWords(CATALOGUE_PAGE_COUNT) + " catalogue pages as a ring; " +
                       buttonWord(KEY_BACK) + " from any of them returns to the main menu.",
                   format) +
            bullet(buttonWordOpening(KEY_INTO) + " does nothing on " + MENU_NAMES[NO_SEAT_PAGE] +

@@ -96,13 +96,13 @@ static constexpr const char* HELIS[] = {
 };
 
 template <std::size_t N>
-static constexpr VehicleCategory categoryPage(VehicleGroupId group, const char* const (&names)[N]) {
+static constexpr CataloguePage categoryPage(VehicleGroupId group, const char* const (&names)[N]) {
     return {VEHICLE_GROUPS[group].caption, names, static_cast<int>(N)};
 }
 
 // Sized by the declaration, so a missing page would be a row of nulls: the check below
 // fails the build instead, as it does for a page out of its group's place.
-constexpr VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT] = {
+constexpr CataloguePage vehicleCatalogue[CATALOGUE_PAGE_COUNT] = {
     categoryPage(GROUP_BIKES, BIKES),     categoryPage(GROUP_CARS_A, CARS_A_1),
     categoryPage(GROUP_CARS_A, CARS_A_2), categoryPage(GROUP_CARS_D, CARS_D_1),
     categoryPage(GROUP_CARS_D, CARS_D_2), categoryPage(GROUP_CARS_M, CARS_M_1),
@@ -113,8 +113,8 @@ constexpr VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT] = {
 };
 
 static constexpr bool everyPageInItsGroup() {
-    for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
-        const VehicleCategory& category = vehicleCatalogue[page];
+    for (int page = 0; page < CATALOGUE_PAGE_COUNT; ++page) {
+        const CataloguePage& category = vehicleCatalogue[page];
         if (category.names == nullptr) return false;
         if (category.caption != VEHICLE_GROUPS[groupOfPage(page)].caption) return false;
     }

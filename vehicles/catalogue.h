@@ -60,21 +60,21 @@ constexpr int firstPageOf(int group) {
     return page;
 }
 
-// The group a page (0 to VEHICLE_CATEGORY_COUNT - 1) belongs to.
+// The group a page (0 to CATALOGUE_PAGE_COUNT - 1) belongs to.
 constexpr int groupOfPage(int page) {
     int group = 0;
     while (firstPageOf(group + 1) <= page) ++group;
     return group;
 }
 
-struct VehicleCategory {
+struct CataloguePage {
     const char* caption;  // its group's
     const char* const* names;
     int count;
 };
 
-constexpr int VEHICLE_CATEGORY_COUNT = 13;
-static_assert(firstPageOf(VEHICLE_GROUP_COUNT) == VEHICLE_CATEGORY_COUNT,
+constexpr int CATALOGUE_PAGE_COUNT = 13;
+static_assert(firstPageOf(VEHICLE_GROUP_COUNT) == CATALOGUE_PAGE_COUNT,
               "the groups' pages are the catalogue's pages");
 
-extern const VehicleCategory vehicleCatalogue[VEHICLE_CATEGORY_COUNT];
+extern const CataloguePage vehicleCatalogue[CATALOGUE_PAGE_COUNT];

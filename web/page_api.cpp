@@ -317,8 +317,8 @@ EMSCRIPTEN_KEEPALIVE void describeFacts() {
 
 // The catalogue's pages: caption and model names.
 EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
-    result = tool::jsonArray(VEHICLE_CATEGORY_COUNT, [](int page) {
-                 const VehicleCategory& category = vehicleCatalogue[page];
+    result = tool::jsonArray(CATALOGUE_PAGE_COUNT, [](int page) {
+                 const CataloguePage& category = vehicleCatalogue[page];
                  return Json{{"caption", latin1(titleWords(category.caption))},
                              {"names", tool::jsonArray(category.count, [&](int i) {
                                   return latin1(category.names[i]);

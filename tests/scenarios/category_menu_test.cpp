@@ -9,7 +9,7 @@ using namespace test;
 using CategoryMenu = PluginTest;
 
 std::vector<std::string> namesOf(int page) {
-    const VehicleCategory& category = vehicleCatalogue[page];
+    const CataloguePage& category = vehicleCatalogue[page];
     return {category.names, category.names + category.count};
 }
 
@@ -17,14 +17,14 @@ TEST_F(CategoryMenu, RightWalksEveryPageAroundTheRingSilently) {
     start();
     openMainMenuEntry(BIKES_ENTRY);
     const int beepsAtBikes = beeps();
-    for (int step = 0; step <= VEHICLE_CATEGORY_COUNT; ++step) {
-        const int page = step % VEHICLE_CATEGORY_COUNT;
+    for (int step = 0; step <= CATALOGUE_PAGE_COUNT; ++step) {
+        const int page = step % CATALOGUE_PAGE_COUNT;
         SCOPED_TRACE(page);
         EXPECT_EQ(screen().title, vehicleCatalogue[page].caption);
         EXPECT_EQ(screen().entries, namesOf(page));
         EXPECT_EQ(screen().active, 0);
         EXPECT_EQ(host.lastFrame().items.size(), 2u * (vehicleCatalogue[page].count + 1));
-        if (step < VEHICLE_CATEGORY_COUNT) {
+        if (step < CATALOGUE_PAGE_COUNT) {
             ASSERT_TRUE(switchPage(RIGHT_KEY));
         }
     }

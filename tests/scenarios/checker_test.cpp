@@ -150,10 +150,10 @@ protected:
         return moved == 1 ? KEY_DOWN : moved == count - 1 ? KEY_UP : NO_BUTTON;
     }
     static std::string firstNameOf(int page) {
-        return vehicleCatalogue[(page + VEHICLE_CATEGORY_COUNT) % VEHICLE_CATEGORY_COUNT].names[0];
+        return vehicleCatalogue[(page + CATALOGUE_PAGE_COUNT) % CATALOGUE_PAGE_COUNT].names[0];
     }
     static int pageOf(const Screen& screen) {
-        for (int page = 0; page < VEHICLE_CATEGORY_COUNT; ++page) {
+        for (int page = 0; page < CATALOGUE_PAGE_COUNT; ++page) {
             if (!screen.entries.empty() && screen.entries[0] == firstNameOf(page)) return page;
         }
         return -1;

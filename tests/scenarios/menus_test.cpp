@@ -41,7 +41,7 @@ void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 // The first page of the group at main-menu `entry`, as the catalogue holds it.
 WrapCase lastOfGroup(const char* name, int entry) {
-    const VehicleCategory& page = vehicleCatalogue[firstPageOf(entry)];
+    const CataloguePage& page = vehicleCatalogue[firstPageOf(entry)];
     return {name, entry, page.count, page.names[page.count - 1]};
 }
 
