@@ -72,8 +72,8 @@ SettingsSnapshot readingOf(std::string_view bytes) {
 // holds FAVORITE_REJECTED, unless no line named it before.
 SettingsSnapshot readingNamed(std::string_view bytes, int index, std::string_view name) {
     SettingsSnapshot reading = readingOf(bytes);
-    std::string& favourite = reading.favorites[index];
-    favourite = name.empty() && !favourite.empty() ? FAVORITE_REJECTED : name;
+    std::string& favorite = reading.favorites[index];
+    favorite = name.empty() && !favorite.empty() ? FAVORITE_REJECTED : name;
     return reading;
 }
 
@@ -142,7 +142,7 @@ std::string withLineAdded(std::string_view bytes, const std::string& line) {
     return out + line + std::string(ending);
 }
 
-bool namesFavourite(const SettingsLine& read, int index) {
+bool namesFavorite(const SettingsLine& read, int index) {
     return std::find(read.favorites, read.favorites + read.favoriteCount, index) !=
            read.favorites + read.favoriteCount;
 }
@@ -205,8 +205,8 @@ std::string keyLineRewritten(FileBytes file, LineSpan line, const std::string& w
 
 // The last line that names the favourite rewritten: its name replaced (or put after its
 // '='), or the whole line when it has no '='.
-std::string favouriteLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
-                                   std::string_view name) {
+std::string favoriteLineRewritten(FileBytes file, LineSpan line, const std::string& whole,
+                                  std::string_view name) {
     const std::string_view text = textOf(file.bytes, line);
     const SettingsLine read = readSettingsLine(text);
     if (!read.hasEquals) return lineReplaced(file, line, whole);
@@ -244,19 +244,19 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code, bool go
     return firstReadRight(bytes, expected, std::move(edits));
 }
 
-std::string withFavourite(std::string_view bytes, int index, std::string_view name, bool goesOn) {
+std::string withFavorite(std::string_view bytes, int index, std::string_view name, bool goesOn) {
     const FileBytes file{bytes, goesOn};
     const bool clearing = name.empty();
     const std::vector<LineSpan> lines = linesOf(bytes, SETTINGS_FILE_LIMIT, goesOn);
     // Clearing empties the last line that gives the favourite a word: one already without
     // a word names nothing.
     const LineSpan* line = lastLine(bytes, lines, [index, clearing](const SettingsLine& read) {
-        return namesFavourite(read, index) && !(clearing && read.word.empty());
+        return namesFavorite(read, index) && !(clearing && read.word.empty());
     });
     const std::string whole =
         std::string(FAVORITE_KEY_NAMES[index]) + FAVOURITE_VALUE_SEPARATOR + std::string(name);
     std::vector<std::string> edits;
-    if (line != nullptr) edits.push_back(favouriteLineRewritten(file, *line, whole, name));
+    if (line != nullptr) edits.push_back(favoriteLineRewritten(file, *line, whole, name));
     // Clearing adds no line: one without a name leaves the favourite as it was.
     if (!clearing) addLineAdded(file, whole, edits);
     return firstReadRight(bytes, readingNamed(bytes, index, name), std::move(edits));
@@ -348,7 +348,7 @@ std::string clearingWords(std::string_view bytes, int index) {
     std::vector<int> named;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const SettingsLine read = readSettingsLine(textOf(bytes, lines[i]));
-        if (namesFavourite(read, index) && !read.word.empty())
+        if (namesFavorite(read, index) && !read.word.empty())
             named.push_back(static_cast<int>(i) + 1);
     }
     if (named.size() > 1)
@@ -375,7 +375,7 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
                "; a game already running keeps " + word + " until then.";
     const bool named =
         lastLine(bytes, linesOf(bytes, SETTINGS_FILE_LIMIT), [index](const SettingsLine& read) {
-            return namesFavourite(read, index);
+            return namesFavorite(read, index);
         }) != nullptr;
     return named ? "The file gives " + tool::favoriteName(index) + " no name: " + menu + "."
                  : "No line names " + tool::favoriteName(index) +
@@ -383,17 +383,17 @@ std::string clearedWords(std::string_view bytes, int index, const std::string& w
 }
 
 // Why naming favourite `index` `name` leaves the file as it was, and what to do.
-std::string favouriteRefusal(std::string_view bytes, bool goesOn, int index, std::string_view name,
-                             const SettingsSnapshot& expected) {
+std::string favoriteRefusal(std::string_view bytes, bool goesOn, int index, std::string_view name,
+                            const SettingsSnapshot& expected) {
     if (std::any_of(name.begin(), name.end(), isSettingsBlank)) return NAME_NOT_ONE_WORD;
     if (name.empty()) return clearingWords(bytes, index);
     SettingsSnapshot alone = readingOf("");
     alone.favorites[index] = name;
-    if (readingOf(withFavourite("", index, name)) != alone) return READ_AS_MORE;
+    if (readingOf(withFavorite("", index, name)) != alone) return READ_AS_MORE;
     return roomWords(
         bytes,
         [index, name, goesOn](std::string_view file) {
-            return withFavourite(file, index, name, goesOn);
+            return withFavorite(file, index, name, goesOn);
         },
         expected);
 }
@@ -423,17 +423,17 @@ Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesO
     return edited;
 }
 
-Edited favouriteEdited(std::string_view bytes, int index, std::string_view name, bool goesOn) {
+Edited favoriteEdited(std::string_view bytes, int index, std::string_view name, bool goesOn) {
     const SettingsSnapshot before = readingOf(bytes);
     const SettingsSnapshot expected = readingNamed(bytes, index, name);
-    Edited edited = outcome(withFavourite(bytes, index, name, goesOn), expected);
+    Edited edited = outcome(withFavorite(bytes, index, name, goesOn), expected);
     if (edited.made && name.empty()) {
         const bool changed = edited.file != bytes;
         edited.words = clearedWords(bytes, index, changed ? before.favorites[index] : "");
-    } else if (!edited.made && goesOn && readingOf(withFavourite(bytes, index, name)) == expected) {
+    } else if (!edited.made && goesOn && readingOf(withFavorite(bytes, index, name)) == expected) {
         edited.words = LINE_PAST_THE_PAGE;
     } else if (!edited.made) {
-        edited.words = favouriteRefusal(bytes, goesOn, index, name, expected);
+        edited.words = favoriteRefusal(bytes, goesOn, index, name, expected);
     }
     return edited;
 }

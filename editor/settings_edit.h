@@ -38,9 +38,9 @@ std::string_view lineEnding(std::string_view bytes);
 
 // What a line of the file is read for, as the plug-in reads it.
 struct LineRole {
-    int slot;                     // the button it is read for, or -1
-    std::vector<int> favourites;  // the favourites it names (0 for Model_1_FoV)
-    std::string word;             // the name it gives them, as written
+    int slot;                    // the button it is read for, or -1
+    std::vector<int> favorites;  // the favourites it names (0 for Model_1_FoV)
+    std::string word;            // the name it gives them, as written
 };
 // Each line's role, in the plug-in's numbering of lines (the first is element 0).
 std::vector<LineRole> lineRoles(std::string_view bytes);
@@ -61,8 +61,8 @@ std::string withKey(std::string_view bytes, int slot, std::int32_t code, bool go
 // to its end when it has no '=', or a line added at the end. An empty name clears the
 // favourite: the last line that gives it a name keeps no word after its '=', and no line
 // is added.
-std::string withFavourite(std::string_view bytes, int index, std::string_view name,
-                          bool goesOn = false);
+std::string withFavorite(std::string_view bytes, int index, std::string_view name,
+                         bool goesOn = false);
 
 // An edit as the page makes it: the file after it, whether the plug-in reads the edit
 // from it, and the players' words for it: for an edit not made, why and what to do (near
@@ -74,7 +74,7 @@ struct Edited {
     std::string words;
 };
 Edited keyEdited(std::string_view bytes, int slot, std::int32_t code, bool goesOn = false);
-Edited favouriteEdited(std::string_view bytes, int index, std::string_view name,
-                       bool goesOn = false);
+Edited favoriteEdited(std::string_view bytes, int index, std::string_view name,
+                      bool goesOn = false);
 
 }  // namespace editor

@@ -96,7 +96,7 @@ SettingsSnapshot pluginReading(const std::string& file) {
         breach("cannot write " + path);
     }
     KeyBindings bindings = KEY_BINDINGS_UNSET;
-    for (std::string& favourite : favoriteModels) favourite.clear();
+    for (std::string& favorite : favoriteModels) favorite.clear();
     readSettings(bindings);
     return settingsSnapshot(bindings);
 }
@@ -160,7 +160,7 @@ bool lineAdded(std::string_view old, std::string_view now) {
 // A name holding another favourite's key makes the edit's line name that favourite too,
 // which the editor refuses: it cannot tell whether the game refuses that favourite's old
 // name and the new one alike, as the plug-in's reading then shows no change.
-bool namesAnotherFavourite(const Edit& edit) {
+bool namesAnotherFavorite(const Edit& edit) {
     if (edit.isKey) return false;
     const SettingsLine read =
         readSettingsLine(std::string(FAVORITE_KEY_NAMES[edit.target]) + "=" + edit.name);
@@ -170,7 +170,7 @@ bool namesAnotherFavourite(const Edit& edit) {
 void checkLeftAlone(const std::string& file, const Edit& edit, const SettingsSnapshot& before,
                     const SettingsSnapshot& expected) {
     if (before == expected || (!edit.isKey && !isPlainWord(edit.name))) return;
-    if (namesAnotherFavourite(edit)) return;
+    if (namesAnotherFavorite(edit)) return;
     if (pluginReading(withLineAdded(file, edit)) == expected)
         breach("the file was left as it was, though a line added at its end reads right");
 }
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Edit edit = editOf(input);
     const std::string file = fileOf(input);
     const std::string after = edit.isKey ? editor::withKey(file, edit.target, edit.code)
-                                         : editor::withFavourite(file, edit.target, edit.name);
+                                         : editor::withFavorite(file, edit.target, edit.name);
     const SettingsSnapshot before = pluginReading(file);
     const SettingsSnapshot expected = expectedReading(before, edit);
     if (after == file) {

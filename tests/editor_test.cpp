@@ -15,16 +15,16 @@ namespace {
 struct Edit {
     int slot = -1;
     std::int32_t code = 0;
-    int favourite = -1;
+    int favorite = -1;
     std::string name;
 };
 
 Edit key(int slot, std::int32_t code) { return {slot, code, -1, {}}; }
-Edit favourite(int index, const char* name) { return {-1, 0, index, name}; }
+Edit favorite(int index, const char* name) { return {-1, 0, index, name}; }
 
 std::string edited(const std::string& file, const Edit& edit) {
     return edit.slot >= 0 ? editor::withKey(file, edit.slot, edit.code)
-                          : editor::withFavourite(file, edit.favourite, edit.name);
+                          : editor::withFavorite(file, edit.favorite, edit.name);
 }
 
 struct EditCase {
@@ -47,20 +47,20 @@ const EditCase CASES[] = {
     {"KeepsWhatSurroundsTheNumber", "; keys\nbDown : +40 ; arrow down\n", key(KEY_DOWN, -98),
      "; keys\nbDown : -98 ; arrow down\n"},
     {"WritesAnUnreadableKeyLineAnew", "bBack: Backspace\n", key(KEY_BACK, 8), "bBack: 8\n"},
-    {"SetsAFavourite", "Model_1_FoV=ADDER\n", favourite(0, "BMX"), "Model_1_FoV=BMX\n"},
-    {"KeepsWhatSurroundsTheName", "Model_2_FoV =  AKUMA  spare\n", favourite(1, "PCJ"),
+    {"SetsAFavourite", "Model_1_FoV=ADDER\n", favorite(0, "BMX"), "Model_1_FoV=BMX\n"},
+    {"KeepsWhatSurroundsTheName", "Model_2_FoV =  AKUMA  spare\n", favorite(1, "PCJ"),
      "Model_2_FoV =  PCJ  spare\n"},
-    {"NamesAFavouriteAfterAnEmptyEquals", "Model_3_FoV=\n", favourite(2, "DODO"),
+    {"NamesAFavouriteAfterAnEmptyEquals", "Model_3_FoV=\n", favorite(2, "DODO"),
      "Model_3_FoV=DODO\n"},
-    {"WritesAFavouriteLineWithoutEqualsAnew", "Model_4_FoV ADDER\n", favourite(3, "BMX"),
+    {"WritesAFavouriteLineWithoutEqualsAnew", "Model_4_FoV ADDER\n", favorite(3, "BMX"),
      "Model_4_FoV=BMX\n"},
     // The last line read for a setting wins, so that is the one edited.
     {"KeyOnSeveralLines", "bBack: 1\nbBack: 2\nbBackx\n", key(KEY_BACK, 8),
      "bBack: 1\nbBack: 2\nbBack: 8\n"},
-    {"FavouriteOnSeveralLines", "Model_5_FoV=ADDER\nModel_5_FoV=PCJ\n; end\n", favourite(4, "BMX"),
+    {"FavouriteOnSeveralLines", "Model_5_FoV=ADDER\nModel_5_FoV=PCJ\n; end\n", favorite(4, "BMX"),
      "Model_5_FoV=ADDER\nModel_5_FoV=BMX\n; end\n"},
     {"AddsAMissingKey", "bActivate: 115\n", key(KEY_UP, 38), "bActivate: 115\nbUp: 38\n"},
-    {"AddsAMissingFavourite", "bActivate: 115\n", favourite(14, "DODO"),
+    {"AddsAMissingFavourite", "bActivate: 115\n", favorite(14, "DODO"),
      "bActivate: 115\nModel_15_FoV=DODO\n"},
     {"AddsToAnEmptyFileInWindowsLineEnds", "", key(KEY_INTO, 45), "bInto: 45\r\n"},
     {"KeepsCrLf", "bActivate: 115\r\nbSelect: 13\r\n", key(KEY_SELECT, 32),
@@ -79,7 +79,7 @@ const EditCase CASES[] = {
      key(KEY_ACTIVATE, 112),
      "\xEF\xBB\xBF"
      "bActivate: 112\n"},
-    {"EditsALastLineWithoutLineEnd", "bSelect: 13\nModel_1_FoV=ADDER", favourite(0, "BMX"),
+    {"EditsALastLineWithoutLineEnd", "bSelect: 13\nModel_1_FoV=ADDER", favorite(0, "BMX"),
      "bSelect: 13\nModel_1_FoV=BMX"},
     {"AddsAfterALastLineWithoutLineEnd", "bSelect: 13\r\nbBack: 8", key(KEY_UP, 38),
      "bSelect: 13\r\nbBack: 8\r\nbUp: 38\r\n"},
@@ -100,7 +100,7 @@ const EditCase CASES[] = {
      spaced("bSelect: 1300000\n", SETTINGS_FILE_LIMIT, "") + "bUp: 5\n", key(KEY_SELECT, 5),
      spaced("bSelect: 5      \n", SETTINGS_FILE_LIMIT, "") + "bUp: 5\n"},
     // A line that sets more than the edited setting is left as it is, and a line added.
-    {"AddsWhenTheLineNamesOtherFavourites", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, "BMX"),
+    {"AddsWhenTheLineNamesOtherFavourites", "Model_1_FoV Model_6_FoV=ADDER\n", favorite(0, "BMX"),
      "Model_1_FoV Model_6_FoV=ADDER\nModel_1_FoV=BMX\n"},
     {"AddsWhenAnUnreadableKeyLineNamesAFavourite", "bBack Model_1_FoV=ADDER\n", key(KEY_BACK, 8),
      "bBack Model_1_FoV=ADDER\nbBack: 8\n"},
@@ -112,17 +112,17 @@ const EditCase CASES[] = {
      spaced("bSelect: 13\n", SETTINGS_FILE_LIMIT, "bBack: 8\n")},
     // Clearing empties the last line that gives the favourite a name, and adds none: an
     // empty line would turn a favourite never named to "-" in a running game.
-    {"ClearsAFavourite", "Model_3_FoV=ADDER\n", favourite(2, ""), "Model_3_FoV=\n"},
-    {"ClearsWhatFollowsTheNameToo", "Model_2_FoV =  AKUMA  spare\r\n", favourite(1, ""),
+    {"ClearsAFavourite", "Model_3_FoV=ADDER\n", favorite(2, ""), "Model_3_FoV=\n"},
+    {"ClearsWhatFollowsTheNameToo", "Model_2_FoV =  AKUMA  spare\r\n", favorite(1, ""),
      "Model_2_FoV =  \r\n"},
-    {"ClearsTheLastLineThatGivesAName", "Model_3_FoV=ADDER\nModel_3_FoV=\n", favourite(2, ""),
+    {"ClearsTheLastLineThatGivesAName", "Model_3_FoV=ADDER\nModel_3_FoV=\n", favorite(2, ""),
      "Model_3_FoV=\nModel_3_FoV=\n"},
-    {"NoLineAddedToClear", "bActivate: 115\n", favourite(0, ""), "bActivate: 115\n"},
-    {"NoClearingWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n",
-     favourite(2, ""), "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n"},
-    {"NoClearingALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, ""),
+    {"NoLineAddedToClear", "bActivate: 115\n", favorite(0, ""), "bActivate: 115\n"},
+    {"NoClearingWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n", favorite(2, ""),
+     "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n"},
+    {"NoClearingALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favorite(0, ""),
      "Model_1_FoV Model_6_FoV=ADDER\n"},
-    {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
+    {"NoNameOfTwoWords", "Model_1_FoV=ADDER\n", favorite(0, "TWO WORDS"), "Model_1_FoV=ADDER\n"},
 };
 
 }  // namespace
@@ -158,8 +158,7 @@ TEST_P(EditedFile, ChangesTheEditedSettingAloneAsThePluginReadsIt) {
     if (c.edit.slot >= 0) {
         expected.bindings.keys[c.edit.slot] = c.edit.code;
     } else {
-        expected.favorites[c.edit.favourite] =
-            c.edit.name.empty() ? FAVORITE_REJECTED : c.edit.name;
+        expected.favorites[c.edit.favorite] = c.edit.name.empty() ? FAVORITE_REJECTED : c.edit.name;
     }
     EXPECT_EQ(pluginReading(after), expected);
 }
@@ -198,20 +197,20 @@ const WordsCase WORDS_CASES[] = {
      key(KEY_SELECT, 1300), false, "Remove lines 2 and 4 (they set nothing)"},
     {"NoRoomWithoutSettingsRemoved", filledWithSettings("bSelect: 13\n", "bInto: 45"),
      key(KEY_SELECT, 117), false, "Remove settings you do not need"},
-    {"NameOfTwoWords", "Model_1_FoV=ADDER\n", favourite(0, "TWO WORDS"), false, "one word"},
-    {"NameReadAsASetting", "", favourite(0, "Model_6_FoV"), false, "a setting of its own"},
-    {"ClearedNameKeptUntilTheGameStartsAgain", "Model_3_FoV=ADDER\n", favourite(2, ""), true,
+    {"NameOfTwoWords", "Model_1_FoV=ADDER\n", favorite(0, "TWO WORDS"), false, "one word"},
+    {"NameReadAsASetting", "", favorite(0, "Model_6_FoV"), false, "a setting of its own"},
+    {"ClearedNameKeptUntilTheGameStartsAgain", "Model_3_FoV=ADDER\n", favorite(2, ""), true,
      "Cleared favourite 3: from the game's next start the favourites menu shows \"-\" for it; "
      "a game already running keeps ADDER until then."},
-    {"ClearedWithoutAName", "Model_3_FoV=\n", favourite(2, ""), true,
+    {"ClearedWithoutAName", "Model_3_FoV=\n", favorite(2, ""), true,
      "gives favourite 3 no name: the favourites menu shows \"-\""},
-    {"ClearedWithoutALine", "bActivate: 115\n", favourite(2, ""), true,
+    {"ClearedWithoutALine", "bActivate: 115\n", favorite(2, ""), true,
      "No line names favourite 3: the favourites menu shows an empty line"},
-    {"NotClearedWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n",
-     favourite(2, ""), false, "lines 1 and 2 name favourite 3"},
-    {"NotClearedOnALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favourite(0, ""), false,
+    {"NotClearedWhileAnEarlierLineNamesIt", "Model_3_FoV=ADDER\nModel_3_FoV=BMX\n", favorite(2, ""),
+     false, "lines 1 and 2 name favourite 3"},
+    {"NotClearedOnALineThatNamesOthers", "Model_1_FoV Model_6_FoV=ADDER\n", favorite(0, ""), false,
      "line 1 names other favourites too"},
-    {"NotClearedWhereItsKeyStandsAfterTheName", "bUp=ADDER Model_1_FoV\n", favourite(0, ""), false,
+    {"NotClearedWhereItsKeyStandsAfterTheName", "bUp=ADDER Model_1_FoV\n", favorite(0, ""), false,
      "line 1 names favourite 1 after the name it gives it"},
 };
 
@@ -221,7 +220,7 @@ TEST_P(EditWords, SayWhyAnEditIsNotMadeOrWhatTheMenuShows) {
     const WordsCase& c = GetParam();
     const editor::Edited edited =
         c.edit.slot >= 0 ? editor::keyEdited(c.before, c.edit.slot, c.edit.code)
-                         : editor::favouriteEdited(c.before, c.edit.favourite, c.edit.name);
+                         : editor::favoriteEdited(c.before, c.edit.favorite, c.edit.name);
     EXPECT_EQ(edited.made, c.made);
     EXPECT_EQ(edited.file, edited.made ? edited.file : c.before);
     if (*c.words == '\0') {
@@ -237,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditWords, ::testing::ValuesIn(WORDS_CASES),
 // The words for a favourite cleared, as the plug-in reads the cleared file.
 TEST_F(EditedFile, ClearedFavouriteKeepsItsNameInARunningGameAndShowsRejectedAfterARestart) {
     const std::string named = "Model_3_FoV=ADDER\n";
-    const std::string cleared = editor::withFavourite(named, 2, "");
+    const std::string cleared = editor::withFavorite(named, 2, "");
     pluginReading(named);
     EXPECT_EQ(pluginReading(cleared, false).favorites[2], "ADDER");
     EXPECT_EQ(pluginReading(cleared).favorites[2], FAVORITE_REJECTED);
@@ -272,16 +271,16 @@ const StartCase START_CASES[] = {
     {"ShorterNumberPadded", pastTheRead("bSelect: 1300\n", "", 0), key(KEY_SELECT, 5), ""},
     {"UnreadableLinePadded", pastTheRead("bBack: none at all\n", "", 0), key(KEY_BACK, 8), ""},
     {"NumberInALineCutByTheRead", pastTheRead("", "bInto: 45\n", 8), key(KEY_INTO, 7), ""},
-    {"ALineCutByTheReadWrittenAnew", pastTheRead("", "Model_1_FoV ADDER\n", 16),
-     favourite(0, "BMX"), ""},
+    {"ALineCutByTheReadWrittenAnew", pastTheRead("", "Model_1_FoV ADDER\n", 16), favorite(0, "BMX"),
+     ""},
     {"ALineCutByTheReadEndingPastTheStart",
-     pastTheRead("", "Model_1_FoV ADDER" + LONG_TAIL + "\n", 16), favourite(0, "BMX"), RUNS_ON},
+     pastTheRead("", "Model_1_FoV ADDER" + LONG_TAIL + "\n", 16), favorite(0, "BMX"), RUNS_ON},
     {"KeyLineEndingPastTheStart", pastTheRead("", "bBack: none" + LONG_TAIL + "\n", 11),
      key(KEY_BACK, 8), RUNS_ON},
     {"ClearedInALineEndingPastTheStart",
-     pastTheRead("", "Model_1_FoV=ADDER " + LONG_TAIL + "\n", 18), favourite(0, ""), RUNS_ON},
+     pastTheRead("", "Model_1_FoV=ADDER " + LONG_TAIL + "\n", 18), favorite(0, ""), RUNS_ON},
     {"ClearedInALineEndingInTheStart", pastTheRead("Model_1_FoV=ADDER spare\n", "", 0),
-     favourite(0, ""), ""},
+     favorite(0, ""), ""},
     {"NoLineAddedPastTheRead", pastTheRead("bActivate: 115\n", "", 0), key(KEY_UP, 38),
      "Remove settings you do not need"},
 };
@@ -295,7 +294,7 @@ TEST_P(EditedStart, WithTheRestIsTheWholeFileEdited) {
     const std::string rest = c.file.substr(tool::CHECKED_BYTES);
     const editor::Edited editedStart =
         c.edit.slot >= 0 ? editor::keyEdited(start, c.edit.slot, c.edit.code, true)
-                         : editor::favouriteEdited(start, c.edit.favourite, c.edit.name, true);
+                         : editor::favoriteEdited(start, c.edit.favorite, c.edit.name, true);
     const bool asWhole = *c.words == '\0';
     const std::string whole = edited(c.file, c.edit);
     EXPECT_EQ(editedStart.file + rest, asWhole ? whole : c.file);

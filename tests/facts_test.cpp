@@ -103,10 +103,10 @@ TEST(Facts, TheSampleMustBindEveryButtonAndNameTheFirstFavourite) {
     SettingsSnapshot partial;
     EXPECT_EQ(tool::readSample("bActivate: 115\r\nModel_1_FoV=ADDER\r\n", partial),
               "the sample gives bSelect no key");
-    SettingsSnapshot noFavourite;
+    SettingsSnapshot noFavorite;
     EXPECT_EQ(tool::readSample("bActivate:1\nbSelect:1\nbBack:1\nbUp:1\nbDown:1\nbLeft:1\n"
                                "bRight:1\nbInto:1\n",
-                               noFavourite),
+                               noFavorite),
               "the sample gives Model_1_FoV no name");
 }
 

@@ -302,7 +302,7 @@ std::string limitsBlock(TextFormat format, const FactSources&) {
                   format);
 }
 
-std::string favouritesBlock(TextFormat format, const FactSources& sources) {
+std::string favoritesBlock(TextFormat format, const FactSources& sources) {
     return paragraph(
         typed(std::string(FAVORITE_KEY_NAMES[0]) + "=" + sources.sample.favorites[0], format) +
             " to " + typed(std::string(FAVORITE_KEY_NAMES[FAVORITE_COUNT - 1]) + "=...", format) +
@@ -467,7 +467,7 @@ constexpr Block BLOCKS[] = {
     {"menu", menuBlock},          {"keys", keysBlock},
     {"key-codes", keyCodesBlock}, {"key-rule", keyRuleBlock},
     {"order", orderBlock},        {"reading", readingBlock},
-    {"limits", limitsBlock},      {"favourites", favouritesBlock},
+    {"limits", limitsBlock},      {"favourites", favoritesBlock},
     {"game", gameBlock},          {"replay-waits", replayWaitsBlock},
     {"values", valuesBlock},      {"check-example", checkExampleBlock},
     {"start", startBlock},

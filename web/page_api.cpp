@@ -266,7 +266,7 @@ EMSCRIPTEN_KEEPALIVE void describeLines() {
     result = Json{
         {"lines", tool::jsonArray(roles.size(), [&](int i) {
              return Json{{"slot", roles[i].slot},
-                         {"favourites", roles[i].favourites},
+                         {"favourites", roles[i].favorites},
                          {"word", latin1(roles[i].word)}};
          })}}.dump();
 }
@@ -278,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE int setKey(int slot, int code) {
 // An empty name clears the favourite.
 EMSCRIPTEN_KEEPALIVE int setFavourite(int index, const char* name) {
     if (index < 0 || index >= FAVORITE_COUNT) return 0;
-    return edited(editor::favouriteEdited(file, index, name, fileGoesOn));
+    return edited(editor::favoriteEdited(file, index, name, fileGoesOn));
 }
 
 // The facts the page shows and goes by, each from its one table: the buttons (name, the
