@@ -1148,6 +1148,7 @@ describe('the settings page in ' + BROWSER, () => {
     const rest = '# filler line of a big file\n'.repeat(8000);
     const CASES = [
       ['rewritten', (file) => fs.writeFileSync(file, OWN_TEXT + rest.replace(/big/g, 'BIG'))],
+      ['cut short', (file) => fs.writeFileSync(file, OWN_TEXT + rest.slice(0, 100000))],
       ['deleted', (file) => fs.unlinkSync(file)],
     ];
     // Firefox reads the file as opened, up to its size then, whatever was added after:
