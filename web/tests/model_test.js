@@ -287,12 +287,14 @@ class Favourite extends Step {
     await page.$eval(box, (input) => input.select());
     await page.keyboard.press('Backspace');
     if (this.name) await page.keyboard.type(this.name);
+    // The suggestions are said as they open: the outcome is said after them.
+    const typed = await seen(page);
     await answered(page, () => LEAVE[this.way](page));
     const after = await seen(page);
     const made = editedLines(model, before.text, after.text, 'favourite', this.index);
     if (made !== null) model.wished.set('favourite ' + this.index, made);
     const same = this.name.toUpperCase() === before.boxes[this.index].toUpperCase();
-    if (made === null && !same) assert.notEqual(after.said, before.said, 'nothing said');
+    if (made === null && !same) assert.notEqual(after.said, typed.said, 'nothing said');
   }
   toString = () => 'favourite ' + (this.index + 1) + ' "' + this.name + '", ' + this.way;
 }
