@@ -180,7 +180,7 @@ const HANDED_MORE =
 async function download() {
   const bytes = currentBytes();
   const why = await whileBusy('Checking…', restChanged);
-  if (why) return notWhole('downloaded', why);
+  if (why) return notDownloaded(why);
   const url = URL.createObjectURL(wholeFile(bytes));
   const link = document.createElement('a');
   link.href = url;
@@ -196,13 +196,11 @@ async function download() {
 
 // The part the module does not hold is not as opened: the page cannot make the file
 // whole, and says so.
-function notWhole(what, why) {
+function notDownloaded(why) {
   const held = Math.round(state.facts.heldBytes / 1024);
   showNotice(
     state.name +
-      ' was not ' +
-      what +
-      ': ' +
+      ' was not downloaded: ' +
       why +
       '. The page holds only its first ' +
       held +
