@@ -3,10 +3,9 @@
 // the plug-in and the checker read; the rest stays the browser's Blob, written back after
 // it byte for byte, so a file of any size opens and saves at once.
 import { $ } from './dom.js';
-import { render } from './render.js';
 import { applyEdits, editsSaved } from './edits.js';
 import { announce, describeError, noticeOnFailure, showNotice } from './report.js';
-import { currentBytes, markSaved, openBytes, renamed, unsaved } from './settings.js';
+import { currentBytes, markSaved, openBytes, redraw, renamed, unsaved } from './settings.js';
 import { state } from './state.js';
 
 const SETTINGS_NAME = 'Rolvanta.ini';
@@ -96,7 +95,7 @@ async function openFile(file, handle) {
   try {
     start = await whileBusy('Opening ' + file.name + '…', () => readStart(file));
   } catch {
-    render();
+    redraw();
     showNotice(
       'The browser could not read ' +
         file.name +
@@ -277,7 +276,7 @@ function notSaved(why) {
       'choose Download Rolvanta.ini and put the download in the game folder in place of ' +
       'the old file.',
   );
-  render();
+  redraw();
 }
 
 // `overwrite`: the player chose to write over what another program changed.

@@ -4,14 +4,21 @@
 // choices to it; it reads settings only through the module.
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
-import { loadKept, wireEdits } from './edits.js';
+import { keepEdits, loadKept, recordEdit, wireEdits } from './edits.js';
 import { buildFavouriteRows, wireFavourites } from './favourites.js';
 import { openHandle, openSample, wireFile } from './file.js';
-import { buildKeyRows, keyCodeRange, wireKeys } from './keys.js';
+import { buildKeyRows, keyCodeRange, stopListening, wireKeys } from './keys.js';
 import { mappedKeyNames } from './keymap.js';
-import { previewTick, runPreviewFrame, setUpPreview, startPreview } from './preview.js';
+import {
+  previewTick,
+  runPreviewFrame,
+  setUpPreview,
+  startPreview,
+  usePreviewFile,
+} from './preview.js';
+import { render } from './render.js';
 import { describeError, showNotice } from './report.js';
-import { currentBytes, settle } from './settings.js';
+import { currentBytes, onSettings, settle } from './settings.js';
 import { state } from './state.js';
 
 // For the page's tests and benchmark: the state, read-only, and the preview's clock.
@@ -89,6 +96,12 @@ async function start() {
   return true;
 }
 
+// What follows each change of the file, in the order the page needs it.
+onSettings('opening', stopListening);
+onSettings('opened', keepEdits);
+onSettings('edited', recordEdit);
+onSettings('changed', render);
+onSettings('followed', usePreviewFile);
 wireFile();
 wireKeys();
 wireFavourites();

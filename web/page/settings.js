@@ -1,13 +1,28 @@
 // The settings file being edited: opened into the module, checked after every change
-// and compared with what was last saved.
+// and compared with what was last saved. The views and the page's drawing stand on it and
+// hear of its changes through the notice below (main.js wires them); it imports none of
+// them.
 import * as bridge from './bridge.js';
 import { $ } from './dom.js';
-import { keepEdits, recordEdit } from './edits.js';
-import { stopListening } from './keys.js';
-import { render } from './render.js';
 import { announce, clearMessages, findingsChange, findingsWords } from './report.js';
-import { usePreviewFile } from './preview.js';
 import { state } from './state.js';
+
+// What the page hears of the file: 'opening' before a file replaces the one open,
+// 'opened' (with the name before) once it is checked, 'edited' (with the setting) before
+// an edit is checked, 'changed' after every check or save, to draw the page anew, and
+// 'followed' once the text report has followed a change.
+const listeners = { opening: [], opened: [], edited: [], changed: [], followed: [] };
+
+export function onSettings(event, listener) {
+  listeners[event].push(listener);
+}
+
+function notify(event, detail) {
+  for (const listener of listeners[event]) listener(detail);
+}
+
+// Draws the page anew from the file as it stands, as after a change.
+export const redraw = () => notify('changed');
 
 export const currentBytes = bridge.fileBytes;
 
@@ -35,10 +50,10 @@ export function openBytes(bytes, name, from = {}) {
   state.onDisk = from.onDisk || null;
   state.saved = bytes.slice();
   state.problem = bridge.fileProblem();
-  stopListening();
+  notify('opening');
   clearMessages();
   refresh();
-  keepEdits(before);
+  notify('opened', before);
   const findings = state.report.findings;
   announce(('Opened ' + name + '. ' + findingsWords(findings, 'found')).trim());
 }
@@ -57,7 +72,7 @@ export function renamed(name) {
 function refresh() {
   state.report = bridge.reportJson();
   state.lines = bridge.lineRoles();
-  render();
+  redraw();
   if (!state.following) state.following = setTimeout(follow, 0);
 }
 
@@ -72,7 +87,7 @@ function follow() {
   state.following = null;
   state.reportText = bridge.reportText();
   $('report').textContent = state.reportText;
-  usePreviewFile();
+  notify('followed');
   ++state.revision;
 }
 
@@ -82,7 +97,7 @@ export function edit(change, setting) {
   if (state.problem !== 0) return { made: false, words: state.facts.problems[state.problem] };
   const before = state.report.findings;
   const outcome = change();
-  if (outcome.made) recordEdit(setting);
+  if (outcome.made) notify('edited', setting);
   refresh();
   return { ...outcome, findings: findingsChange(before, state.report.findings) };
 }
@@ -90,5 +105,5 @@ export function edit(change, setting) {
 export function markSaved(bytes) {
   state.saved = bytes;
   ++state.revision;
-  render();
+  redraw();
 }
