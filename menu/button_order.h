@@ -25,9 +25,7 @@ constexpr ButtonOrder MAIN_MENU_ORDER = {{KEY_SELECT, KEY_BACK, KEY_UP, KEY_DOWN
 constexpr ButtonOrder CATEGORY_PAGE_ORDER = {
     {KEY_SELECT, KEY_INTO, KEY_BACK, KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}, 7};
 
-// The favourites menu, and the name the menus and the checker give it; select and into
-// create the highlighted favourite; back, up, down.
-#define FAVORITES_NAME "Favorites"
+// The favourites menu: select and into create the highlighted favourite; back, up, down.
 constexpr ButtonOrder FAVORITES_MENU_ORDER = {{KEY_SELECT, KEY_INTO, KEY_BACK, KEY_UP, KEY_DOWN},
                                               5};
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "menu/button_order.h"
+#include "settings/settings_line.h"
 #include "vehicles/catalogue.h"
 
 // Every menu only draws for this long after opening and after each up or down, so a

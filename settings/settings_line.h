@@ -12,6 +12,8 @@
 #include "host/keyboard.h"
 
 constexpr int FAVORITE_COUNT = 15;
+// The menu that lists the favourites: the menus and the checker name it.
+#define FAVORITES_NAME "Favorites"
 
 // Slots of a KeyBindings record, in the order the file's key names are tested; the last
 // is their count, which sizes every table by slot.
