@@ -127,9 +127,11 @@ void limits(const Visit& visit) {
     }
 }
 
-// Lines of bytes that start names, or start to, with a name at every place from the
-// start past a few of the blocks a long line is looked at in.
-const char* const FILLERS[] = {"x", "b", "bUc", "Model_1", "Model_1_", ":", "="};
+// Lines of bytes that start names, or start to, or of a name again and again, with a
+// name at every place from the start past a few of the blocks a long line is looked at
+// in.
+const char* const FILLERS[] = {"x",      "b",   "bUc",         "Model_1", "Model_1_",
+                               "bAcbAc", "bUp", "Model_1_FoV", ":",       "="};
 constexpr std::size_t PLACES = 72;
 
 void placements(const Visit& visit) {
@@ -140,6 +142,20 @@ void placements(const Visit& visit) {
                 visit(name + " at " + std::to_string(at) + " in " + filler,
                       fill.substr(0, at) + name + "= 8 " + fill + "\n");
             }
+        }
+    }
+}
+
+// A favourite's word, the line's first, ending at every place of a long line with each
+// blank, after which a name stands again: the word's end is found past blocks that hold
+// no blank.
+void wordEnds(const Visit& visit) {
+    for (std::size_t at = 0; at < 3 * PLACES; ++at) {
+        for (const char blank : {' ', '\t', '\v', '\f', '\r'}) {
+            visit("a word ending at " + std::to_string(at) + " with blank " +
+                      std::to_string(static_cast<int>(blank)),
+                  "Model_3_FoV" + std::string(at, 'x') + blank + "Model_1_FoV" +
+                      std::string(2 * PLACES, 'y') + "\n");
         }
     }
 }
@@ -167,6 +183,7 @@ int main(int argc, char** argv) {
             {"lines cut", cuts},
             {"names at the limits", limits},
             {"names at every place of a long line", placements},
+            {"a word ending at every place of a long line", wordEnds},
         };
         for (const Group& group : groups) {
             int count = 0;

@@ -81,11 +81,43 @@ static void readNumber(std::string_view text, SettingsLine& read) {
     }
 }
 
-static std::string_view firstWord(std::string_view text) {
-    text = skipBlanks(text);
-    std::size_t length = 0;
+static constexpr unsigned char is(unsigned char c, char wanted) {
+    return c == static_cast<unsigned char>(wanted);
+}
+
+// Every blank is a byte up to ' ', which one comparison without a branch finds, so that
+// the compiler may test a block's bytes together: a word may run the whole line.
+static constexpr bool blanksUpToSpace() { return BLANK_BITS >> (' ' + 1) == 0; }
+static_assert(blanksUpToSpace(), "a block without a byte up to ' ' must hold no blank");
+
+static constexpr std::size_t WORD_BLOCK = 256;
+
+static bool blockMayHoldBlank(const unsigned char* block) {
+    unsigned char any = 0;
+    for (std::size_t at = 0; at < WORD_BLOCK; ++at) any |= block[at] <= ' ';
+    return any != 0;
+}
+
+// The length of the word at the start of `text`, whose first `known` bytes are known to
+// hold no blank.
+static std::size_t wordLength(std::string_view text, std::size_t known) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t length = std::min(known, text.size());
+    while (length + WORD_BLOCK <= text.size()) {
+        if (blockMayHoldBlank(bytes + length)) {
+            for (const std::size_t end = length + WORD_BLOCK; length < end; ++length)
+                if (isSettingsBlank(text[length])) return length;
+        } else {
+            length += WORD_BLOCK;
+        }
+    }
     while (length < text.size() && !isSettingsBlank(text[length])) ++length;
-    return text.substr(0, length);
+    return length;
+}
+
+static std::string_view firstWord(std::string_view text, std::size_t known) {
+    if (known == 0) text = skipBlanks(text);
+    return text.substr(0, wordLength(text, known));
 }
 
 // A name is found at once where it may stand: a key name by its second byte, which no
@@ -246,7 +278,9 @@ struct NamesFound {
     std::uint32_t favorites = 0;
     std::size_t colon = std::string_view::npos;
     std::size_t equals = std::string_view::npos;
-    bool everyByteSeen = true;  // so colon and equals are the line's first
+    bool everyByteSeen = true;      // so colon and equals are the line's first
+    unsigned char lastCode = 0;     // the candidate code of the name found last; 0 before one
+    std::size_t noBlankBefore = 0;  // the line holds no blank before this
 };
 
 // Only a name's first byte has a role, so the scan goes on after a name it found.
@@ -262,6 +296,103 @@ static constexpr bool roleOnlyAtStart(const char* const (&names)[COUNT]) {
 static_assert(roleOnlyAtStart(KEY_BINDING_NAMES) && roleOnlyAtStart(FAVORITE_KEY_NAMES),
               "a name must not hold the first byte of a name, ':' or '=' after its own first");
 
+// Bytes every name of a kind has at fixed places, tested without a branch (as is) so
+// that the compiler may test a block's places together.
+static constexpr unsigned char rowOf(unsigned char c) { return c & 0xe0; }
+constexpr unsigned char UPPER_ROW = 0x40;  // '@', 'A'..'Z' and four signs
+constexpr unsigned char LOWER_ROW = 0x60;  // '`', 'a'..'z' and four signs
+
+// A filter may pass what holds no name, not miss a name. Here: 'b', an uppercase second
+// byte, then either the "p" of the three-byte "bUp" or fourth and fifth bytes that are
+// both lowercase as far as their common bits tell, which a line of a key's first three
+// bytes repeated fails.
+static constexpr std::size_t KEY_FILTER_REACH = 5;
+static constexpr unsigned char mayStartKeyName(const unsigned char* at) {
+    return is(at[0], BINDING_NAME_START) & (rowOf(at[1]) == UPPER_ROW) &
+           ((rowOf(at[3] & at[4]) == LOWER_ROW) | is(at[2], 'p'));
+}
+
+// 'M', then the 'F' after one digit and '_' or after two.
+static constexpr std::size_t FAVORITE_END_AT = FAVORITE_DIGITS_AT + 2;
+static constexpr std::size_t FAVORITE_FILTER_REACH = FAVORITE_END_AT + 2;
+static constexpr unsigned char mayStartFavoriteName(const unsigned char* at) {
+    return is(at[0], FAVORITE_NAME_START[0]) &
+           (is(at[FAVORITE_END_AT], 'F') | is(at[FAVORITE_END_AT + 1], 'F'));
+}
+
+static constexpr std::size_t FILTER_REACH = std::max(KEY_FILTER_REACH, FAVORITE_FILTER_REACH);
+
+// A name's bytes, then `pad` up to the filters' reach: what a filter sees where the name
+// stands, whatever follows it.
+struct FilterWindow {
+    unsigned char bytes[FILTER_REACH];
+};
+
+static constexpr FilterWindow windowOf(const char* name, unsigned char pad) {
+    FilterWindow window{};
+    const std::size_t length = nameLength(name);
+    for (std::size_t i = 0; i < FILTER_REACH; ++i)
+        window.bytes[i] = i < length ? byteAt(name, i) : pad;
+    return window;
+}
+
+template <int COUNT>
+static constexpr bool filterPasses(const char* const (&names)[COUNT],
+                                   unsigned char (*filter)(const unsigned char*)) {
+    for (const char* name : names) {
+        for (int pad = 0; pad < 256; ++pad) {
+            if (!filter(windowOf(name, static_cast<unsigned char>(pad)).bytes)) return false;
+        }
+    }
+    return true;
+}
+static_assert(filterPasses(KEY_BINDING_NAMES, mayStartKeyName) &&
+                  filterPasses(FAVORITE_KEY_NAMES, mayStartFavoriteName),
+              "a block's test must let every name through");
+
+// What tells the names apart where a filter passed: a key name's second byte, or the
+// sum of a favourite key's two bytes after FAVORITE_NAME_START. Returned XORed with
+// `expected`, and 0 where neither filter passed. Where no name stands the code means
+// nothing, so a block whose candidates all carry the code of a name already found holds
+// no name not yet found.
+static constexpr unsigned char codeBesides(const unsigned char* at, unsigned char expected) {
+    const auto key = static_cast<unsigned char>(-mayStartKeyName(at));
+    const auto favorite = static_cast<unsigned char>(-mayStartFavoriteName(at));
+    const auto digits =
+        static_cast<unsigned char>(at[FAVORITE_DIGITS_AT] + at[FAVORITE_DIGITS_AT + 1]);
+    return static_cast<unsigned char>((key & (at[1] ^ expected)) |
+                                      (favorite & (digits ^ expected)));
+}
+
+template <int COUNT>
+struct NameCodes {
+    unsigned char of[COUNT];
+};
+
+template <int COUNT>
+static constexpr NameCodes<COUNT> codesOf(const char* const (&names)[COUNT]) {
+    NameCodes<COUNT> codes{};
+    for (int i = 0; i < COUNT; ++i) codes.of[i] = codeBesides(windowOf(names[i], 0).bytes, 0);
+    return codes;
+}
+
+static constexpr NameCodes<KEY_BINDING_COUNT> KEY_CODES = codesOf(KEY_BINDING_NAMES);
+static constexpr NameCodes<FAVORITE_COUNT> FAVORITE_CODES = codesOf(FAVORITE_KEY_NAMES);
+
+static constexpr bool everyNameHasACodeOfItsOwn() {
+    unsigned char codes[KEY_BINDING_COUNT + FAVORITE_COUNT] = {};
+    std::size_t count = 0;
+    for (unsigned char code : KEY_CODES.of) codes[count++] = code;
+    for (unsigned char code : FAVORITE_CODES.of) codes[count++] = code;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (codes[i] == 0) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (codes[j] == codes[i]) return false;
+    }
+    return true;
+}
+static_assert(everyNameHasACodeOfItsOwn(), "each name needs a code of its own, not 0");
+
 static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end,
                           NamesFound& found) {
     for (; at < end; ++at) {
@@ -273,11 +404,13 @@ static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end
             case KEY_START:
                 if ((name = keyNameAt(line, at)) == NO_NAME) break;
                 found.keys |= 1u << name;
+                found.lastCode = KEY_CODES.of[name];
                 at += KEY_NAME_LENGTHS.of[name] - 1;
                 break;
             case FAVORITE_START:
                 if ((name = favoriteNameAt(line, at)) == NO_NAME) break;
                 found.favorites |= 1u << name;
+                found.lastCode = FAVORITE_CODES.of[name];
                 at += FAVORITE_NAME_LENGTHS.of[name] - 1;
                 break;
             case COLON: found.colon = std::min(found.colon, at); break;
@@ -286,53 +419,24 @@ static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end
     }
 }
 
-// Bytes every name of a kind has at fixed places, tested without a branch so that the
-// compiler may test a block's places together.
-static constexpr unsigned char inRange(unsigned char c, char low, char high) {
-    return static_cast<unsigned char>(c - low) <= static_cast<unsigned char>(high - low);
-}
+// Long lines are tested a block at a time; only a block where a name not yet found may
+// start is looked at byte by byte.
+static constexpr std::size_t NAME_BLOCK = 128;
 
-static constexpr unsigned char is(unsigned char c, char wanted) {
-    return c == static_cast<unsigned char>(wanted);
-}
+// Whether a block holds a candidate code besides `expected`, and whether it may hold a
+// blank, in the same pass: a favourite's word may run the whole line.
+struct BlockTest {
+    unsigned char otherCode = 0;
+    unsigned char mayHoldBlank = 0;
+};
 
-static constexpr std::size_t KEY_FILTER_REACH = 3;
-static constexpr unsigned char mayStartKeyName(const unsigned char* at) {
-    return is(at[0], BINDING_NAME_START) & inRange(at[1], 'A', 'U') &
-           (inRange(at[2], 'c', 'p') | is(at[2], 'a'));
-}
-
-static constexpr std::size_t FAVORITE_FILTER_REACH = FAVORITE_DIGITS_AT + 2;
-static constexpr unsigned char mayStartFavoriteName(const unsigned char* at) {
-    return is(at[0], FAVORITE_NAME_START[0]) & is(at[1], FAVORITE_NAME_START[1]) &
-           (inRange(at[FAVORITE_DIGITS_AT + 1], '0', '9') | is(at[FAVORITE_DIGITS_AT + 1], '_'));
-}
-
-static constexpr bool filtersPassEveryName() {
-    for (const char* name : KEY_BINDING_NAMES) {
-        const unsigned char start[KEY_FILTER_REACH] = {byteAt(name, 0), byteAt(name, 1),
-                                                       byteAt(name, 2)};
-        if (nameLength(name) < KEY_FILTER_REACH || !mayStartKeyName(start)) return false;
+static BlockTest testBlock(const unsigned char* block, unsigned char expected) {
+    BlockTest test;
+    for (std::size_t at = 0; at < NAME_BLOCK; ++at) {
+        test.otherCode |= codeBesides(block + at, expected);
+        test.mayHoldBlank |= block[at] <= ' ';
     }
-    for (const char* name : FAVORITE_KEY_NAMES) {
-        unsigned char start[FAVORITE_FILTER_REACH] = {};
-        for (std::size_t i = 0; i < FAVORITE_FILTER_REACH; ++i) start[i] = byteAt(name, i);
-        if (nameLength(name) < FAVORITE_FILTER_REACH || !mayStartFavoriteName(start)) return false;
-    }
-    return true;
-}
-static_assert(filtersPassEveryName(), "a block's test must let every name through");
-
-// Long lines are tested a block at a time; only a block where some name may start is
-// looked at byte by byte.
-static constexpr std::size_t NAME_BLOCK = 32;
-static constexpr std::size_t FILTER_REACH = std::max(KEY_FILTER_REACH, FAVORITE_FILTER_REACH);
-
-static bool blockMayHoldName(const unsigned char* block) {
-    unsigned char any = 0;
-    for (std::size_t at = 0; at < NAME_BLOCK; ++at)
-        any |= mayStartKeyName(block + at) | mayStartFavoriteName(block + at);
-    return any != 0;
+    return test;
 }
 
 static NamesFound namesIn(std::string_view line) {
@@ -341,7 +445,9 @@ static NamesFound namesIn(std::string_view line) {
     std::size_t at = 0;
     // Whole blocks while the test may read past one; the rest byte by byte.
     for (; at + NAME_BLOCK + FILTER_REACH <= line.size(); at += NAME_BLOCK) {
-        if (blockMayHoldName(bytes + at))
+        const BlockTest test = testBlock(bytes + at, found.lastCode);
+        if (test.mayHoldBlank == 0 && found.noBlankBefore == at) found.noBlankBefore += NAME_BLOCK;
+        if (test.otherCode != 0)
             findNamesFrom(line, at, at + NAME_BLOCK, found);
         else
             found.everyByteSeen = false;
@@ -371,7 +477,9 @@ static void readFavorites(std::string_view line, const NamesFound& found, Settin
     }
     const std::size_t equals = found.everyByteSeen ? found.equals : line.find('=');
     read.hasEquals = equals != std::string_view::npos;
-    read.word = firstWord(read.hasEquals ? line.substr(equals + 1) : line);
+    const std::size_t wordFrom = read.hasEquals ? equals + 1 : 0;
+    read.word = firstWord(line.substr(wordFrom),
+                          found.noBlankBefore > wordFrom ? found.noBlankBefore - wordFrom : 0);
 }
 
 static constexpr std::size_t shortestKeyName() {
