@@ -7,11 +7,11 @@
 
 namespace bench {
 
-static constexpr std::uint64_t HASH_MODEL_NAME = tool::nativeHash("hashModelName");
-static constexpr std::uint64_t IS_MODEL_VALID = tool::nativeHash("isModelValid");
-static constexpr std::uint64_t IS_VEHICLE_MODEL = tool::nativeHash("isVehicleModel");
-static constexpr std::uint64_t END_LINE_COUNT = tool::nativeHash("endLineCount");
-static constexpr std::uint64_t GET_TEXT_LINE_HEIGHT = tool::nativeHash("getTextLineHeight");
+static constexpr std::uint64_t HASH_MODEL_NAME = harness::nativeHash("hashModelName");
+static constexpr std::uint64_t IS_MODEL_VALID = harness::nativeHash("isModelValid");
+static constexpr std::uint64_t IS_VEHICLE_MODEL = harness::nativeHash("isVehicleModel");
+static constexpr std::uint64_t END_LINE_COUNT = harness::nativeHash("endLineCount");
+static constexpr std::uint64_t GET_TEXT_LINE_HEIGHT = harness::nativeHash("getTextLineHeight");
 
 // Not the hash of the name: hashing every name would add the host's own work to each
 // read (nearly doubling the costliest), and every model check passes here whatever the hash.
@@ -20,7 +20,7 @@ static constexpr std::int32_t FIXED_LINE_COUNT = 1;
 static constexpr float FIXED_TEXT_LINE_HEIGHT = 0.02f;
 static constexpr DWORD FIXED_TICK = 1000000;
 
-static sim::NativeCallSlots<tool::MOST_NATIVE_SLOTS> call;
+static sim::NativeCallSlots<harness::MOST_NATIVE_SLOTS> call;
 static std::vector<RecordedNative>* recording;
 static HostCounts* counting;
 

@@ -35,6 +35,6 @@ void stopRecording();
 // The screen size the host reports, for code that stands in for the plug-in.
 constexpr std::int32_t BENCH_SCREEN_WIDTH = 1920;
 constexpr std::int32_t BENCH_SCREEN_HEIGHT = 1080;
-constexpr std::uint64_t QUERY_SCREEN_SIZE = tool::nativeHash("queryScreenSize");
+constexpr std::uint64_t QUERY_SCREEN_SIZE = harness::nativeHash("queryScreenSize");
 
 }  // namespace bench

@@ -10,15 +10,15 @@
 
 namespace fuzz {
 
-static constexpr std::uint64_t HASH_MODEL_NAME = tool::nativeHash("hashModelName");
-static constexpr std::uint64_t IS_MODEL_VALID = tool::nativeHash("isModelValid");
-static constexpr std::uint64_t IS_VEHICLE_MODEL = tool::nativeHash("isVehicleModel");
+static constexpr std::uint64_t HASH_MODEL_NAME = harness::nativeHash("hashModelName");
+static constexpr std::uint64_t IS_MODEL_VALID = harness::nativeHash("isModelValid");
+static constexpr std::uint64_t IS_VEHICLE_MODEL = harness::nativeHash("isVehicleModel");
 static constexpr unsigned long long RESULT_JUNK = 0xa5a5a5a500000000ull;
 // One name in this many passes the vehicle-model check by its hash alone.
 static constexpr std::uint32_t VEHICLE_MODEL_ONE_IN = 3;
 static constexpr const char* VALID_MODELS[] = {"ADDER", "AKUMA", "BMX", "DODO", "PCJ", "ZENTORNO"};
 
-static sim::NativeCallSlots<tool::MOST_NATIVE_SLOTS> call;
+static sim::NativeCallSlots<harness::MOST_NATIVE_SLOTS> call;
 static std::string gameFolder;
 static std::vector<NativeRecord>* recording;
 
@@ -54,7 +54,7 @@ bool gameAcceptsName(std::string_view name) {
 // The slots are checked against the natives' table first: a slot count, a high half or a
 // null address the game would not take fails there.
 static void answer() {
-    sim::checkedNative(tool::NATIVES, call.hash, call.arguments());
+    sim::checkedNative(harness::NATIVES, call.hash, call.arguments());
     unsigned long long& result = call.result[0];
     switch (call.hash) {
         case HASH_MODEL_NAME:

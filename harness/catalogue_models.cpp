@@ -2,7 +2,7 @@
 
 #include "vehicles/catalogue.h"
 
-namespace tool {
+namespace harness {
 
 void addCatalogue(sim::World& world) {
     for (const CataloguePage& page : vehicleCatalogue) {
@@ -10,4 +10,4 @@ void addCatalogue(sim::World& world) {
     }
 }
 
-}  // namespace tool
+}  // namespace harness

@@ -4,9 +4,9 @@
 
 #include "sim/world.h"
 
-namespace tool {
+namespace harness {
 
 // Every model of the catalogue, as a vehicle the game loads at once.
 void addCatalogue(sim::World& world);
 
-}  // namespace tool
+}  // namespace harness

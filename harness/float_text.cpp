@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tool {
+namespace harness {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::string shortestFloatText(float value) {
     return kept.text;
 }
 
-}  // namespace tool
+}  // namespace harness

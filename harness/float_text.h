@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace tool {
+namespace harness {
 
 // Those digits written fixed or scientific, whichever is shorter (fixed on a tie): "0.35",
 // "390", "1e+20", "-0", "inf", "nan".
 std::string shortestFloatText(float value);
 
-}  // namespace tool
+}  // namespace harness

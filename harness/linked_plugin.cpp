@@ -4,7 +4,7 @@
 #include "plugin/entry.h"
 #include "settings/settings.h"
 
-namespace tool {
+namespace harness {
 
 void freshPluginGlobals() {
     keyStates.fill(KEY_STATE_AT_LOAD);
@@ -13,4 +13,4 @@ void freshPluginGlobals() {
 
 const sim::LinkedPlugin LINKED_PLUGIN = {DllMain, freshPluginGlobals};
 
-}  // namespace tool
+}  // namespace harness

@@ -4,7 +4,7 @@
 
 #include "sim/host.h"
 
-namespace tool {
+namespace harness {
 
 // Puts the plug-in's globals (key table, favourites) back as a load leaves them.
 void freshPluginGlobals();
@@ -12,4 +12,4 @@ void freshPluginGlobals();
 // The plug-in as sim::loadPlugin takes it.
 extern const sim::LinkedPlugin LINKED_PLUGIN;
 
-}  // namespace tool
+}  // namespace harness

@@ -4,7 +4,7 @@
 
 #include "menu/menu_line.h"
 
-namespace tool {
+namespace harness {
 
 bool isTitleText(const sim::DrawnText& text) { return text.font == MENU_FONT_TITLE; }
 
@@ -32,4 +32,4 @@ MenuScreen readMenu(const sim::Frame& frame) {
     return screen;
 }
 
-}  // namespace tool
+}  // namespace harness

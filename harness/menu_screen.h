@@ -7,7 +7,7 @@
 
 #include "sim/world.h"
 
-namespace tool {
+namespace harness {
 
 struct MenuScreen {
     std::string title;
@@ -22,4 +22,4 @@ MenuScreen readMenu(const sim::Frame& frame);
 bool isTitleText(const sim::DrawnText& text);
 bool isActiveText(const sim::DrawnText& text);
 
-}  // namespace tool
+}  // namespace harness

@@ -7,7 +7,7 @@
 
 #include "toolkit/keys.h"
 
-namespace tool {
+namespace harness {
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
             const bool bound = binding.line != 0 || binding.kept;
             const bool held = bound && std::find(panel.heldKeys.begin(), panel.heldKeys.end(),
                                                  binding.code) != panel.heldKeys.end();
-            std::string key = bound ? describeKey(binding.code) : "unbound";
+            std::string key = bound ? tool::describeKey(binding.code) : "unbound";
             if (binding.kept) key += ", kept: no line sets it now";
             if (held) key += "  held";
             text(KEY_BINDING_NAMES[slot], false, PanelInk::Text);
@@ -69,7 +69,7 @@ public:
         heading("Keys held");
         std::string held;
         for (std::int32_t code : codes) {
-            const char* name = keyName(code);
+            const char* name = tool::keyName(code);
             held += (held.empty() ? "" : " ") +
                     (name != nullptr ? std::string(name) : std::to_string(code));
         }
@@ -150,4 +150,4 @@ std::vector<PanelText> panelTexts(const PanelInfo& panel) {
     return std::move(writer.texts);
 }
 
-}  // namespace tool
+}  // namespace harness

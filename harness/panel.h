@@ -15,7 +15,7 @@
 #include "sim/host.h"
 #include "sim/world.h"
 
-namespace tool {
+namespace harness {
 
 // A colour of the picture, red, green, blue and alpha.
 // Behind the game screen, beside it where the window's shape leaves room, and the panel's.
@@ -73,4 +73,4 @@ struct PanelText {
 
 std::vector<PanelText> panelTexts(const PanelInfo& panel);
 
-}  // namespace tool
+}  // namespace harness

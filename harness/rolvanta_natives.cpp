@@ -2,7 +2,7 @@
 
 #include "sim/world.h"
 
-namespace tool {
+namespace harness {
 
 using sim::World;
 
@@ -38,4 +38,4 @@ static const sim::NativeAnswer ANSWERS[] = {
 
 const sim::NativeSet ROLVANTA_NATIVES = {NATIVES, ANSWERS};
 
-}  // namespace tool
+}  // namespace harness

@@ -10,7 +10,7 @@
 
 #include "sim/natives_table.h"
 
-namespace tool {
+namespace harness {
 
 inline constexpr sim::NativeInfo NATIVES[] = {
     {0xd80958fc74e988a6, "getPlayerCharacter", ""},
@@ -53,4 +53,4 @@ inline constexpr std::size_t MOST_NATIVE_SLOTS = sim::mostNativeSlots(NATIVES);
 // Rolvanta's natives with the world's answers, for HostOptions::natives.
 extern const sim::NativeSet ROLVANTA_NATIVES;
 
-}  // namespace tool
+}  // namespace harness

@@ -13,10 +13,10 @@
 #include "host/settings_file.h"
 #include "toolkit/named_file.h"
 
-namespace tool {
+namespace harness {
 
 void requireSettingsFile(const std::string& iniPath) {
-    std::string unfit = whyNotAnInput(iniPath, InputUse::ReadAgain);
+    std::string unfit = tool::whyNotAnInput(iniPath, tool::InputUse::ReadAgain);
     if (unfit.empty() && !std::ifstream(iniPath)) unfit = std::strerror(errno);
     if (!unfit.empty())
         throw std::runtime_error("cannot read settings file " + iniPath + ": " + unfit);
@@ -77,4 +77,4 @@ sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool rec
     return host;
 }
 
-}  // namespace tool
+}  // namespace harness

@@ -8,7 +8,7 @@
 #include "settings/settings.h"
 #include "sim/host.h"
 
-namespace tool {
+namespace harness {
 
 // Throws std::runtime_error, naming the file, when `iniPath` cannot serve as the settings
 // file: it is not a readable regular file or device, which the plug-in reads again and
@@ -52,4 +52,4 @@ sim::Host& startPluginIn(const std::string& iniPath, ScreenSize screen, bool rec
                          std::uint32_t frameMs = sim::FRAME_MS,
                          const HarnessedPlugin& plugin = ROLVANTA);
 
-}  // namespace tool
+}  // namespace harness

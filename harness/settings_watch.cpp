@@ -4,12 +4,12 @@
 
 #include "checker/ini_check.h"
 
-namespace tool {
+namespace harness {
 
 void SettingsWatch::update() {
-    SettingsText text;
+    tool::SettingsText text;
     try {
-        text = readSettingsText(path_);
+        text = tool::readSettingsText(path_);
     } catch (const std::runtime_error& error) {
         problem_ = error.what();
         bytes_.reset();
@@ -18,10 +18,10 @@ void SettingsWatch::update() {
     }
     problem_.clear();
     if (bytes_ == text.bytes) return;
-    const CheckReport report = checkSettings(path_, text);
+    const tool::CheckReport report = tool::checkSettings(path_, text);
     forgetLines();
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
-        const ButtonReport& button = report.buttons[slot];
+        const tool::ButtonReport& button = report.buttons[slot];
         if (button.line != 0) bindings_[slot] = {button.code, button.line, false};
     }
     bytes_ = std::move(text.bytes);
@@ -41,4 +41,4 @@ void SettingsWatch::forgetLines() {
     }
 }
 
-}  // namespace tool
+}  // namespace harness

@@ -10,7 +10,7 @@
 
 #include "settings/settings.h"
 
-namespace tool {
+namespace harness {
 
 struct HeldBinding {
     std::int32_t code = KEY_UNBOUND;
@@ -39,4 +39,4 @@ private:
     std::string problem_;
 };
 
-}  // namespace tool
+}  // namespace harness

@@ -7,7 +7,7 @@
 #include "host/natives.h"
 #include "toolkit/text.h"
 
-namespace tool {
+namespace harness {
 
 std::string describeCall(const sim::NativeCallRecord& call) {
     if (call.hash == 0) return call.name + "(" + std::to_string(call.arguments.at(0)) + ")";
@@ -23,7 +23,7 @@ std::string describeCall(const sim::NativeCallRecord& call) {
         } else if (kind == 'f') {
             out += shortestFloatText(slotFloat(slot));
         } else if (kind == 's' && slot != 0 && text < call.texts.size()) {
-            out += quotedText(call.texts[text++]);
+            out += tool::quotedText(call.texts[text++]);
         } else if (kind == 'p') {
             out += "&";
         } else {
@@ -39,4 +39,4 @@ std::string traceLine(const sim::NativeCallRecord& call) {
     return std::to_string(call.frame) + " " + std::to_string(call.tick) + " " + describeCall(call);
 }
 
-}  // namespace tool
+}  // namespace harness

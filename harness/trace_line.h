@@ -7,7 +7,7 @@
 
 #include "sim/world.h"
 
-namespace tool {
+namespace harness {
 
 // The call as the game got it: integers signed, floats in their shortest exact form,
 // strings quoted and escaped, addresses as '&'; a scriptWait as scriptWait(MS).
@@ -16,4 +16,4 @@ std::string describeCall(const sim::NativeCallRecord& call);
 // trace.txt's line for the call: "FRAME TICK CALL", without the line end.
 std::string traceLine(const sim::NativeCallRecord& call);
 
-}  // namespace tool
+}  // namespace harness

@@ -31,9 +31,9 @@ void PluginTest::TearDown() {
 
 void PluginTest::resetHost(const sim::HostOptions& options) {
     sim::HostOptions withNatives = options;
-    withNatives.natives = tool::ROLVANTA_NATIVES;
+    withNatives.natives = harness::ROLVANTA_NATIVES;
     host.reset(withNatives);
-    tool::addCatalogue(host.world());
+    harness::addCatalogue(host.world());
 }
 
 void PluginTest::writeIni(const std::string& text) {

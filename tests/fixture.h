@@ -40,8 +40,8 @@ std::vector<SlotCall> receivedCalls(const std::vector<sim::NativeCallRecord>& ca
 // The first `count` of `calls` (all of them when there are fewer).
 std::vector<std::string> prefix(std::vector<std::string> calls, std::size_t count);
 
-using Screen = tool::MenuScreen;
-inline Screen screenOf(const sim::Frame& frame) { return tool::readMenu(frame); }
+using Screen = harness::MenuScreen;
+inline Screen screenOf(const sim::Frame& frame) { return harness::readMenu(frame); }
 
 // The script runs on a fiber this small in every scenario, so that a menu that called
 // itself for every key press would run out of stack.

@@ -19,10 +19,10 @@ static void callEntryPoint(HINSTANCE module, DWORD reason, const char* what) {
         throw std::runtime_error(std::string("the entry point refused ") + what);
 }
 
-void freshPluginGlobals() { tool::freshPluginGlobals(); }
+void freshPluginGlobals() { harness::freshPluginGlobals(); }
 
 HINSTANCE loadPlugin() {
-    if (!sim::loadPlugin(tool::LINKED_PLUGIN))
+    if (!sim::loadPlugin(harness::LINKED_PLUGIN))
         throw std::runtime_error("the entry point refused the load");
     return sim::host().module();
 }

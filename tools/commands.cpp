@@ -106,8 +106,8 @@ const CommandHelp* commandNamed(const std::string& name) {
 
 int runCommand(const std::string& command, const std::vector<std::string>& arguments,
                std::ostream& out, std::ostream& err, bool terminal) {
-    if (command == "play") return playCommand(ROLVANTA, arguments, out, err);
-    if (command == "replay") return replayCommand(ROLVANTA, arguments, out, err, terminal);
+    if (command == "play") return playCommand(harness::ROLVANTA, arguments, out, err);
+    if (command == "replay") return replayCommand(harness::ROLVANTA, arguments, out, err, terminal);
     return checkCommand(arguments, out, err, "rolvanta-sim check");
 }
 
@@ -149,9 +149,9 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
     }
 }
 
-ScreenSize parseSize(const std::string& text) {
+harness::ScreenSize parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
-    ScreenSize size;
+    harness::ScreenSize size;
     if (x == std::string::npos ||
         !readNumber(std::string_view(text).substr(0, x), SMALLEST_SCREEN, LARGEST_SCREEN,
                     size.width) ||

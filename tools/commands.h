@@ -23,13 +23,13 @@ int runRolvantaSim(const std::vector<std::string>& words, std::ostream& out, std
                    bool terminal = false);
 
 // `play` and `replay` of `plugin`, as the harness starts it.
-int playCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+int playCommand(const harness::HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
                 std::ostream& out, std::ostream& err);
-int replayCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+int replayCommand(const harness::HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
                   std::ostream& out, std::ostream& err, bool terminal);
 
 // The game screen's size in pixels, from "WxH".
-ScreenSize parseSize(const std::string& text);
+harness::ScreenSize parseSize(const std::string& text);
 
 // What `play` prints once its window is open: the keys `bindings` gives the buttons,
 // read from `iniPath`, and how to quit.

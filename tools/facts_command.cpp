@@ -67,7 +67,7 @@ std::string readWhole(const std::string& path, const std::string& name) {
 // The sample's keys and favourite, and the plug-in measured over it; the measuring
 // reads the file again and again, as the plug-in does.
 FactSources sourcesFrom(const std::string& samplePath) {
-    requireSettingsFile(samplePath);
+    harness::requireSettingsFile(samplePath);
     FactSources sources;
     const std::string sampleError =
         readSample(readWhole(samplePath, "settings file " + samplePath), sources.sample);

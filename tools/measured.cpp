@@ -20,7 +20,8 @@ class Session {
 public:
     Session(const std::string& iniPath, const KeyBindings& keys,
             std::uint32_t frameMs = sim::FRAME_MS)
-        : host_(startPluginIn(iniPath, ScreenSize{}, false, frameMs)), keys_(keys) {}
+        : host_(harness::startPluginIn(iniPath, harness::ScreenSize{}, false, frameMs)),
+          keys_(keys) {}
 
     std::uint32_t key(int slot) const { return static_cast<std::uint32_t>(keys_.keys[slot]); }
     void press(int slot) { host_.press(key(slot)); }
@@ -112,8 +113,8 @@ Interval overFrameTimes(const std::string& iniPath, const KeyBindings& keys,
 }  // namespace
 
 MeasuredBehaviour measureBehaviour(const std::string& samplePath) {
-    requireSettingsFile(samplePath);
-    const KeyBindings keys = readSettingsLikeThePlugin(samplePath).bindings;
+    harness::requireSettingsFile(samplePath);
+    const KeyBindings keys = harness::readSettingsLikeThePlugin(samplePath).bindings;
     MeasuredBehaviour measured;
     for (int entry = 0; entry < MAIN_MENU_ENTRY_COUNT; ++entry)
         measured.settleMs[entry] = settleOf(samplePath, keys, entry);

@@ -237,7 +237,7 @@ void printFrameRate(Uint64 frames, Uint64 ms, std::ostream& out) {
 
 struct PlayArguments {
     std::string ini = SETTINGS_FILE_NAME;  // absolute once read
-    ScreenSize screen;
+    harness::ScreenSize screen;
 };
 
 PlayArguments readPlayArguments(const std::vector<std::string>& arguments) {
@@ -261,7 +261,7 @@ public:
     explicit PlayWindow(const PlayArguments& play)
         : window_(openWindow(
               "rolvanta-sim play: " + std::filesystem::path(play.ini).filename().string(),
-              play.screen.width + PANEL_WIDTH, play.screen.height)) {
+              play.screen.width + harness::PANEL_WIDTH, play.screen.height)) {
         if (!window_)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         target_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -270,7 +270,8 @@ public:
         renderer_ = std::make_unique<Renderer>(target_.get());
     }
 
-    void show(const sim::Frame& frame, ScreenSize screen, const PanelInfo& panel) {
+    void show(const sim::Frame& frame, harness::ScreenSize screen,
+              const harness::PanelInfo& panel) {
         int width, height;
         SDL_GetRendererOutputSize(target_.get(), &width, &height);
         renderer_->draw(frame, screen.width, screen.height, panel, width, height);
@@ -298,7 +299,7 @@ void keepPace(Uint64& next, Uint64 frameMs) {
 void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, std::ostream& out) {
     const Uint64 frameMs = sim::FRAME_MS;
     HeldKeys held(host);
-    SettingsWatch settings(play.ini);
+    harness::SettingsWatch settings(play.ini);
     std::optional<SDL_Event> waiting;
     const Uint64 start = SDL_GetTicks64();
     Uint64 frames = 0;
@@ -306,7 +307,7 @@ void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, 
         host.step();
         settings.update();
         window.show(host.lastFrame(), play.screen,
-                    currentPanel(host, settings, held.virtualKeys()));
+                    harness::currentPanel(host, settings, held.virtualKeys()));
         keepPace(next, frameMs);
     }
     printFrameRate(frames, SDL_GetTicks64() - start, out);
@@ -314,7 +315,7 @@ void playFrames(sim::Host& host, PlayWindow& window, const PlayArguments& play, 
 
 }  // namespace
 
-int playCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+int playCommand(const harness::HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
                 std::ostream& out, std::ostream& err) {
     const PlayArguments play = readPlayArguments(arguments);
     // The display first: scripts tell "no display" from a bad file by the exit status.
@@ -325,12 +326,12 @@ int playCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& a
             << "); 'rolvanta-sim replay SCRIPT' makes pictures without one\n";
         return EXIT_NO_DISPLAY;
     }
-    requireSettingsFile(play.ini);
+    harness::requireSettingsFile(play.ini);
     PlayWindow window(play);
-    printControls(readSettingsLikeThePlugin(play.ini).bindings, play.ini, out);
+    printControls(harness::readSettingsLikeThePlugin(play.ini).bindings, play.ini, out);
     // Play keeps no trace, so the calls go unrecorded.
-    playFrames(startPluginIn(play.ini, play.screen, false, sim::FRAME_MS, plugin), window, play,
-               out);
+    playFrames(harness::startPluginIn(play.ini, play.screen, false, sim::FRAME_MS, plugin), window,
+               play, out);
     return 0;
 }
 

@@ -105,16 +105,17 @@ int Renderer::drawText(const std::string& text, Face face, int pixelHeight, SDL_
 }
 
 void Renderer::draw(const sim::Frame& frame, int screenWidth, int screenHeight,
-                    const PanelInfo& panel, int width, int height) {
+                    const harness::PanelInfo& panel, int width, int height) {
     // The panel takes at most half of a narrow window, and shrinks with a low one.
-    const int panelWidth = std::min(PANEL_WIDTH, width / 2);
-    const float panelScale = std::clamp(std::min(static_cast<float>(height) / PANEL_NATURAL_HEIGHT,
-                                                 static_cast<float>(panelWidth) / PANEL_WIDTH),
-                                        PANEL_SMALLEST_SCALE, 1.0f);
+    const int panelWidth = std::min(harness::PANEL_WIDTH, width / 2);
+    const float panelScale =
+        std::clamp(std::min(static_cast<float>(height) / harness::PANEL_NATURAL_HEIGHT,
+                            static_cast<float>(panelWidth) / harness::PANEL_WIDTH),
+                   harness::PANEL_SMALLEST_SCALE, 1.0f);
     const int areaWidth = std::max(1, width - panelWidth);
     const float scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(screenWidth),
                                  static_cast<float>(height) / static_cast<float>(screenHeight));
-    fill(target_, colourOf(LETTERBOX), {0, 0, areaWidth, height});
+    fill(target_, colourOf(harness::LETTERBOX), {0, 0, areaWidth, height});
     drawScreen(frame, screenWidth, screenHeight, scale);
     drawPanel(panel, areaWidth, panelWidth, height, panelScale);
 }
@@ -127,7 +128,7 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
     const SDL_Rect screen = {0, 0, static_cast<int>(std::lround(across)),
                              static_cast<int>(std::lround(down))};
     SDL_RenderSetClipRect(target_, &screen);
-    fill(target_, colourOf(BACKDROP), screen);
+    fill(target_, colourOf(harness::BACKDROP), screen);
     for (const sim::DrawItem& item : frame.items) {
         if (item.isText) continue;
         const sim::DrawnRect& r = item.rect;
@@ -141,23 +142,26 @@ void Renderer::drawScreen(const sim::Frame& frame, int screenWidth, int screenHe
         if (!item.isText) continue;
         const sim::DrawnText& t = item.text;
         const int pixelHeight = toPixel(sim::World::lineHeightForScale(t.scale), down);
-        drawText(t.text, isTitleText(t) ? MENU_TITLE : MENU_REGULAR, pixelHeight,
+        drawText(t.text, harness::isTitleText(t) ? MENU_TITLE : MENU_REGULAR, pixelHeight,
                  colourOf(t.colour), t.x * across, t.y * down);
     }
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
-void Renderer::drawPanel(const PanelInfo& panel, int left, int width, int height, float scale) {
+void Renderer::drawPanel(const harness::PanelInfo& panel, int left, int width, int height,
+                         float scale) {
     const SDL_Rect area = {left, 0, width, height};
     SDL_RenderSetClipRect(target_, &area);
-    fill(target_, colourOf(PANEL_BACK), area);
-    fill(target_, colourOf(PANEL_RULE), {left, 0, 1, height});
-    const float x = static_cast<float>(left) + PANEL_MARGIN * scale;
-    const int textHeight = static_cast<int>(std::lround(PANEL_TEXT_HEIGHT * scale));
-    for (const PanelText& text : panelTexts(panel)) {
-        drawText(text.text, text.bold ? PANEL_BOLD : PANEL_REGULAR, textHeight,
-                 colourOf(inkColour(text.ink)), x + static_cast<float>(text.indent) * scale,
-                 (PANEL_MARGIN + static_cast<float>(text.row * PANEL_LINE_HEIGHT)) * scale);
+    fill(target_, colourOf(harness::PANEL_BACK), area);
+    fill(target_, colourOf(harness::PANEL_RULE), {left, 0, 1, height});
+    const float x = static_cast<float>(left) + harness::PANEL_MARGIN * scale;
+    const int textHeight = static_cast<int>(std::lround(harness::PANEL_TEXT_HEIGHT * scale));
+    for (const harness::PanelText& text : harness::panelTexts(panel)) {
+        drawText(
+            text.text, text.bold ? PANEL_BOLD : PANEL_REGULAR, textHeight,
+            colourOf(harness::inkColour(text.ink)), x + static_cast<float>(text.indent) * scale,
+            (harness::PANEL_MARGIN + static_cast<float>(text.row * harness::PANEL_LINE_HEIGHT)) *
+                scale);
     }
     SDL_RenderSetClipRect(target_, nullptr);
 }

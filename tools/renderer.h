@@ -33,15 +33,15 @@ public:
 
     // One picture of `width` x `height` pixels: the game screen of `screenWidth` x
     // `screenHeight` scaled to fit left of the panel, and the panel.
-    void draw(const sim::Frame& frame, int screenWidth, int screenHeight, const PanelInfo& panel,
-              int width, int height);
+    void draw(const sim::Frame& frame, int screenWidth, int screenHeight,
+              const harness::PanelInfo& panel, int width, int height);
 
 private:
     enum Face { MENU_REGULAR, MENU_TITLE, PANEL_REGULAR, PANEL_BOLD, FACE_COUNT };
 
     void drawScreen(const sim::Frame& frame, int screenWidth, int screenHeight, float scale);
     // The panel at `scale` of its natural size, in `width` pixels from `left`.
-    void drawPanel(const PanelInfo& panel, int left, int width, int height, float scale);
+    void drawPanel(const harness::PanelInfo& panel, int left, int width, int height, float scale);
     // Draws `text` with its top left corner at (x, y); returns its width.
     int drawText(const std::string& text, Face face, int pixelHeight, SDL_Color colour, float x,
                  float y);

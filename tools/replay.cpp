@@ -189,7 +189,7 @@ public:
         for (const sim::NativeCallRecord& call : calls) {
             ++calls_;
             if (full_) continue;
-            const std::string line = traceLine(call) + "\n";
+            const std::string line = harness::traceLine(call) + "\n";
             if (bytes_ + line.size() > limit_) {
                 full_ = true;
                 write("# trace stopped at its limit of " + std::to_string(limit_ >> MIB_SHIFT) +
@@ -240,7 +240,7 @@ struct ReplayArguments {
     std::string script;
     std::string ini = SETTINGS_FILE_NAME;
     std::string outDir = DEFAULT_OUT;
-    ScreenSize screen;
+    harness::ScreenSize screen;
     int traceMib = DEFAULT_TRACE_MIB;  // 0: no trace
     int timeLimitSeconds = DEFAULT_TIME_LIMIT_SECONDS;
 };
@@ -359,15 +359,15 @@ private:
 
 class Replay {
 public:
-    Replay(const HarnessedPlugin& plugin, const std::string& iniPath, const fs::path& outDir,
-           ScreenSize screen, int traceMib)
+    Replay(const harness::HarnessedPlugin& plugin, const std::string& iniPath,
+           const fs::path& outDir, harness::ScreenSize screen, int traceMib)
         : plugin_(plugin),
           iniPath_(iniPath),
           outDir_(outDir),
           screen_(screen),
           trace_(outDir / TRACE_FILE, traceMib),
-          picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + PANEL_WIDTH, screen.height, 32,
-                                                  SDL_PIXELFORMAT_RGB888)) {
+          picture_(SDL_CreateRGBSurfaceWithFormat(0, screen.width + harness::PANEL_WIDTH,
+                                                  screen.height, 32, SDL_PIXELFORMAT_RGB888)) {
         if (!picture_)
             throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
         target_.reset(SDL_CreateSoftwareRenderer(picture_.get()));
@@ -378,7 +378,7 @@ public:
 
     // Runs the script from the plug-in's load; writes the pictures and the trace.
     void run(const Script& script, Progress& progress) {
-        host_ = &startPluginIn(iniPath_, screen_, trace_.on(), sim::FRAME_MS, plugin_);
+        host_ = &harness::startPluginIn(iniPath_, screen_, trace_.on(), sim::FRAME_MS, plugin_);
         progress_ = &progress;
         for (const Action& action : script.actions) perform(action);
         trace_.close();
@@ -445,7 +445,7 @@ private:
             host.clearCalls();
             const sim::Frame& frame = host.lastFrame();
             if (frame.items.empty()) continue;
-            const std::string title = trimmed(readMenu(frame).title);
+            const std::string title = trimmed(harness::readMenu(frame).title);
             if (menus_.empty() || menus_.back().second != title)
                 menus_.emplace_back(host.elapsedMs(), title);
         }
@@ -453,15 +453,15 @@ private:
 
     void snapshot(const std::string& name) {
         renderer_->draw(host_->lastFrame(), screen_.width, screen_.height,
-                        currentPanel(*host_, settings_, held_), picture_->w, picture_->h);
+                        harness::currentPanel(*host_, settings_, held_), picture_->w, picture_->h);
         writeWhole(outDir_ / name, pngBytes(picture_.get()));
         pictures_.push_back(name);
     }
 
-    const HarnessedPlugin& plugin_;
+    const harness::HarnessedPlugin& plugin_;
     std::string iniPath_;
     fs::path outDir_;
-    ScreenSize screen_;
+    harness::ScreenSize screen_;
     Trace trace_;
     sim::Host* host_ = nullptr;  // once the script runs
     Progress* progress_ = nullptr;
@@ -469,22 +469,22 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> target_;
     std::unique_ptr<Renderer> renderer_;
     std::set<std::int32_t> held_;
-    SettingsWatch settings_{iniPath_};
+    harness::SettingsWatch settings_{iniPath_};
     std::vector<std::pair<std::uint64_t, std::string>> menus_;
     std::vector<std::string> pictures_;
 };
 
 }  // namespace
 
-int replayCommand(const HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
+int replayCommand(const harness::HarnessedPlugin& plugin, const std::vector<std::string>& arguments,
                   std::ostream& out, std::ostream& err, bool terminal) {
     ReplayArguments replay = readReplayArguments(arguments);
     const std::string ini = fs::absolute(replay.ini).string();
     const fs::path outPath = fs::absolute(replay.outDir);
     Script script = loadScript(replay.script);
     const std::uint64_t totalMs = checkTimeLimit(script, replay.timeLimitSeconds);
-    requireSettingsFile(ini);
-    bindKeys(script, readSettingsLikeThePlugin(ini).bindings);
+    harness::requireSettingsFile(ini);
+    bindKeys(script, harness::readSettingsLikeThePlugin(ini).bindings);
     const Output output(outPath, filesOf(script, replay.traceMib != 0));
     std::string summary;
     try {

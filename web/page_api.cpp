@@ -58,7 +58,7 @@ constexpr char CHECKED_NAME[] = "Rolvanta.ini";
 // without a long stall.
 constexpr int MOST_FRAMES_PER_STEP = 30;
 // The game screen's height, as rolvanta-sim's play and replay draw it.
-constexpr int PREVIEW_HEIGHT = tool::ScreenSize().height;
+constexpr int PREVIEW_HEIGHT = harness::ScreenSize().height;
 
 std::string result;
 // The settings file as edited, or when it goes on past tool::CHECKED_BYTES its start, all
@@ -93,7 +93,7 @@ Json json(const Colour& colour) { return {colour.red, colour.green, colour.blue,
 
 // The preview: the plug-in loaded into the simulated host, its game in GAME_FOLDER.
 struct Preview {
-    std::unique_ptr<tool::SettingsWatch> settings;
+    std::unique_ptr<harness::SettingsWatch> settings;
     std::set<std::int32_t> held;
     std::vector<std::string> frameCalls;  // the calls of the last frame that drew
     std::string hashed;                   // the model name hashed last
@@ -101,9 +101,9 @@ struct Preview {
 };
 Preview preview;
 
-void startPreview(tool::ScreenSize screen) {
-    tool::startPluginIn(folderFile(GAME_FOLDER), screen, true);
-    preview.settings = std::make_unique<tool::SettingsWatch>(folderFile(GAME_FOLDER));
+void startPreview(harness::ScreenSize screen) {
+    harness::startPluginIn(folderFile(GAME_FOLDER), screen, true);
+    preview.settings = std::make_unique<harness::SettingsWatch>(folderFile(GAME_FOLDER));
     preview.held.clear();
     preview.frameCalls.clear();
     preview.creating.clear();
@@ -125,13 +125,13 @@ void stepPreview() {
     if (!host.lastFrame().items.empty()) {
         preview.frameCalls.clear();
         for (const sim::NativeCallRecord& call : host.calls())
-            preview.frameCalls.push_back(tool::traceLine(call));
+            preview.frameCalls.push_back(harness::traceLine(call));
     }
     host.clearCalls();
 }
 
 // The menu a frame shows, as the preview's text equivalent reads it.
-Json menuJson(const tool::MenuScreen& menu) {
+Json menuJson(const harness::MenuScreen& menu) {
     return {{"title", latin1(menu.title)},
             {"active", menu.active},
             {"entries",
@@ -157,16 +157,16 @@ Json itemJson(const sim::DrawItem& item) {
 }
 
 Json panelJson(sim::Host& host) {
-    tool::PanelInfo panel = tool::currentPanel(host, *preview.settings, preview.held);
+    harness::PanelInfo panel = harness::currentPanel(host, *preview.settings, preview.held);
     panel.title = "Rolvanta preview";
     panel.showSeconds = false;
-    const std::vector<tool::PanelText> texts = tool::panelTexts(panel);
+    const std::vector<harness::PanelText> texts = harness::panelTexts(panel);
     return tool::jsonArray(texts.size(), [&](int i) {
-        const tool::PanelText& text = texts[i];
+        const harness::PanelText& text = texts[i];
         return Json{{"row", text.row},
                     {"indent", text.indent},
                     {"bold", text.bold},
-                    {"colour", json(tool::inkColour(text.ink))},
+                    {"colour", json(harness::inkColour(text.ink))},
                     {"text", latin1(text.text)}};
     });
 }
@@ -179,7 +179,7 @@ Json frameJson() {
             {"frame", host.frameIndex()},
             {"items", tool::jsonArray(items.size(), [&](int i) { return itemJson(items[i]); })},
             {"panel", panelJson(host)},
-            {"menu", menuJson(tool::readMenu(host.lastFrame()))},
+            {"menu", menuJson(harness::readMenu(host.lastFrame()))},
             {"vehicleCount", vehicles.size()},
             {"lastVehicle", latin1(vehicles.empty() ? "" : vehicles.back().model)},
             {"creating", latin1(preview.creating)},
@@ -327,7 +327,7 @@ EMSCRIPTEN_KEEPALIVE void describeCatalogue() {
 }
 
 // The preview, started afresh on the game screen rolvanta-sim's play and replay start with.
-EMSCRIPTEN_KEEPALIVE void previewStart() { startPreview(tool::ScreenSize()); }
+EMSCRIPTEN_KEEPALIVE void previewStart() { startPreview(harness::ScreenSize()); }
 // The file as edited, where the plug-in reads it, as a save in the game's folder would.
 EMSCRIPTEN_KEEPALIVE void previewUseFile() { writeFile(folderFile(GAME_FOLDER), file); }
 EMSCRIPTEN_KEEPALIVE void previewKey(int code, int down) {
@@ -350,16 +350,16 @@ EMSCRIPTEN_KEEPALIVE void previewFrame() { result = frameJson().dump(); }
 // between two of its ticks, and how long the picture stays unchanged before the page
 // takes the plug-in to wait for a key: longer than any menu settles, twice over.
 EMSCRIPTEN_KEEPALIVE void previewLayout() {
-    result = Json{{"backdrop", json(tool::BACKDROP)},
+    result = Json{{"backdrop", json(harness::BACKDROP)},
                   {"menuWidth", std::ceil(2 * MENU_LINE_LEFT + MENU_ACTIVE_LINE_WIDTH)},
                   {"height", PREVIEW_HEIGHT},
                   {"menuTextHeight", sim::World::lineHeightForScale(MENU_SCALE_PLAIN)},
-                  {"panelBack", json(tool::PANEL_BACK)},
-                  {"panelWidth", tool::PANEL_WIDTH},
-                  {"panelMargin", tool::PANEL_MARGIN},
-                  {"panelTextHeight", tool::PANEL_TEXT_HEIGHT},
-                  {"panelLineHeight", tool::PANEL_LINE_HEIGHT},
-                  {"panelHeight", tool::PANEL_NATURAL_HEIGHT},
+                  {"panelBack", json(harness::PANEL_BACK)},
+                  {"panelWidth", harness::PANEL_WIDTH},
+                  {"panelMargin", harness::PANEL_MARGIN},
+                  {"panelTextHeight", harness::PANEL_TEXT_HEIGHT},
+                  {"panelLineHeight", harness::PANEL_LINE_HEIGHT},
+                  {"panelHeight", harness::PANEL_NATURAL_HEIGHT},
                   {"mostFramesPerStep", MOST_FRAMES_PER_STEP},
                   {"quietMs", 2 * MENU_OPENING_DELAY_LONG_MS}}
                  .dump();

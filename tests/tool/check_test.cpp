@@ -32,7 +32,7 @@ using namespace tooltest;
 // The world of these cases knows the catalogue's models and two that pass one check each.
 sim::World halfModelWorld() {
     sim::World world;
-    tool::addCatalogue(world);
+    harness::addCatalogue(world);
     world.addModel("HALFVALID", sim::ModelKind::ValidOnly);
     world.addModel("HALFVEHICLE", sim::ModelKind::VehicleOnly);
     return world;
@@ -228,7 +228,7 @@ TEST_P(CheckTest, AgreesWithThePlugin) {
     const TempDir dir;
     const std::string path = gameFolder(dir, c.ini);
     const tool::CheckReport report = checkFile(path);
-    const SettingsSnapshot plugin = tool::readSettingsLikeThePlugin(path, halfModelWorld());
+    const SettingsSnapshot plugin = harness::readSettingsLikeThePlugin(path, halfModelWorld());
     for (int slot = 0; slot < KEY_BINDING_COUNT; ++slot) {
         EXPECT_EQ(plugin.bindings.keys[slot], report.buttons[slot].code) << KEY_BINDING_NAMES[slot];
     }

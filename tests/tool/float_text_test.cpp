@@ -31,7 +31,7 @@ TEST(FloatText, WrittenAsTheStandardLibraryWritesIt) {
          {0.35f, 390.0f, 0.1f, -0.0f, 1e20f, 1e-5f, 123456.7f, 67108872.0f, limits::max(),
           limits::min(), limits::denorm_min(), limits::infinity(), -limits::infinity(),
           limits::quiet_NaN(), -limits::quiet_NaN()}) {
-        EXPECT_EQ(tool::shortestFloatText(value), standardText(value)) << standardText(value);
+        EXPECT_EQ(harness::shortestFloatText(value), standardText(value)) << standardText(value);
     }
     // Each power of two and its neighbours, where the floats on either side stand at
     // different distances, twice: the second time each is asked again after a thousand
@@ -40,13 +40,14 @@ TEST(FloatText, WrittenAsTheStandardLibraryWritesIt) {
         for (std::uint32_t bits = 0x00800000; bits < 0x7f800000; bits += 0x00800000) {
             for (const std::uint32_t near : {bits, bits + 1, bits - 1, bits | 0x80000000}) {
                 const float value = fromBits(near);
-                ASSERT_EQ(tool::shortestFloatText(value), standardText(value)) << std::hex << near;
+                ASSERT_EQ(harness::shortestFloatText(value), standardText(value))
+                    << std::hex << near;
             }
         }
     }
     for (std::uint64_t bits = 0; bits < 0x7f800000; bits += 40009) {
         const float value = fromBits(static_cast<std::uint32_t>(bits));
-        ASSERT_EQ(tool::shortestFloatText(value), standardText(value)) << std::hex << bits;
+        ASSERT_EQ(harness::shortestFloatText(value), standardText(value)) << std::hex << bits;
     }
 }
 

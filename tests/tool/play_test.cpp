@@ -24,11 +24,11 @@ using namespace tooltest;
 TEST(SettingsWatch, HoldsWhatThePluginHolds) {
     const TempDir dir;
     const std::string ini = dir.file("Rolvanta.ini", KEYS);
-    tool::SettingsWatch watch(ini);
+    harness::SettingsWatch watch(ini);
     struct Step {
         const char* what;
         void (*change)(const std::string& ini);
-        tool::HeldBinding activate, select;
+        harness::HeldBinding activate, select;
         bool problem;
     };
     const Step steps[] = {
@@ -56,7 +56,7 @@ TEST(SettingsWatch, HoldsWhatThePluginHolds) {
         watch.update();
         for (const auto& [slot, expected] :
              {std::pair{KEY_ACTIVATE, step.activate}, std::pair{KEY_SELECT, step.select}}) {
-            const tool::HeldBinding& held = watch.binding(slot);
+            const harness::HeldBinding& held = watch.binding(slot);
             EXPECT_EQ(held.code, expected.code) << step.what << ", " << KEY_BINDING_NAMES[slot];
             EXPECT_EQ(held.line, expected.line) << step.what << ", " << KEY_BINDING_NAMES[slot];
             EXPECT_EQ(held.kept, expected.kept) << step.what << ", " << KEY_BINDING_NAMES[slot];
@@ -80,7 +80,7 @@ SDL_Event keyEvent(Uint32 type, SDL_Scancode key) {
 // plug-in finds held at each of the frames that follow.
 TEST(PlayCommand, EveryKeyTappedIsDownForAFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    sim::Host& host = tool::startPlugin();
+    sim::Host& host = harness::startPlugin();
     const struct {
         const char* name;
         std::vector<SDL_Event> events;

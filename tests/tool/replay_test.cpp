@@ -35,7 +35,7 @@ constexpr Rgb rgbOf(Colour colour) { return {colour.red, colour.green, colour.bl
 constexpr Rgb BLACK = rgbOf(MENU_BLACK);
 constexpr Rgb WHITE = rgbOf(MENU_WHITE);
 constexpr Rgb ENTRY = rgbOf(MENU_RED);  // a plain line's rectangle, the highlighted line's text
-constexpr Rgb BACKDROP = rgbOf(tool::BACKDROP);
+constexpr Rgb BACKDROP = rgbOf(harness::BACKDROP);
 
 class Picture {
 public:
@@ -126,7 +126,7 @@ TEST_F(TourReplay, WritesPicturesTraceAndSummary) {
         EXPECT_TRUE(fs::exists(file(name))) << name;
     }
     const Picture picture(file("1-main-menu.png"));
-    EXPECT_EQ(picture.width(), 1280 + tool::PANEL_WIDTH);
+    EXPECT_EQ(picture.width(), 1280 + harness::PANEL_WIDTH);
     EXPECT_EQ(picture.height(), 720);
 }
 
