@@ -41,6 +41,12 @@ inline std::vector<WorstSettingsFile> worstSettingsFiles() {
         {"modelUnderscoreLines", repeated("Model_1_", SETTINGS_LINE_LIMIT) + "\n"},
         // Lines of one favourite key again and again, each one compared.
         {"longFavoriteLines", repeated("Model_1_FoV", SETTINGS_LINE_LIMIT) + "\n"},
+        // Lines of a name's first bytes as far as that test looks and further, but never
+        // the whole name, so that no block is passed over as one of a name found already:
+        // two key names' starts, and two favourite keys' starts in turn.
+        {"bActiLines", repeated("bActi", SETTINGS_LINE_LIMIT) + "\n"},
+        {"bSeleLines", repeated("bSele", SETTINGS_LINE_LIMIT) + "\n"},
+        {"favoriteStartLines", repeated("Model_1_FoModel_6_Fo", SETTINGS_LINE_LIMIT) + "\n"},
     };
 }
 

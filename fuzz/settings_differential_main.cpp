@@ -130,8 +130,19 @@ void limits(const Visit& visit) {
 // Lines of bytes that start names, or start to, or of a name again and again, with a
 // name at every place from the start past a few of the blocks a long line is looked at
 // in.
-const char* const FILLERS[] = {"x",      "b",   "bUc",         "Model_1", "Model_1_",
-                               "bAcbAc", "bUp", "Model_1_FoV", ":",       "="};
+const char* const FILLERS[] = {"x",
+                               "b",
+                               "bUc",
+                               "Model_1",
+                               "Model_1_",
+                               "bAcbAc",
+                               "bActi",
+                               "bSele",
+                               "bUp",
+                               "Model_1_FoV",
+                               "Model_1_FoModel_6_Fo",
+                               ":",
+                               "="};
 constexpr std::size_t PLACES = 72;
 
 void placements(const Visit& visit) {
