@@ -293,6 +293,20 @@ function browserForTests(prefix) {
   return held;
 }
 
+// One page for a describe block's tests, opened by `open` before them and closed, having
+// reported no error, after them. Returns { page }, page set once open.
+function sharedPage(open) {
+  const { before, after } = require('node:test');
+  const held = {};
+  before(async () => {
+    held.page = await open();
+  });
+  after(async () => {
+    if (held.page) await closePage(held.page);
+  });
+  return held;
+}
+
 module.exports = {
   BROWSERS,
   FEATURES,
@@ -303,4 +317,5 @@ module.exports = {
   refuseDownloads,
   dropFile,
   browserForTests,
+  sharedPage,
 };

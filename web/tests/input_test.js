@@ -4,7 +4,7 @@
 // again, listening for a key that ends when the player moves on, each outcome announced,
 // and a layout that holds at 320 CSS px, at 1366x768 and in forced colours. Screenshots
 // of those go to OUT.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -39,19 +39,6 @@ async function openBytes(page, bytes) {
   fs.writeFileSync(file, bytes);
   const input = await page.$('#file-input');
   await changes(page, () => input.uploadFile(file));
-}
-
-// One page for a describe block's tests, each starting from the sample: opened before them
-// and closed, having reported no error, after them. Returns { page }, set once open.
-function sharedPage() {
-  const held = {};
-  before(async () => {
-    held.page = await openPage();
-  });
-  after(async () => {
-    if (held.page) await browsers.closePage(held.page);
-  });
-  return held;
 }
 
 async function shiftTab(page) {
@@ -208,7 +195,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       { typed: '', before: 'BUZZARD', line: '' },
       { typed: 'mymodcar', line: 'mymodcar' },
     ];
-    const shared = sharedPage();
+    const shared = browsers.sharedPage(openPage);
     for (const [way, leave] of Object.entries(WAYS_OUT)) {
       it('the same on every way out of the box: ' + way, async () => {
         const { page } = shared;
@@ -277,7 +264,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       'Shift+Tab': shiftTab,
       'a click elsewhere': (page) => page.click('#report'),
     };
-    const shared = sharedPage();
+    const shared = browsers.sharedPage(openPage);
     for (const [way, leave] of Object.entries(LEAVE)) {
       it(way, async () => {
         const { page } = shared;

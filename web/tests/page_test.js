@@ -46,20 +46,6 @@ async function openPage(options = {}, url = 'file://' + PAGE) {
   return page;
 }
 
-// The page of a describe block's tests, opened before them and closed after them, having
-// reported no error: each of its tests opens its own file. Returns { page }, page set once
-// open.
-function sharedPage() {
-  const held = {};
-  before(async () => {
-    held.page = await openPage();
-  });
-  after(async () => {
-    if (held.page) await browsers.closePage(held.page);
-  });
-  return held;
-}
-
 const revision = (page) => page.evaluate(() => window.rolvanta.revision());
 
 // Runs `action` and waits until the page has taken in what it caused: an open, an edit
@@ -208,7 +194,7 @@ describe('the settings page in ' + BROWSER, () => {
   // One page opens the files one after another, as a player does: what a file shows
   // must owe nothing to the one before.
   describe('opening one file after another', () => {
-    const shared = sharedPage();
+    const shared = browsers.sharedPage(openPage);
 
     for (const [name, bytes] of Object.entries(FILES)) {
       it('says of a file what rolvanta-sim check says: ' + name, async () => {
@@ -805,7 +791,7 @@ describe('the settings page in ' + BROWSER, () => {
 
   // One page for these, as for the files above: each opens its own file.
   describe('opens a file of any size and saves it without losing work', () => {
-    const shared = sharedPage();
+    const shared = browsers.sharedPage(openPage);
     const announced = (page) =>
       page.$eval('#announcer', (region) => region.textContent.replace(/\u00a0$/, ''));
 
@@ -1144,7 +1130,7 @@ describe('the settings page in ' + BROWSER, () => {
   // rest before a download and says what became of it, instead of a download cut short
   // or made of two files.
   describe('downloads a big file only while its rest is as opened', () => {
-    const shared = sharedPage();
+    const shared = browsers.sharedPage(openPage);
     const rest = '# filler line of a big file\n'.repeat(8000);
     const CASES = [
       ['rewritten', (file) => fs.writeFileSync(file, OWN_TEXT + rest.replace(/big/g, 'BIG'))],
