@@ -18,6 +18,13 @@ inline std::string repeated(const std::string& text, std::size_t length) {
     return out;
 }
 
+template <int COUNT>
+std::string joined(const char* const (&names)[COUNT]) {
+    std::string out;
+    for (const char* name : names) out += name;
+    return out;
+}
+
 inline std::vector<WorstSettingsFile> worstSettingsFiles() {
     return {
         // Every line names a favourite of each chain: four names checked with the game.
@@ -47,6 +54,14 @@ inline std::vector<WorstSettingsFile> worstSettingsFiles() {
         {"bActiLines", repeated("bActi", SETTINGS_LINE_LIMIT) + "\n"},
         {"bSeleLines", repeated("bSele", SETTINGS_LINE_LIMIT) + "\n"},
         {"favoriteStartLines", repeated("Model_1_FoModel_6_Fo", SETTINGS_LINE_LIMIT) + "\n"},
+        // The most places that pass that test, one in four bytes, and each compared with
+        // the name its bytes point to.
+        {"bAcdLines", repeated("bAcd", SETTINGS_LINE_LIMIT) + "\n"},
+        // Names in turn, so that no block holds only the name found last: two key names,
+        // every key name, every favourite key.
+        {"bUpbDownLines", repeated("bUpbDown", SETTINGS_LINE_LIMIT) + "\n"},
+        {"everyKeyLines", repeated(joined(KEY_BINDING_NAMES), SETTINGS_LINE_LIMIT) + "\n"},
+        {"everyFavoriteLines", repeated(joined(FAVORITE_KEY_NAMES), SETTINGS_LINE_LIMIT) + "\n"},
     };
 }
 

@@ -127,29 +127,35 @@ void limits(const Visit& visit) {
     }
 }
 
-// Lines of bytes that start names, or start to, or of a name again and again, with a
-// name at every place from the start past a few of the blocks a long line is looked at
-// in.
+// Lines of bytes that start names, or start to, or of names again and again, with a
+// name at every place near the start and around the end of the first 128-byte block a
+// long line is looked at in, where the name's bytes run into the next block.
 const char* const FILLERS[] = {"x",
                                "b",
                                "bUc",
                                "Model_1",
                                "Model_1_",
                                "bAcbAc",
+                               "bAcd",
                                "bActi",
                                "bSele",
                                "bUp",
+                               "bUpbDown",
                                "Model_1_FoV",
                                "Model_1_FoModel_6_Fo",
                                ":",
                                "="};
 constexpr std::size_t PLACES = 72;
+constexpr std::size_t FIRST_PLACES = 24;  // then the places up to 152, past a block's end
+
+std::size_t placeAt(std::size_t i) { return i < FIRST_PLACES ? i : 152 - (PLACES - i); }
 
 void placements(const Visit& visit) {
     for (const std::string& name : allNames()) {
         for (const char* filler : FILLERS) {
-            const std::string fill = repeated(filler, 2 * PLACES);
-            for (std::size_t at = 0; at < PLACES; ++at) {
+            const std::string fill = repeated(filler, 3 * PLACES);
+            for (std::size_t i = 0; i < PLACES; ++i) {
+                const std::size_t at = placeAt(i);
                 visit(name + " at " + std::to_string(at) + " in " + filler,
                       fill.substr(0, at) + name + "= 8 " + fill + "\n");
             }
