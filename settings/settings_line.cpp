@@ -203,20 +203,22 @@ static constexpr bool favoritesFoundByDigits() {
 static_assert(favoritesFoundByDigits(),
               "each favourite key must be \"Model_\" and digits of its own, then '_'");
 
-template <int COUNT>
-struct NameLengths {
-    std::size_t of[COUNT];
+// A fact of each name of a kind, in the names' order.
+template <class Fact, int COUNT>
+struct PerName {
+    Fact of[COUNT];
 };
 
-template <int COUNT>
-static constexpr NameLengths<COUNT> lengthsOf(const char* const (&names)[COUNT]) {
-    NameLengths<COUNT> lengths{};
-    for (int i = 0; i < COUNT; ++i) lengths.of[i] = nameLength(names[i]);
-    return lengths;
+template <class Fact, int COUNT>
+static constexpr PerName<Fact, COUNT> perName(const char* const (&names)[COUNT],
+                                              Fact (*factOf)(const char*)) {
+    PerName<Fact, COUNT> facts{};
+    for (int i = 0; i < COUNT; ++i) facts.of[i] = factOf(names[i]);
+    return facts;
 }
 
-static constexpr NameLengths<KEY_BINDING_COUNT> KEY_NAME_LENGTHS = lengthsOf(KEY_BINDING_NAMES);
-static constexpr NameLengths<FAVORITE_COUNT> FAVORITE_NAME_LENGTHS = lengthsOf(FAVORITE_KEY_NAMES);
+static constexpr auto KEY_NAME_LENGTHS = perName(KEY_BINDING_NAMES, nameLength);
+static constexpr auto FAVORITE_NAME_LENGTHS = perName(FAVORITE_KEY_NAMES, nameLength);
 
 // Whether `name` stands at `at`, whose first `known` bytes are known to match. A plain
 // loop: the names are a few bytes long, fewer than a call's own cost.
@@ -364,20 +366,12 @@ static constexpr unsigned char codeBesides(const unsigned char* at, unsigned cha
                                       (favorite & (digits ^ expected)));
 }
 
-template <int COUNT>
-struct NameCodes {
-    unsigned char of[COUNT];
-};
-
-template <int COUNT>
-static constexpr NameCodes<COUNT> codesOf(const char* const (&names)[COUNT]) {
-    NameCodes<COUNT> codes{};
-    for (int i = 0; i < COUNT; ++i) codes.of[i] = codeBesides(windowOf(names[i], 0).bytes, 0);
-    return codes;
+static constexpr unsigned char codeOf(const char* name) {
+    return codeBesides(windowOf(name, 0).bytes, 0);
 }
 
-static constexpr NameCodes<KEY_BINDING_COUNT> KEY_CODES = codesOf(KEY_BINDING_NAMES);
-static constexpr NameCodes<FAVORITE_COUNT> FAVORITE_CODES = codesOf(FAVORITE_KEY_NAMES);
+static constexpr auto KEY_CODES = perName(KEY_BINDING_NAMES, codeOf);
+static constexpr auto FAVORITE_CODES = perName(FAVORITE_KEY_NAMES, codeOf);
 
 static constexpr bool everyNameHasACodeOfItsOwn() {
     unsigned char codes[KEY_BINDING_COUNT + FAVORITE_COUNT] = {};
@@ -393,6 +387,16 @@ static constexpr bool everyNameHasACodeOfItsOwn() {
 }
 static_assert(everyNameHasACodeOfItsOwn(), "each name needs a code of its own, not 0");
 
+static void noteKey(NamesFound& found, int slot) {
+    found.keys |= 1u << slot;
+    found.lastCode = KEY_CODES.of[slot];
+}
+
+static void noteFavorite(NamesFound& found, int index) {
+    found.favorites |= 1u << index;
+    found.lastCode = FAVORITE_CODES.of[index];
+}
+
 static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end,
                           NamesFound& found) {
     for (; at < end; ++at) {
@@ -403,14 +407,12 @@ static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end
             case OTHER_BYTE: break;
             case KEY_START:
                 if ((name = keyNameAt(line, at)) == NO_NAME) break;
-                found.keys |= 1u << name;
-                found.lastCode = KEY_CODES.of[name];
+                noteKey(found, name);
                 at += KEY_NAME_LENGTHS.of[name] - 1;
                 break;
             case FAVORITE_START:
                 if ((name = favoriteNameAt(line, at)) == NO_NAME) break;
-                found.favorites |= 1u << name;
-                found.lastCode = FAVORITE_CODES.of[name];
+                noteFavorite(found, name);
                 at += FAVORITE_NAME_LENGTHS.of[name] - 1;
                 break;
             case COLON: found.colon = std::min(found.colon, at); break;
@@ -419,9 +421,76 @@ static void findNamesFrom(std::string_view line, std::size_t at, std::size_t end
     }
 }
 
+// Where a filter passed in a long line, the one name it may be is compared whole, as
+// two words: 16 bytes from the place, masked to the name's length.
+constexpr std::size_t NAME_WORD_BYTES = 2 * sizeof(std::uint64_t);
+
+struct NameWords {
+    std::uint64_t bytes[2];
+    std::uint64_t mask[2];
+};
+
+// The number a load of a word from memory gives, whatever the machine's byte order, where
+// the bytes from `at` are those of `text`, and 0 past its end.
+static constexpr std::uint64_t wordOf(const char* text, std::size_t length, std::size_t at,
+                                      unsigned char (*byteOf)(const char*, std::size_t)) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < sizeof word && at + i < length; ++i) {
+        const std::size_t place = std::endian::native == std::endian::little ? i : 7 - i;
+        word |= std::uint64_t{byteOf(text, at + i)} << 8 * place;
+    }
+    return word;
+}
+
+static constexpr unsigned char everyBit(const char*, std::size_t) { return 0xff; }
+
+static constexpr NameWords wordsOf(const char* name) {
+    const std::size_t length = nameLength(name);
+    return {{wordOf(name, length, 0, byteAt), wordOf(name, length, 8, byteAt)},
+            {wordOf(name, length, 0, everyBit), wordOf(name, length, 8, everyBit)}};
+}
+
+static constexpr auto KEY_WORDS = perName(KEY_BINDING_NAMES, wordsOf);
+static constexpr auto FAVORITE_WORDS = perName(FAVORITE_KEY_NAMES, wordsOf);
+
+template <int COUNT>
+static constexpr bool namesFitWords(const PerName<std::size_t, COUNT>& lengths) {
+    for (std::size_t length : lengths.of)
+        if (length > NAME_WORD_BYTES) return false;
+    return true;
+}
+static_assert(namesFitWords(KEY_NAME_LENGTHS) && namesFitWords(FAVORITE_NAME_LENGTHS),
+              "a name must fit the two words it is compared by");
+
+static std::uint64_t wordAt(const unsigned char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+static bool wordsStandAt(const unsigned char* at, const NameWords& name) {
+    return (((wordAt(at) ^ name.bytes[0]) & name.mask[0]) |
+            ((wordAt(at + 8) ^ name.bytes[1]) & name.mask[1])) == 0;
+}
+
+// The name at `at`, where a filter passed and NAME_WORD_BYTES may be read, is noted.
+static void noteNameAt(const unsigned char* at, NamesFound& found) {
+    if (is(at[0], BINDING_NAME_START)) {
+        const int slot = KEY_BY_SECOND_BYTE.slot[at[1]];
+        if (slot != NO_NAME && wordsStandAt(at, KEY_WORDS.of[slot])) noteKey(found, slot);
+        return;
+    }
+    const int first = digitOf(at[FAVORITE_DIGITS_AT]);
+    const int second = secondPlaceOf(at[FAVORITE_DIGITS_AT + 1]);
+    if (first < 0 || second < 0) return;
+    const int index = FAVORITE_BY_DIGITS.index[first][second];
+    if (index != NO_NAME && wordsStandAt(at, FAVORITE_WORDS.of[index])) noteFavorite(found, index);
+}
+
 // Long lines are tested a block at a time; only a block where a name not yet found may
-// start is looked at byte by byte.
+// start is looked at again, at the places where a filter passed.
 static constexpr std::size_t NAME_BLOCK = 128;
+static constexpr std::size_t BLOCK_REACH = std::max(FILTER_REACH, NAME_WORD_BYTES);
 
 // Whether a block holds a candidate code besides `expected`, and whether it may hold a
 // blank, in the same pass: a favourite's word may run the whole line.
@@ -439,18 +508,42 @@ static BlockTest testBlock(const unsigned char* block, unsigned char expected) {
     return test;
 }
 
+// Eight marks of 0 or 1 as the eight low bits of a number, the first mark the lowest:
+// the product puts mark i at bit 56 + i, and no two of its terms share a bit, so nothing
+// carries. Where the first byte in memory is the word's highest, the factor is reversed.
+static constexpr std::uint64_t GATHER_MARKS =
+    std::endian::native == std::endian::little ? 0x0102040810204080 : 0x8040201008040201;
+
+static std::uint64_t bitsOfMarks(const unsigned char* marks) {
+    return wordAt(marks) * GATHER_MARKS >> 56;
+}
+
+// Each place with a code besides the last name's is marked, and the marks made into
+// bits, so that only those places are visited, in one run per 64.
+static void findNamesInBlock(const unsigned char* block, NamesFound& found) {
+    unsigned char passes[NAME_BLOCK];
+    const unsigned char expected = found.lastCode;
+    for (std::size_t at = 0; at < NAME_BLOCK; ++at)
+        passes[at] = codeBesides(block + at, expected) != 0;
+    for (std::size_t run = 0; run < NAME_BLOCK; run += 64) {
+        std::uint64_t bits = 0;
+        for (std::size_t word = 0; word < 64; word += 8)
+            bits |= bitsOfMarks(passes + run + word) << word;
+        for (; bits != 0; bits &= bits - 1)
+            noteNameAt(block + run + static_cast<std::size_t>(std::countr_zero(bits)), found);
+    }
+}
+
 static NamesFound namesIn(std::string_view line) {
     NamesFound found;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     std::size_t at = 0;
-    // Whole blocks while the test may read past one; the rest byte by byte.
-    for (; at + NAME_BLOCK + FILTER_REACH <= line.size(); at += NAME_BLOCK) {
+    // Whole blocks while the test and the words may read past one; the rest byte by byte.
+    for (; at + NAME_BLOCK + BLOCK_REACH <= line.size(); at += NAME_BLOCK) {
         const BlockTest test = testBlock(bytes + at, found.lastCode);
         if (test.mayHoldBlank == 0 && found.noBlankBefore == at) found.noBlankBefore += NAME_BLOCK;
-        if (test.otherCode != 0)
-            findNamesFrom(line, at, at + NAME_BLOCK, found);
-        else
-            found.everyByteSeen = false;
+        if (test.otherCode != 0) findNamesInBlock(bytes + at, found);
+        found.everyByteSeen = false;
     }
     findNamesFrom(line, at, line.size(), found);
     return found;
