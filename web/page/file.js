@@ -88,6 +88,14 @@ const CAUSES = {
 };
 const browserSaid = (error) => 'the browser said ' + describeError(error).replace(/\.$/, '');
 const causeWords = (error) => CAUSES[error && error.name] || browserSaid(error);
+// A cause, which follows a colon in the page's words, as a sentence of its own.
+const causeSentence = (why) => why.charAt(0).toUpperCase() + why.slice(1) + '.';
+
+// What the page cannot do with a big file whose rest it can no longer read.
+const heldOnly = () =>
+  'The page holds only its first ' +
+  Math.round(state.facts.heldBytes / 1024) +
+  ' KiB and writes the rest as it was opened, which it can no longer read';
 
 // Whether it opened.
 async function openFile(file, handle) {
@@ -194,17 +202,14 @@ async function download() {
 }
 
 // The part the module does not hold is not as opened: the page cannot make the file
-// whole, and says so.
+// whole, and says so, the why and what to do under it.
 function notDownloaded(why) {
-  const held = Math.round(state.facts.heldBytes / 1024);
   showNotice(
-    state.name +
-      ' was not downloaded: ' +
-      why +
-      '. The page holds only its first ' +
-      held +
-      ' KiB and writes the rest as it was, which it can no longer read. Open the file ' +
-      'again: your changes are kept and offered for it.',
+    state.name + ' was not downloaded: the page cannot make it whole.',
+    causeSentence(why) +
+      ' ' +
+      heldOnly() +
+      '. Open the file again: your changes are kept and offered for it.',
   );
   ++state.revision;
 }
@@ -265,10 +270,9 @@ async function holdsPageBytes(file, bytes) {
 function notSaved(why) {
   const way = window.showSaveFilePicker ? 'choose Save as… to save it elsewhere, or ' : '';
   showNotice(
-    state.handle.name +
-      ' was not saved: ' +
-      why +
-      '. Your changes are still here, not saved yet. ' +
+    state.handle.name + ' was not saved.',
+    causeSentence(why) +
+      ' Your changes are still here, not saved yet. ' +
       (why === CAUSES.NoModificationAllowedError
         ? 'Make the file writable (in Explorer: Properties, clear Read-only) and choose Save ' +
           'again, or '
@@ -295,23 +299,20 @@ async function saveInPlace(overwrite) {
 }
 
 // Another program changed the file since the page opened it (`why`; '' once settled):
-// the player chooses. `overwrite`: the page can write the file whole over theirs.
+// the player chooses. `overwrite`: the page can write the file whole over theirs. The
+// alert is that it was not saved; why, and the choices, stand under it.
 function showChanged(why, overwrite = true) {
   $('changed').hidden = !why;
   if (!why) return;
-  const held = Math.round(state.facts.heldBytes / 1024);
-  $('changed-words').textContent =
-    state.handle.name +
-    ' was not saved: ' +
-    why +
-    '. ' +
+  $('changed-words').textContent = state.handle.name + ' was not saved.';
+  $('changed-more').textContent =
+    causeSentence(why) +
+    ' ' +
     (overwrite
       ? 'Open it as it is now and apply your changes to it again, or overwrite it with what ' +
         'this page shows (what the other program wrote is lost).'
-      : 'The page holds only its first ' +
-        held +
-        ' KiB and writes the rest as it was opened, which it can no longer read, so it ' +
-        'cannot overwrite it: open it as it is now and apply your changes to it again.');
+      : heldOnly() +
+        ', so it cannot overwrite it: open it as it is now and apply your changes to it again.');
   $('changed-overwrite').hidden = !overwrite;
   $('changed-reload').focus();
   ++state.revision;

@@ -109,10 +109,10 @@ wireEdits();
 window.rolvanta.ready = start().catch((error) => {
   $('file-status').textContent = 'The page could not start.';
   showNotice(
-    'The page could not start its settings engine (' +
-      describeError(error) +
-      '). ' +
-      'Reload the page. If that does not help, this file may be damaged: take ' +
+    'The page could not start its settings engine.',
+    'The error: ' +
+      describeError(error).replace(/\.$/, '') +
+      '. Reload the page. If that does not help, this file may be damaged: take ' +
       'Rolvanta-settings.html from the zip again, or use rolvanta-check.exe from the zip to check ' +
       'Rolvanta.ini.',
   );

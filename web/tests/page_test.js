@@ -56,6 +56,38 @@ async function changes(page, action) {
   await page.waitForFunction((r) => window.rolvanta.revision() > r, {}, before);
 }
 
+// An alert is heard whole, so it is one short sentence saying what happened (`said`);
+// the cause and what to do (`more`) stand under it, shown, in no alert or live region.
+// `alert` and `more` name the two elements.
+async function assertAlertThenDetails(
+  page,
+  said,
+  more,
+  alert = '#notice',
+  details = '#notice-more',
+) {
+  await page.waitForFunction((alert) => document.querySelector(alert).checkVisibility(), {}, alert);
+  const shown = await page.evaluate(
+    (alert, details) => {
+      const [a, d] = [alert, details].map((s) => document.querySelector(s));
+      return {
+        role: a.getAttribute('role'),
+        said: a.textContent.replace(/\u00a0$/, ''),
+        more: d.checkVisibility() ? d.textContent : '(not shown)',
+        heard: !!d.closest('[role=alert], [role=status], [aria-live]'),
+      };
+    },
+    alert,
+    details,
+  );
+  assert.equal(shown.role, 'alert');
+  assert.equal(shown.said, said);
+  assert.ok(said.split(/\s+/).length < 15, 'too long to hear whole: ' + said);
+  assert.match(shown.more, more);
+  assert.equal(shown.heard, false, 'the details are read out with the alert');
+  return shown.more;
+}
+
 // Writes `bytes` as `name` in a folder of its own, as the game's folder holds it, beside
 // the plug-in file and the script host library; returns the file's path.
 let fileCount = 0;
@@ -725,8 +757,11 @@ describe('the settings page in ' + BROWSER, () => {
       );
       const page = await browsers.openPage(browser, 'file://' + damaged);
       assert.equal(await page.evaluate(() => window.rolvanta.ready), false);
-      const notice = await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
-      assert.match(notice, /could not start.*Reload the page/s);
+      await assertAlertThenDetails(
+        page,
+        'The page could not start its settings engine.',
+        /^The error: .+\. Reload the page\. .*from the zip again, .*rolvanta-check\.exe/,
+      );
       await page.close();
     });
 
@@ -818,11 +853,11 @@ describe('the settings page in ' + BROWSER, () => {
         'latin1',
       );
       assert.ok(saved.equals(expected));
-      // The alert is heard whole: a few words, the details under it to be read.
-      const said = await page.$eval('#notice', (n) => n.textContent);
-      assert.equal(said, "Your file was handed to the browser's downloads as Rolvanta.ini.");
-      const more = await page.$eval('#notice-more', (n) => (n.hidden ? '' : n.textContent));
-      assert.match(more, /^The page cannot tell whether it was saved, .*Rolvanta \(1\)\.ini/);
+      await assertAlertThenDetails(
+        page,
+        "Your file was handed to the browser's downloads as Rolvanta.ini.",
+        /^The page cannot tell whether it was saved, .*Rolvanta \(1\)\.ini/,
+      );
     });
 
     // A stand-in for the file handle of the File System Access API, whose getFile() the
@@ -889,13 +924,18 @@ describe('the settings page in ' + BROWSER, () => {
       await page.waitForFunction(() => !document.getElementById('notice').hidden);
       return page.$eval('#notice', (n) => n.textContent);
     };
-    const changedShown = async (page) => {
-      await page.waitForFunction(() => !document.getElementById('changed').hidden);
-      return page.$eval('#changed', (c) => ({
-        words: c.querySelector('p').textContent,
-        overwrite: !c.querySelector('#changed-overwrite').hidden,
-      }));
-    };
+    // The choice offered when the file on disk is not as the page opened it: `words`, its
+    // details, which must match `more`.
+    const changedShown = async (page, more) => ({
+      words: await assertAlertThenDetails(
+        page,
+        'Rolvanta.ini was not saved.',
+        more,
+        '#changed-words',
+        '#changed-more',
+      ),
+      overwrite: await page.$eval('#changed-overwrite', (b) => !b.hidden),
+    });
 
     const inPlace =
       !browsers.FEATURES[BROWSER].filePicker &&
@@ -943,13 +983,14 @@ describe('the settings page in ' + BROWSER, () => {
           await bindF10(page);
           fs.writeFileSync(file, theirs, 'latin1');
           await page.click('#save');
-          const shown = await changedShown(page);
-          assert.match(
-            shown.words,
-            /was not saved: another program changed it after the page opened it/,
+          const big = ours.length > 64 * 1024;
+          const shown = await changedShown(
+            page,
+            big
+              ? /^Another program changed it after the page opened it\. The page holds only its first \d+ KiB .*cannot overwrite it: open it as it is now/
+              : /^Another program changed it after the page opened it\. Open it as it is now .*or overwrite it/,
           );
           assert.equal(fs.readFileSync(file, 'latin1'), theirs);
-          const big = ours.length > 64 * 1024;
           if (choice === '#changed-overwrite') {
             // A big file's rest is read from the file as opened, which is gone.
             assert.equal(shown.overwrite, !big);
@@ -976,15 +1017,15 @@ describe('the settings page in ' + BROWSER, () => {
       [
         'deleted',
         (file) => fs.unlinkSync(file),
-        /it is no longer there \(deleted, moved or renamed\)/,
+        /^It is no longer there \(deleted, moved or renamed\)\. Your changes are still here, not saved yet\. Choose Save again, .*Download Rolvanta\.ini/,
       ],
       [
         'read-only',
         (file) => fs.chmodSync(file, 0o444),
-        /it is read-only.*clear Read-only.*Download Rolvanta\.ini/s,
+        /^It is read-only, or another program holds it\. Your changes are still here, not saved yet\. .*clear Read-only.*Download Rolvanta\.ini/,
       ],
     ];
-    for (const [name, refuse, words] of REFUSALS) {
+    for (const [name, refuse, more] of REFUSALS) {
       it('says why a file was not saved: ' + name, { skip: inPlace }, async () => {
         const { page } = shared;
         const file = settingsFile(FILES['own keys']);
@@ -993,11 +1034,10 @@ describe('the settings page in ' + BROWSER, () => {
         refuse(file);
         await page.click('#save');
         if (name === 'deleted') {
-          assert.match((await changedShown(page)).words, words);
+          await changedShown(page, /^It is no longer there \(deleted, moved or renamed\)\. Open/);
           await page.click('#changed-overwrite');
         }
-        const said = await notice(page);
-        assert.match(said, words);
+        const said = await assertAlertThenDetails(page, 'Rolvanta.ini was not saved.', more);
         if (name === 'deleted') assert.doesNotMatch(said, /Read-only/);
         assert.equal(await unsavedShown(page), true);
         assert.equal(await page.$eval('#save', (b) => b.disabled), false);
@@ -1132,6 +1172,7 @@ describe('the settings page in ' + BROWSER, () => {
   describe('downloads a big file only while its rest is as opened', () => {
     const shared = browsers.sharedPage(openPage);
     const rest = '# filler line of a big file\n'.repeat(8000);
+    const NOT_WHOLE = 'Rolvanta.ini was not downloaded: the page cannot make it whole.';
     const CASES = [
       ['rewritten', (file) => fs.writeFileSync(file, OWN_TEXT + rest.replace(/big/g, 'BIG'))],
       ['cut short', (file) => fs.writeFileSync(file, OWN_TEXT + rest.slice(0, 100000))],
@@ -1155,9 +1196,7 @@ describe('the settings page in ' + BROWSER, () => {
         return;
       }
       await page.click('#download');
-      await page.waitForFunction(() => !document.getElementById('notice').hidden);
-      const said = await page.$eval('#notice', (n) => n.textContent);
-      assert.match(said, /^Rolvanta\.ini was not downloaded: another program changed it/);
+      await assertAlertThenDetails(page, NOT_WHOLE, /^Another program changed it /);
     });
     for (const [name, change] of CASES) {
       it(name, async () => {
@@ -1168,13 +1207,18 @@ describe('the settings page in ' + BROWSER, () => {
         await changes(page, () => page.keyboard.press('F10'));
         change(file);
         await page.click('#download');
-        await page.waitForFunction(() => !document.getElementById('notice').hidden);
-        const said = await page.$eval('#notice', (n) => n.textContent);
-        assert.match(said, /^Rolvanta\.ini was not downloaded: .*holds only its first \d+ KiB/);
         // Firefox does not tell a file deleted from one it cannot read.
         const deleted =
-          BROWSER === 'firefox' ? /can no longer read it \(deleted/ : /it is no longer there/;
-        assert.match(said, name === 'deleted' ? deleted : /another program changed it/);
+          BROWSER === 'firefox'
+            ? 'The browser can no longer read it \\(deleted'
+            : 'It is no longer there';
+        const why = name === 'deleted' ? deleted : 'Another program changed it';
+        const more = new RegExp(
+          '^' +
+            why +
+            '.*\\. The page holds only its first \\d+ KiB .*Open the file again: your changes are kept',
+        );
+        await assertAlertThenDetails(page, NOT_WHOLE, more);
       });
     }
   });
