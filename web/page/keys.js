@@ -86,12 +86,15 @@ export function stopListening() {
 }
 
 // The press button's words: what to do now, and for a screen reader which button it is.
+// The words it has while listening are also its data-listening, which page.css keeps room
+// for, so that listening never makes the button taller.
+const LISTENING_WORDS = 'Press the key now (Esc cancels)';
 function labelPress(slot, listening) {
   const button = keyRow(slot).querySelector('.press');
   const name = state.facts.buttons[slot].name;
   button.classList.toggle('listening', listening);
   button.setAttribute('aria-pressed', String(listening));
-  button.textContent = listening ? 'Press the key now (Esc cancels)' : 'Press a key';
+  button.textContent = listening ? LISTENING_WORDS : 'Press a key';
   if (listening) button.setAttribute('aria-label', name + ': press the key now (Esc cancels)');
   else namePress(slot);
 }
@@ -173,6 +176,7 @@ export function buildKeyRows() {
     row.querySelector('.name').textContent = button.name;
     row.querySelector('.words').textContent = button.sentence;
     const press = row.querySelector('.press');
+    press.dataset.listening = LISTENING_WORDS;
     const does = row.querySelector('.press-does');
     does.id = 'press-does-' + slot;
     does.textContent = button.purpose[0].toUpperCase() + button.purpose.slice(1) + '.';

@@ -394,7 +394,7 @@ describe('the preview in ' + BROWSER, () => {
     const page = await openPreview({ viewport: { width: 1366, height: 768 } });
     const rows = await page.$$eval('#keys tbody tr', (all) => all.length);
     for (let row = 1; row <= rows; ++row) {
-      // Listening makes the row taller; the focused button stays in view, if not whole.
+      // Listening changes the button's words: it stays whole in view all the same.
       await page.focus(`#keys tbody tr:nth-child(${row}) .press`);
       await page.keyboard.press('Enter');
       const place = await page.evaluate(() => {
@@ -403,17 +403,19 @@ describe('the preview in ' + BROWSER, () => {
           picture = box('preview'),
           button = document.activeElement.getBoundingClientRect();
         return {
+          bottom: Math.round(button.bottom) + ' of ' + innerHeight,
           listening: document.activeElement.classList.contains('listening'),
-          buttonInView: button.top >= 0 && button.top < innerHeight,
+          buttonInView: button.top >= 0 && button.bottom <= innerHeight,
           pictureInView:
             picture.top >= 0 && picture.bottom <= innerHeight && picture.right <= innerWidth,
           beside: keys.right <= picture.left,
         };
       });
+      const { bottom, ...seen } = place;
       assert.deepEqual(
-        place,
+        seen,
         { listening: true, buttonInView: true, pictureInView: true, beside: true },
-        'row ' + row,
+        'row ' + row + ": the button's bottom at " + bottom,
       );
       await page.keyboard.press('Escape');
     }
