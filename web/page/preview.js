@@ -573,7 +573,9 @@ export function setUpPreview() {
 }
 
 // One control, shown on narrow screens: to the picture, and back to where the player was
-// (the focus and the scroll), until the focus leaves the preview some other way.
+// (the focus and the scroll), until the focus leaves the preview some other way. Floating
+// at the window's corner, it would cover the preview's text: at the picture it is `.back`,
+// in the preview's flow.
 function wireToPreview() {
   const control = $('to-preview');
   const section = $('preview-section');
@@ -581,6 +583,7 @@ function wireToPreview() {
   let place = null; // where the player was, while at the picture
   const name = () => {
     control.textContent = place ? 'Back to the settings' : 'Try the menu';
+    control.classList.toggle('back', place !== null);
   };
   document.addEventListener('focusin', (event) => {
     if (section.contains(event.target)) return;

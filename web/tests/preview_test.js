@@ -422,34 +422,58 @@ describe('the preview in ' + BROWSER, () => {
     await browsers.closePage(page);
   });
 
-  it('takes the player on a narrow screen to the picture and back with one control', async () => {
-    const page = await openPreview({ viewport: { width: 320, height: 640 } });
-    const input = '#keys tbody tr:nth-child(3) input';
-    await page.focus(input);
-    const where = () =>
-      page.evaluate(() => {
-        const picture = document.getElementById('preview').getBoundingClientRect();
-        return {
-          focus: document.activeElement.id || document.activeElement.className,
-          pictureInView: picture.top >= 0 && picture.top < innerHeight,
-          scroll: Math.round(scrollY),
-          control: document.getElementById('to-preview').textContent,
-        };
+  // Below 1280 px the preview follows the rest, its panel below the picture or beside it.
+  // At the picture the control covers none of the preview's parts: at 320 px it hid the
+  // live line's end, at 1024 the hint's start.
+  const NARROW = [
+    { width: 320, height: 640 },
+    { width: 1024, height: 768 },
+  ];
+  for (const viewport of NARROW) {
+    const size = viewport.width + 'x' + viewport.height;
+    it(`takes the player at ${size} to the picture and back with one control`, async () => {
+      const page = await openPreview({ viewport });
+      const input = '#keys tbody tr:nth-child(3) input';
+      await page.focus(input);
+      const where = () =>
+        page.evaluate(() => {
+          const picture = document.getElementById('preview').getBoundingClientRect();
+          return {
+            focus: document.activeElement.id || document.activeElement.className,
+            pictureInView: picture.top >= 0 && picture.top < innerHeight,
+            scroll: Math.round(scrollY),
+            control: document.getElementById('to-preview').textContent,
+          };
+        });
+      const before = await where();
+      await page.click('#to-preview');
+      const there = await where();
+      assert.deepEqual(
+        { ...there, scroll: 0 },
+        { focus: 'preview', pictureInView: true, scroll: 0, control: 'Back to the settings' },
+      );
+      const covered = await page.evaluate(() => {
+        const control = document.getElementById('to-preview').getBoundingClientRect();
+        const parts = [...document.getElementById('preview-section').children];
+        return parts
+          .filter((part) => part.id !== 'to-preview')
+          .filter((part) => {
+            const box = part.getBoundingClientRect();
+            const across = Math.min(box.right, control.right) - Math.max(box.left, control.left);
+            const down = Math.min(box.bottom, control.bottom) - Math.max(box.top, control.top);
+            return across > 0 && down > 0;
+          })
+          .map((part) => part.id || part.className);
       });
-    const before = await where();
-    await page.click('#to-preview');
-    const there = await where();
-    assert.deepEqual(
-      { ...there, scroll: 0 },
-      { focus: 'preview', pictureInView: true, scroll: 0, control: 'Back to the settings' },
-    );
-    await page.click('#to-preview');
-    const back = await where();
-    assert.deepEqual({ ...back, scroll: 0 }, { ...before, scroll: 0 });
-    assert.ok(Math.abs(back.scroll - before.scroll) <= 1, `scrolled back to ${back.scroll}`);
-    assert.equal(before.control, 'Try the menu');
-    await browsers.closePage(page);
-  });
+      assert.deepEqual(covered, [], 'the control covers the preview');
+      await page.click('#to-preview');
+      const back = await where();
+      assert.deepEqual({ ...back, scroll: 0 }, { ...before, scroll: 0 });
+      assert.ok(Math.abs(back.scroll - before.scroll) <= 1, `scrolled back to ${back.scroll}`);
+      assert.equal(before.control, 'Try the menu');
+      await browsers.closePage(page);
+    });
+  }
 
   it('draws the picture again only when it changes, with no motion of its own', async () => {
     const page = await openPreview();
