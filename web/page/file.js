@@ -5,7 +5,15 @@
 import { $ } from './dom.js';
 import { applyEdits, editsSaved } from './edits.js';
 import { announce, describeError, noticeOnFailure, showNotice } from './report.js';
-import { currentBytes, markSaved, openBytes, redraw, renamed, unsaved } from './settings.js';
+import {
+  currentBytes,
+  markSaved,
+  onSettings,
+  openBytes,
+  redraw,
+  renamed,
+  unsaved,
+} from './settings.js';
 import { state } from './state.js';
 
 const SETTINGS_NAME = 'Rolvanta.ini';
@@ -395,6 +403,8 @@ export function wireFile() {
     showChanged('');
     saveInPlace(true);
   });
+  // The choice is about the file it names: another file opened ends it.
+  onSettings('opening', () => showChanged(''));
   $('download').addEventListener('click', () =>
     noticeOnFailure(download, 'The file could not be downloaded'),
   );

@@ -1012,6 +1012,19 @@ describe('the settings page in ' + BROWSER, () => {
       });
     }
 
+    it('takes the choice away once another file opens', { skip: inPlace }, async () => {
+      const { page } = shared;
+      const file = settingsFile(FILES['own keys']);
+      await dropFile(page, file);
+      await bindF10(page);
+      fs.writeFileSync(file, THEIRS, 'latin1');
+      await page.click('#save');
+      await changedShown(page, /^Another program changed it/);
+      await changes(page, () => page.click('#sample'));
+      assert.equal(await page.$eval('#changed', (c) => c.hidden), true);
+      assert.equal(fs.readFileSync(file, 'latin1'), THEIRS);
+    });
+
     // Each cause in its own words: the read-only advice only where it can help.
     const REFUSALS = [
       [
