@@ -25,12 +25,16 @@ const PANEL_FONT = '"DejaVu Sans Mono", monospace';
 const HINT_COLOUR = [235, 235, 235, 255];
 const CREATING_BAND = [0, 0, 0, 200];
 
+// The canvas font whose line is `pixelHeight` high.
+const fontOf = (weight, family, pixelHeight) =>
+  weight + Math.max(1, pixelHeight / LINE_PER_EM) + 'px ' + family;
+
 // `y` is the top of the line, as SDL_ttf puts the font's ascent there: the text stands on
 // its baseline one ascent lower (a canvas's 'top' is the em box's top, which is lower
 // than the ascent's and would lift the text by a seventh of its height).
 function drawText(context, text, weight, family, pixelHeight, colour, x, y) {
   if (!text || pixelHeight <= 0) return;
-  context.font = weight + Math.max(1, pixelHeight / LINE_PER_EM) + 'px ' + family;
+  context.font = fontOf(weight, family, pixelHeight);
   context.fillStyle = css(colour);
   const ascent = context.measureText(text).fontBoundingBoxAscent;
   context.fillText(text, Math.round(x), Math.round(y) + ascent);
@@ -154,41 +158,86 @@ function drawCreating(context, width, height, scale) {
   context.textAlign = 'start';
 }
 
-// `text` in rows no wider than `width` in the context's font, broken between words.
-function wrapped(context, text, width) {
-  const rows = [];
-  for (const word of text.split(' ')) {
-    const last = rows.length - 1;
-    if (last >= 0 && context.measureText(rows[last] + ' ' + word).width <= width)
-      rows[last] += ' ' + word;
-    else rows.push(word);
-  }
-  return rows;
-}
-
-// The panel at its canvas's size.
+// The panel at its canvas's size. A text too long for its row goes on in rows under it,
+// two characters further in than its first, and the rows after it move down, the canvas growing when they pass
+// its natural height: nothing is cut at its edges, whatever the size and the font.
 function drawPanel() {
   const layout = state.preview.layout;
   const picture = panelCanvas();
   const context = picture.getContext('2d');
   const scale = picture.width / layout.panelWidth;
+  const textHeight = Math.round(layout.panelTextHeight * scale);
+  const { rows, count } = panelRows(context, scale, textHeight);
+  const height = Math.max(
+    layout.panelHeight,
+    2 * layout.panelMargin + count * layout.panelLineHeight,
+  );
+  const cssScale = parseFloat(picture.style.width) / layout.panelWidth;
+  if (Math.round(height * cssScale * (window.devicePixelRatio || 1)) !== picture.height)
+    sizeCanvas(picture, layout.panelWidth * cssScale, height * cssScale);
   context.textBaseline = 'alphabetic';
   context.fillStyle = css(layout.panelBack);
   context.fillRect(0, 0, picture.width, picture.height);
-  const textHeight = Math.round(layout.panelTextHeight * scale);
-  for (const text of state.preview.frame.panel) {
-    const y = (layout.panelMargin + text.row * layout.panelLineHeight) * scale;
-    drawText(
-      context,
-      text.text,
-      text.bold ? 'bold ' : '',
-      PANEL_FONT,
-      textHeight,
-      text.colour,
-      (layout.panelMargin + text.indent) * scale,
-      y,
-    );
+  for (const row of rows) {
+    const y = (layout.panelMargin + row.row * layout.panelLineHeight) * scale;
+    drawText(context, row.text, row.weight, PANEL_FONT, textHeight, row.colour, row.x, y);
   }
+  state.preview.shown.panel = {
+    texts: state.preview.frame.panel.map((text) => text.text),
+    rows: rows.map((row) => row.text),
+  };
+}
+
+// The panel's texts in the rows they are drawn in, broken to the canvas's width with the
+// panel's margin kept on the right as on the left, and the count of rows.
+function panelRows(context, scale, textHeight) {
+  const layout = state.preview.layout;
+  const margin = layout.panelMargin * scale;
+  const rows = [];
+  let row = -1,
+    shift = 0,
+    extra = 0;
+  for (const text of state.preview.frame.panel) {
+    if (text.row !== row) {
+      shift += extra;
+      extra = 0;
+      row = text.row;
+    }
+    const weight = text.bold ? 'bold ' : '';
+    context.font = fontOf(weight, PANEL_FONT, textHeight);
+    const x = margin + text.indent * scale;
+    const inset = context.measureText(text.text.match(/^ */)[0] + '  ').width;
+    const width = context.canvas.width - margin - x;
+    const pieces = wrapped(context, text.text, width, width - inset);
+    pieces.forEach((piece, at) =>
+      rows.push({
+        text: piece,
+        weight,
+        colour: text.colour,
+        x: x + (at ? inset : 0),
+        row: row + shift + at,
+      }),
+    );
+    extra = Math.max(extra, pieces.length - 1);
+  }
+  return { rows, count: row + 1 + shift + extra };
+}
+
+// `text` in rows no wider than `first` and then `rest` in the context's font: broken at a
+// space where one fits, inside a word where none does.
+function wrapped(context, text, first, rest = first) {
+  const pieces = [];
+  let left = text;
+  for (let width = first; context.measureText(left).width > width; width = rest) {
+    let end = left.length - 1;
+    while (end > 1 && context.measureText(left.slice(0, end)).width > width) --end;
+    const space = left.lastIndexOf(' ', end);
+    const cut = space > 0 && left.slice(0, space).trim() ? space : end;
+    pieces.push(left.slice(0, cut).trimEnd());
+    left = left.slice(cut).trimStart();
+  }
+  pieces.push(left);
+  return pieces;
 }
 
 // Reads the frame the plug-in drew last, and draws it again only when it differs from

@@ -390,6 +390,51 @@ describe('the preview in ' + BROWSER, () => {
     assert.ok(zoomed > unzoomed * 1.5, `zoom took the text from ${unzoomed} to ${zoomed} px`);
   });
 
+  // The panel's margins, right and bottom, in the canvas's pixels: how many are not its
+  // background; and its texts, and the rows it drew them in.
+  const panelDrawn = (page) =>
+    page.evaluate(() => {
+      const canvas = document.getElementById('preview-panel');
+      const layout = window.rolvanta.previewLayout();
+      const margin = Math.floor((layout.panelMargin * canvas.width) / layout.panelWidth) - 1;
+      const context = canvas.getContext('2d');
+      const inked = (x, y, width, height) => {
+        const pixels = context.getImageData(x, y, width, height).data;
+        let count = 0;
+        for (let at = 0; at < pixels.length; at += 4)
+          if (layout.panelBack.some((value, i) => pixels[at + i] !== value)) ++count;
+        return count;
+      };
+      return {
+        right: inked(canvas.width - margin, 0, margin, canvas.height),
+        bottom: inked(0, canvas.height - margin, canvas.width, margin),
+        ...window.rolvanta.previewShown().panel,
+      };
+    });
+
+  // A sound line is about as wide as the panel less its left margin: as the text's size is
+  // rounded to whole pixels, it filled the right margin, met the edge or was cut there.
+  const PANEL_SIZES = [
+    ...TEXT_SIZES.filter(([name]) => name !== '1280x800'),
+    ['1920x1080', { width: 1920, height: 1080 }],
+  ];
+  it("draws the panel's every text whole, within its margins, at any size", async () => {
+    for (const [name, viewport] of PANEL_SIZES) {
+      const page = await openPreview({ viewport });
+      await tap(page, 'F4', 3, 40);
+      await tap(page, 'ArrowDown', 3, 25);
+      const { right, bottom, texts, rows } = await panelDrawn(page);
+      await browsers.closePage(page);
+      assert.deepEqual({ right, bottom }, { right: 0, bottom: 0 }, name + ': text in the margins');
+      assert.ok(
+        texts.some((text) => text.includes('NAV_UP_DOWN')),
+        name + ': no sound played',
+      );
+      const letters = (lines) => lines.join('').replace(/\s/g, '');
+      assert.equal(letters(rows), letters(texts), name);
+    }
+  });
+
   it('stays in view beside the keys while each is bound, at 1366x768', async () => {
     const page = await openPreview({ viewport: { width: 1366, height: 768 } });
     const rows = await page.$$eval('#keys tbody tr', (all) => all.length);
