@@ -623,17 +623,23 @@ export function setUpPreview() {
 
 // One control, shown on narrow screens: to the picture, and back to where the player was
 // (the focus and the scroll), until the focus leaves the preview some other way. Floating
-// at the window's corner, it would cover the preview's text: at the picture it is `.back`,
-// in the preview's flow.
+// at the window's corner, it would cover the preview's text: at the picture, while the
+// preview is in view, it is `.back`, in the preview's flow.
 function wireToPreview() {
   const control = $('to-preview');
   const section = $('preview-section');
   let last = null; // the last focus outside the preview
   let place = null; // where the player was, while at the picture
+  let inView = false; // the preview, in the window
   const name = () => {
     control.textContent = place ? 'Back to the settings' : 'Try the menu';
-    control.classList.toggle('back', place !== null);
+    control.classList.toggle('back', place !== null && inView);
   };
+  const watch = new IntersectionObserver(([seen]) => {
+    inView = seen.isIntersecting;
+    name();
+  });
+  watch.observe(section);
   document.addEventListener('focusin', (event) => {
     if (section.contains(event.target)) return;
     last = event.target;
@@ -645,6 +651,10 @@ function wireToPreview() {
       place = { focus: last, scroll: window.scrollY };
       canvas().scrollIntoView({ block: 'start' });
       canvas().focus({ preventScroll: true });
+      // In view now; observed anew, as the observer tells only changes from what it saw.
+      inView = true;
+      watch.unobserve(section);
+      watch.observe(section);
       return name();
     }
     const { focus, scroll } = place;

@@ -511,6 +511,12 @@ describe('the preview in ' + BROWSER, () => {
           .map((part) => part.id || part.className);
       });
       assert.deepEqual(covered, [], 'the control covers the preview');
+      // Scrolled away from the preview, the focus left on the picture: the control floats
+      // in the window again, and still takes the player back.
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.waitForFunction(
+        () => getComputedStyle(document.getElementById('to-preview')).position === 'fixed',
+      );
       await page.click('#to-preview');
       const back = await where();
       assert.deepEqual({ ...back, scroll: 0 }, { ...before, scroll: 0 });
