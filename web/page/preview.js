@@ -229,8 +229,13 @@ function wrapped(context, text, first, rest = first) {
   const pieces = [];
   let left = text;
   for (let width = first; context.measureText(left).width > width; width = rest) {
-    let end = left.length - 1;
-    while (end > 1 && context.measureText(left.slice(0, end)).width > width) --end;
+    // The longest start that fits, of one character at least.
+    let end = 1;
+    for (let high = left.length - 1; end < high;) {
+      const middle = Math.ceil((end + high) / 2);
+      if (context.measureText(left.slice(0, middle)).width <= width) end = middle;
+      else high = middle - 1;
+    }
     const space = left.lastIndexOf(' ', end);
     const cut = space > 0 && left.slice(0, space).trim() ? space : end;
     pieces.push(left.slice(0, cut).trimEnd());
