@@ -106,8 +106,14 @@ wireFile();
 wireKeys();
 wireFavourites();
 wireEdits();
-window.rolvanta.ready = start().catch((error) => {
+// A screen reader may drop an alert raised while the page still loads: it waits for the load.
+const loaded = new Promise((resolve) => {
+  if (document.readyState === 'complete') resolve();
+  else window.addEventListener('load', resolve, { once: true });
+});
+window.rolvanta.ready = start().catch(async (error) => {
   $('file-status').textContent = 'The page could not start.';
+  await loaded;
   showNotice(
     'The page could not start its settings engine.',
     'The error: ' +
