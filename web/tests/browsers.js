@@ -277,6 +277,19 @@ async function dropFile(page, file, caught = false) {
   if (caught) await page.waitForFunction(() => window.caught);
 }
 
+// A copy of the page in `folder` whose module cannot start, as a damaged download of the
+// page would be; returns its path.
+function pageThatCannotStart(page, folder) {
+  const damaged = path.join(folder, 'damaged.html');
+  const text = fs.readFileSync(page, 'latin1');
+  fs.writeFileSync(
+    damaged,
+    text.replace(/const WASM_BASE64 = "[^"]*"/, 'const WASM_BASE64 = "AGFzbQ=="'),
+    'latin1',
+  );
+  return damaged;
+}
+
 // The browser of a test file: BROWSER's first, launched before its tests with a work
 // folder of its own (named from `prefix`) and closed, the folder removed, after them.
 // Returns { name, work, browser }, browser set once launched.
@@ -316,6 +329,7 @@ module.exports = {
   awaitDownload,
   refuseDownloads,
   dropFile,
+  pageThatCannotStart,
   browserForTests,
   sharedPage,
 };

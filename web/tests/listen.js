@@ -11,6 +11,7 @@ const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { pageThatCannotStart } = require('./browsers.js');
 
 const PAGE = path.resolve(process.argv[2] || 'build/web/Rolvanta-settings.html');
 const BROWSERS = process.argv.slice(3).length ? process.argv.slice(3) : ['firefox', 'chromium'];
@@ -249,12 +250,10 @@ const FIREFOX_PREFS = {
   'toolkit.telemetry.reportingpolicy.firstRun': false,
 };
 
-function startBrowser(name, env, work) {
-  const profile = path.join(work, 'profile-' + name);
-  const downloads = path.join(work, 'downloads-' + name);
-  fs.mkdirSync(profile);
-  fs.mkdirSync(downloads);
-  const url = 'file://' + PAGE;
+// The browser `name` on the page at `url`, with a profile of its own each time.
+function startBrowser(name, env, work, url) {
+  const profile = fs.mkdtempSync(path.join(work, 'profile-' + name + '-'));
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-' + name + '-'));
   if (name === 'firefox') {
     const prefs = { ...FIREFOX_PREFS, 'browser.download.dir': downloads };
     fs.writeFileSync(
@@ -301,9 +300,10 @@ function xdotool(env, ...args) {
   return execFileSync('xdotool', args, { env, encoding: 'utf8' }).trim();
 }
 
-// A step: `keys` (xdotool key names, or { type: text }), what must be heard (`hear`,
-// regular expressions, each in one utterance of the step or across them) and what must
-// not (`never`).
+// A step: `keys` (xdotool key names, or { type: text, focused }), what must be heard
+// (`hear`, regular expressions, each in one utterance of the step or across them) and
+// what must not (`never`); `theirs`: in the browser's own controls, whose words are not
+// the page's to judge as short or said once.
 function walk(browser) {
   const first = [
     { name: 'the page opens', keys: [], hear: [/Rolvanta settings/] },
@@ -384,9 +384,42 @@ function walk(browser) {
   return [...first, ...preview].filter((step) => !step.only || step.only === browser);
 }
 
+// A page that cannot start, opened from the address bar of a browser that shows the page
+// (Orca takes no event from a browser started on a page until it is the active program,
+// by which time the page has spoken): its alert alone is heard, the details under it not.
+// The address bar is the browser's: its words are not judged.
+const cannotStart = (work) => [
+  { name: 'the page opens', keys: [], hear: [/Rolvanta settings/] },
+  {
+    name: 'the address of a copy that cannot start typed',
+    keys: ['ctrl+l', { type: 'file://' + pageThatCannotStart(PAGE, work), focused: true }],
+    hear: [],
+    theirs: true,
+  },
+  {
+    name: 'Enter opens it',
+    keys: ['Return'],
+    hear: [/^The page could not start its settings engine\.$/m],
+    never: [/The error: /, /Reload the page/],
+  },
+];
+
+// The walks in a browser, each on a page of its own: the first minute and a spawn in the
+// preview, then a page that cannot start. ONLY=preview walks the preview's steps alone,
+// ONLY=alerts the page that cannot start alone.
+function walks(browser, work) {
+  const only = process.env.ONLY;
+  const first = walk(browser).filter((step) => !only || step.part === undefined);
+  const alerts = [{ url: 'file://' + PAGE, steps: cannotStart(work) }];
+  if (only === 'alerts') return alerts;
+  return [{ url: 'file://' + PAGE, steps: first }, ...(only === 'preview' ? [] : alerts)];
+}
+
 function pressKeys(env, window, keys) {
   for (const key of keys) {
-    if (typeof key === 'object')
+    // Typed into what has the focus, which may be the browser's own controls.
+    if (typeof key === 'object' && key.focused) xdotool(env, 'type', '--delay', '120', key.type);
+    else if (typeof key === 'object')
       xdotool(env, 'type', '--window', window, '--delay', '120', key.type);
     else xdotool(env, 'key', '--clearmodifiers', key);
   }
@@ -428,9 +461,9 @@ function secondsHeard(speech, since, texts) {
   return { seconds: (last - since) / 1000, cut, spoken: spoken.length, texts };
 }
 
-async function walkIn(browser, session, work) {
+async function walkIn(browser, session, work, { url, steps }) {
   const { env, speech } = session;
-  const child = startBrowser(browser, env, work);
+  const child = startBrowser(browser, env, work, url);
   const window = await until(
     browser + "'s window",
     () => {
@@ -446,7 +479,6 @@ async function walkIn(browser, session, work) {
   const failures = [];
   const transcript = [];
   let count = speech.all().length;
-  const steps = walk(browser).filter((step) => !process.env.ONLY || step.part === undefined);
   for (const step of steps) {
     const since = Date.now();
     pressKeys(env, window, step.keys);
@@ -459,8 +491,9 @@ async function walkIn(browser, session, work) {
     count = result.count;
     const timing = secondsHeard(speech, since, result.heard);
     const said = result.heard.filter((s) => !s.key).map((s) => s.text);
-    const repeated = said.filter((text, i) => said.indexOf(text) !== i);
-    const long = said.filter((text) => text.split(/\s+/).length > MOST_WORDS);
+    const judged = step.theirs ? [] : said;
+    const repeated = judged.filter((text, i) => judged.indexOf(text) !== i);
+    const long = judged.filter((text) => text.split(/\s+/).length > MOST_WORDS);
     const never = (step.never || []).filter((pattern) => said.some((text) => pattern.test(text)));
     transcript.push({ step: step.name, ...timing });
     const problems = [];
@@ -496,8 +529,10 @@ async function main() {
     const session = await startSession(work);
     for (const browser of BROWSERS) {
       console.log(browser + ':');
-      const { failures } = await walkIn(browser, session, work);
-      if (failures.length) failed = true;
+      for (const pageWalk of walks(browser, work)) {
+        const { failures } = await walkIn(browser, session, work, pageWalk);
+        if (failures.length) failed = true;
+      }
     }
   } finally {
     for (const child of started.reverse()) end(child);

@@ -748,13 +748,7 @@ describe('the settings page in ' + BROWSER, () => {
 
   describe('shows each failure and what to do', () => {
     it('a module that does not start', async () => {
-      const damaged = path.join(work, 'damaged.html');
-      const text = fs.readFileSync(PAGE, 'latin1');
-      fs.writeFileSync(
-        damaged,
-        text.replace(/const WASM_BASE64 = "[^"]*"/, 'const WASM_BASE64 = "AGFzbQ=="'),
-        'latin1',
-      );
+      const damaged = browsers.pageThatCannotStart(PAGE, work);
       const page = await browsers.openPage(browser, 'file://' + damaged);
       assert.equal(await page.evaluate(() => window.rolvanta.ready), false);
       await assertAlertThenDetails(
