@@ -259,7 +259,9 @@ async function writeInPlace(bytes) {
   state.rest = written.rest;
   state.onDisk = written.onDisk;
   if (!held) return notSaved(CAUSES.changed + ' as it was written');
+  // What said it was not saved no longer holds.
   showChanged('');
+  showNotice('');
   markSaved(bytes);
   editsSaved();
   announce('Saved ' + state.handle.name + '.');

@@ -1048,6 +1048,13 @@ describe('the settings page in ' + BROWSER, () => {
         if (name === 'deleted') assert.doesNotMatch(said, /Read-only/);
         assert.equal(await unsavedShown(page), true);
         assert.equal(await page.$eval('#save', (b) => b.disabled), false);
+        if (name !== 'read-only') return;
+        // Made writable, it saves, and what said it was not saved is gone.
+        fs.chmodSync(file, 0o644);
+        await changes(page, () => page.click('#save'));
+        assert.equal(fs.readFileSync(file, 'latin1'), F10_TEXT);
+        assert.equal(await announced(page), 'Saved Rolvanta.ini.');
+        assert.equal(await page.$eval('#notice', (n) => n.hidden), true);
       });
     }
 
