@@ -231,10 +231,26 @@ static bool nameStandsAt(std::string_view line, std::size_t at, const char* name
     return true;
 }
 
+// The one key name that may stand at `at`, where a BINDING_NAME_START stands and two
+// bytes may be read, or NO_NAME.
+static int keySlotAt(const unsigned char* at) { return KEY_BY_SECOND_BYTE.slot[at[1]]; }
+
+// The one favourite key that may stand at `at`, by its digits, where FAVORITE_DIGITS_AT
+// + 2 bytes may be read, or NO_NAME.
+static int favoriteIndexAt(const unsigned char* at) {
+    const int first = digitOf(at[FAVORITE_DIGITS_AT]);
+    const int second = secondPlaceOf(at[FAVORITE_DIGITS_AT + 1]);
+    return first < 0 || second < 0 ? NO_NAME : FAVORITE_BY_DIGITS.index[first][second];
+}
+
+static const unsigned char* bytesAt(std::string_view line, std::size_t at) {
+    return reinterpret_cast<const unsigned char*>(line.data()) + at;
+}
+
 // The slot of the key name at `at`, where a BINDING_NAME_START stands, or NO_NAME.
 static int keyNameAt(std::string_view line, std::size_t at) {
     if (line.size() - at < 2) return NO_NAME;
-    const int slot = KEY_BY_SECOND_BYTE.slot[byteAt(line.data(), at + 1)];
+    const int slot = keySlotAt(bytesAt(line, at));
     if (slot == NO_NAME ||
         !nameStandsAt(line, at, KEY_BINDING_NAMES[slot], KEY_NAME_LENGTHS.of[slot], 2))
         return NO_NAME;
@@ -244,10 +260,7 @@ static int keyNameAt(std::string_view line, std::size_t at) {
 // The index of the favourite key at `at`, where its first byte stands, or NO_NAME.
 static int favoriteNameAt(std::string_view line, std::size_t at) {
     if (line.size() - at < FAVORITE_DIGITS_AT + 2) return NO_NAME;
-    const int first = digitOf(byteAt(line.data(), at + FAVORITE_DIGITS_AT));
-    const int second = secondPlaceOf(byteAt(line.data(), at + FAVORITE_DIGITS_AT + 1));
-    if (first < 0 || second < 0) return NO_NAME;
-    const int index = FAVORITE_BY_DIGITS.index[first][second];
+    const int index = favoriteIndexAt(bytesAt(line, at));
     if (index == NO_NAME ||
         !nameStandsAt(line, at, FAVORITE_KEY_NAMES[index], FAVORITE_NAME_LENGTHS.of[index], 1))
         return NO_NAME;
@@ -476,14 +489,11 @@ static bool wordsStandAt(const unsigned char* at, const NameWords& name) {
 // The name at `at`, where a filter passed and NAME_WORD_BYTES may be read, is noted.
 static void noteNameAt(const unsigned char* at, NamesFound& found) {
     if (is(at[0], BINDING_NAME_START)) {
-        const int slot = KEY_BY_SECOND_BYTE.slot[at[1]];
+        const int slot = keySlotAt(at);
         if (slot != NO_NAME && wordsStandAt(at, KEY_WORDS.of[slot])) noteKey(found, slot);
         return;
     }
-    const int first = digitOf(at[FAVORITE_DIGITS_AT]);
-    const int second = secondPlaceOf(at[FAVORITE_DIGITS_AT + 1]);
-    if (first < 0 || second < 0) return;
-    const int index = FAVORITE_BY_DIGITS.index[first][second];
+    const int index = favoriteIndexAt(at);
     if (index != NO_NAME && wordsStandAt(at, FAVORITE_WORDS.of[index])) noteFavorite(found, index);
 }
 
@@ -536,7 +546,7 @@ static void findNamesInBlock(const unsigned char* block, NamesFound& found) {
 
 static NamesFound namesIn(std::string_view line) {
     NamesFound found;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const unsigned char* bytes = bytesAt(line, 0);
     std::size_t at = 0;
     // Whole blocks while the test and the words may read past one; the rest byte by byte.
     for (; at + NAME_BLOCK + BLOCK_REACH <= line.size(); at += NAME_BLOCK) {
