@@ -306,6 +306,30 @@ function browserForTests(prefix) {
   return held;
 }
 
+// Shift+Tab as a player presses it: Shift held down round the Tab.
+async function shiftTab(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+}
+
+// Each way a player leaves a box they typed in, by what they do.
+const WAYS_OUT = {
+  Enter: (page) => page.keyboard.press('Enter'),
+  Tab: (page) => page.keyboard.press('Tab'),
+  'Shift+Tab': shiftTab,
+  'a click elsewhere': (page) => page.click('#report'),
+  'Esc, then Tab': async (page) => {
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Tab');
+  },
+  'Esc twice': async (page) => {
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+  },
+  'the window losing focus': (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+};
+
 // One page for a describe block's tests, opened by `open` before them and closed, having
 // reported no error, after them. Returns { page }, page set once open.
 function sharedPage(open) {
@@ -332,4 +356,6 @@ module.exports = {
   pageThatCannotStart,
   browserForTests,
   sharedPage,
+  shiftTab,
+  WAYS_OUT,
 };

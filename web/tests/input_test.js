@@ -41,12 +41,6 @@ async function openBytes(page, bytes) {
   await changes(page, () => input.uploadFile(file));
 }
 
-async function shiftTab(page) {
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Tab');
-  await page.keyboard.up('Shift');
-}
-
 const row = (table, index) => '#' + table + ' tbody tr:nth-child(' + (index + 1) + ')';
 const fileText = (page) => page.evaluate(() => String.fromCharCode(...window.rolvanta.fileBytes()));
 const announced = (page) =>
@@ -170,22 +164,6 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     });
 
     // Every way out of a box does what Enter does, and the box shows the file after it.
-    const WAYS_OUT = {
-      Enter: (page) => page.keyboard.press('Enter'),
-      Tab: (page) => page.keyboard.press('Tab'),
-      'Shift+Tab': shiftTab,
-      'a click elsewhere': (page) => page.click('#report'),
-      'Esc, then Tab': async (page) => {
-        await page.keyboard.press('Escape');
-        await page.keyboard.press('Tab');
-      },
-      'Esc twice': async (page) => {
-        await page.keyboard.press('Escape');
-        await page.keyboard.press('Escape');
-      },
-      'the window losing focus': (page) =>
-        page.evaluate(() => window.dispatchEvent(new Event('blur'))),
-    };
     // Typed into favourite 1 (the sample's ADDER) after `before` was set with Enter: what
     // the line then holds, or null for the file unchanged and the box put back, refused
     // aloud with `said`.
@@ -196,7 +174,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
       { typed: 'mymodcar', line: 'mymodcar' },
     ];
     const shared = browsers.sharedPage(openPage);
-    for (const [way, leave] of Object.entries(WAYS_OUT)) {
+    for (const [way, leave] of Object.entries(browsers.WAYS_OUT)) {
       it('the same on every way out of the box: ' + way, async () => {
         const { page } = shared;
         const wrong = [];
@@ -261,7 +239,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
         await page.keyboard.press('Tab');
         await page.keyboard.press('Tab');
       },
-      'Shift+Tab': shiftTab,
+      'Shift+Tab': browsers.shiftTab,
       'a click elsewhere': (page) => page.click('#report'),
     };
     const shared = browsers.sharedPage(openPage);
@@ -294,7 +272,7 @@ describe('the settings page answers the player, in ' + BROWSER, () => {
     const WAYS = {
       Tab: (page) => page.keyboard.press('Tab'),
       // Shift goes down first: it must wait to see whether it is the key or Tab follows.
-      'Shift+Tab': shiftTab,
+      'Shift+Tab': browsers.shiftTab,
       'a click elsewhere': (page) => page.click('#report'),
       'focus moved away': (page) => page.focus(row('keys', 2) + ' input'),
       'the window losing focus': (page) =>

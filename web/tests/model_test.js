@@ -161,28 +161,10 @@ const KEYS = [
 ];
 const CODES = ['9', '27', '121', '300', '3'];
 const NAMES = ['ADDER', 'adder', 'buzz', 'mymodcar', '', 'INFERNUS'];
-const WAYS = ['Enter', 'Tab', 'Shift+Tab', 'click', 'Esc Tab', 'Esc Esc', 'blur'];
-
-async function shiftTab(page) {
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Tab');
-  await page.keyboard.up('Shift');
-}
+const WAYS = Object.keys(browsers.WAYS_OUT);
 
 const LEAVE = {
-  Enter: (page) => page.keyboard.press('Enter'),
-  Tab: (page) => page.keyboard.press('Tab'),
-  'Shift+Tab': shiftTab,
-  click: (page) => page.click('#report'),
-  'Esc Tab': async (page) => {
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Tab');
-  },
-  'Esc Esc': async (page) => {
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Escape');
-  },
-  blur: (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+  ...browsers.WAYS_OUT,
   // A code's box goes with its Set button: Tab from the box stops at it first.
   'Tab past Set': async (page) => {
     await page.keyboard.press('Tab');
@@ -244,7 +226,7 @@ class Press extends Step {
       await answered(page, () => page.keyboard.press('Escape'));
     } else
       await answered(page, () =>
-        this.key === 'Shift+Tab' ? shiftTab(page) : page.keyboard.press(this.key),
+        this.key === 'Shift+Tab' ? browsers.shiftTab(page) : page.keyboard.press(this.key),
       );
     const after = await seen(page);
     const made = editedLines(model, before.text, after.text, 'key', this.slot);
@@ -411,7 +393,11 @@ const STEP_KINDS = [
     .map(([k, d]) => new Open(k, d)),
   fc.tuple(slot, fc.constantFrom(...KEYS)).map(([s, k]) => new Press(s, k)),
   fc
-    .tuple(slot, fc.constantFrom(...CODES), fc.constantFrom('Enter', 'Tab past Set', 'click'))
+    .tuple(
+      slot,
+      fc.constantFrom(...CODES),
+      fc.constantFrom('Enter', 'Tab past Set', 'a click elsewhere'),
+    )
     .map((a) => new TypeCode(...a)),
   fc
     .tuple(favourite, fc.constantFrom(...NAMES), fc.constantFrom(...WAYS))
